@@ -1,0 +1,53 @@
+// Runs a fuzz target over its built-in seeds and over every file in the folders named on the
+// command line, so the corpus replays as an ordinary test with any compiler.
+// With --write-seeds DIR it writes the seeds as files instead (the libFuzzer runs start there).
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+std::vector<std::string> qbFuzzSeeds();
+
+namespace {
+
+void runOne(const std::string& bytes) {
+    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "--write-seeds") {
+        fs::create_directories(args[1]);
+        int n = 0;
+        for (const auto& seed : qbFuzzSeeds()) {
+            std::ofstream out(fs::path(args[1]) / ("seed-" + std::to_string(n++)), std::ios::binary);
+            out.write(seed.data(), static_cast<std::streamsize>(seed.size()));
+        }
+        std::printf("%d seeds written to %s\n", n, args[1].c_str());
+        return 0;
+    }
+    std::size_t count = 0;
+    for (const auto& seed : qbFuzzSeeds()) {
+        runOne(seed);
+        ++count;
+    }
+    for (const auto& dir : args) {
+        if (!fs::is_directory(dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            runOne(bytes);
+            ++count;
+        }
+    }
+    std::printf("replayed %zu inputs\n", count);
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A test hook that makes the N-th file operation fail, so that every error path of a
+// multi-step rewrite can be reached. Off unless a test arms it; costs one branch when off.
+
+#include <string>
+
+namespace qb::faults {
+
+// Arms the hook: the operation with index failAt (0-based, counting from now) fails.
+void armAt(long failAt);
+void disarm();
+// Number of operations counted since the last armAt or resetCount.
+long count();
+void resetCount();
+// Called by every write, flush, truncate, copy and rename of the platform layer; throws an
+// Io FileError when the armed operation is reached.
+void check(const char* operation, const std::string& path);
+
+}  // namespace qb::faults

@@ -1,0 +1,49 @@
+#pragma once
+// What the program needs from its surroundings: message boxes, letting pending window
+// events run, the mouse pointer, file dialogs, modal windows, the clock and the end of the
+// program. The Qt program implements it with real dialogs; tests and the CLI headless.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/Clock.h"
+
+namespace qb {
+
+enum class MousePointer { Default, Hourglass };
+
+struct FileDialogRequest {
+    std::string title;        // "AOL Directory"
+    std::string fileName;     // initial file name, "aol.exe"
+    std::string filter;       // "*.exe|*.exe"
+};
+
+// Thrown by endProgram: unwinds to the main loop, which exits with the status.
+struct ProgramEnd {
+    int status;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // An OK message box with the text (cp1252); returns when the user has dismissed it.
+    virtual void messageBox(const std::string& text) = 0;
+    // Lets pending window events run (timer ticks and clicks may be handled inside).
+    virtual void doEvents() = 0;
+    virtual void setMousePointer(MousePointer pointer) = 0;
+    // The path the user chose (native, as the file system spells it), or nothing on cancel.
+    virtual std::optional<std::string> chooseFile(const FileDialogRequest& request) = 0;
+    // Runs the window named (a form name: "Form5") modally: returns once stillOpen() is false.
+    virtual void runModal(const std::string& formName, const std::function<bool()>& stillOpen) = 0;
+    // Keeps the window named above other windows, without moving or resizing it.
+    virtual void makeTopmost(const std::string& formName) = 0;
+    virtual const Clock& clock() const = 0;
+    // Told just before the program ends (the forms are still there).
+    virtual void programEnding(int status) = 0;
+};
+
+// "The program ends": tells the host and unwinds to the main loop with the status.
+[[noreturn]] void endProgram(Host& host, int status = 1);
+
+}  // namespace qb

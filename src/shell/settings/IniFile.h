@@ -1,0 +1,34 @@
+#pragma once
+// A private-profile (INI) file as the data in memory: sections of "key=value" lines.
+// Section and key names match without regard to case; values are kept byte for byte;
+// every other line (comments, blank lines, unknown sections) survives a rewrite.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qb {
+
+class IniFile {
+public:
+    static IniFile parse(std::string_view text);
+    std::string serialize() const;
+
+    std::optional<std::string> get(std::string_view section, std::string_view key) const;
+    // Replaces the key's value, or adds the key (and the section) at its end.
+    void set(std::string_view section, std::string_view key, std::string_view value);
+
+private:
+    struct Line {
+        std::string text;     // the line as stored, without its line break
+        std::string section;  // for a header line: the section name; empty otherwise
+        std::string key;      // for a value line: the key (trimmed); empty otherwise
+        std::size_t valueStart = 0;
+        bool isHeader = false;
+    };
+    std::vector<Line> lines_;
+    std::string lineBreak_ = "\r\n";
+};
+
+}  // namespace qb

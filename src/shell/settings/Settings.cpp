@@ -1,0 +1,80 @@
+#include "shell/settings/Settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/BinaryFile.h"
+#include "platform/FileSystem.h"
+#include "shell/settings/IniFile.h"
+
+namespace qb {
+
+namespace fs = std::filesystem;
+
+std::string settingsFileName(std::string_view programDir, std::string_view baseName, char separator) {
+    std::string path(programDir);
+    if (path.empty() || path.back() != separator) path += separator;
+    path += baseName;
+    path += ".ini";
+    return path;
+}
+
+fs::path defaultSettingsPath() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path dir = ec ? fs::current_path() : exe.parent_path();
+    // Both programs share one file, named after the GUI program.
+    const fs::path besideProgram = settingsFileName(dir.string(), "quillbay");
+    if (isDirectoryWritable(dir)) return besideProgram;
+    fs::path config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+        config = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        config = fs::path(home) / ".config";
+    } else {
+        return besideProgram;
+    }
+    return config / "quillbay" / "quillbay.ini";
+}
+
+namespace {
+
+std::optional<std::string> readWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+bool Settings::exists() const {
+    std::error_code ec;
+    return fs::is_regular_file(file_, ec);
+}
+
+std::string Settings::readSetting(std::string_view section, std::string_view key, std::string_view def,
+                                  std::size_t capacity) const {
+    std::string value(def);
+    if (auto text = readWholeFile(file_)) {
+        if (auto found = IniFile::parse(*text).get(section, key)) value = std::move(*found);
+    }
+    if (capacity > 0 && value.size() > capacity - 1) value.resize(capacity - 1);
+    return value;
+}
+
+bool Settings::writeSetting(std::string_view section, std::string_view key, std::string_view value) {
+    try {
+        IniFile ini = IniFile::parse(readWholeFile(file_).value_or(""));
+        ini.set(section, key, value);
+        const std::string text = ini.serialize();
+        std::error_code ec;
+        if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+        replaceAtomically(file_, [&](BinaryFile& out) { out.writeAt(0, text); });
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace qb

@@ -1,0 +1,40 @@
+#pragma once
+// The settings file: where it lives and the only two ways to touch it.
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qb {
+
+// The settings file of a program started from programDir: the directory, one separator
+// (none added when the directory text already ends with one, as a drive root does), the
+// base name and ".ini". Pure text work, no file system access.
+std::string settingsFileName(std::string_view programDir, std::string_view baseName,
+                             char separator = '/');
+
+// Where the programs keep quillbay.ini: beside the executable when that directory is
+// writable, else in $XDG_CONFIG_HOME/quillbay/ (or ~/.config/quillbay/).
+std::filesystem::path defaultSettingsPath();
+
+class Settings {
+public:
+    explicit Settings(std::filesystem::path file) : file_(std::move(file)) {}
+
+    const std::filesystem::path& file() const { return file_; }
+    bool exists() const;
+
+    // The value of key in section, or def when the file, section or key is missing; at most
+    // capacity - 1 characters. Never fails.
+    std::string readSetting(std::string_view section, std::string_view key, std::string_view def,
+                            std::size_t capacity = 128) const;
+    // Creates the file, section and key as needed; replaces the file atomically. Returns
+    // false when the file could not be written.
+    bool writeSetting(std::string_view section, std::string_view key, std::string_view value);
+
+private:
+    std::filesystem::path file_;
+};
+
+}  // namespace qb

@@ -1,0 +1,112 @@
+#include "shell/settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/settings/IniFile.h"
+#include "shell/settings/SettingEncodings.h"
+#include "support/TempDir.h"
+
+namespace qb {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+TEST(SettingsFileName, AddsOneSeparatorOnly) {
+    EXPECT_EQ(settingsFileName("C:\\QUILLBAY", "QUILLBAY", '\\'), "C:\\QUILLBAY\\QUILLBAY.ini");
+    EXPECT_EQ(settingsFileName("C:\\", "QUILLBAY", '\\'), "C:\\QUILLBAY.ini");
+    EXPECT_EQ(settingsFileName("/opt/quillbay", "quillbay"), "/opt/quillbay/quillbay.ini");
+    EXPECT_EQ(settingsFileName("/", "quillbay"), "/quillbay.ini");
+}
+
+TEST(Settings, MissingFileSectionOrKeyGivesTheDefault) {
+    TempDir dir;
+    Settings s(dir / "quillbay.ini");
+    EXPECT_FALSE(s.exists());
+    EXPECT_EQ(s.readSetting("Main Window", "Top", "1095"), "1095");
+    writeFile(dir / "quillbay.ini", "[Options]\r\nMark= 1\r\n");
+    EXPECT_EQ(s.readSetting("Options", "Mark", "0"), " 1");
+    EXPECT_EQ(s.readSetting("Options", "Move Sent", "0"), "0");
+    EXPECT_EQ(s.readSetting("Files", "Mark", "x"), "x");
+}
+
+TEST(Settings, NamesMatchWithoutRegardToCase) {
+    TempDir dir;
+    Settings s(dir / "quillbay.ini");
+    ASSERT_TRUE(s.writeSetting("Options", "Purge Inbox", " 1"));
+    EXPECT_EQ(s.readSetting("options", "Purge inbox", "0"), " 1");
+    ASSERT_TRUE(s.writeSetting("OPTIONS", "purge inbox", " 0"));
+    EXPECT_EQ(readFile(dir / "quillbay.ini"), "[Options]\r\nPurge Inbox= 0\r\n");
+}
+
+TEST(Settings, CapacityCutsTheValue) {
+    TempDir dir;
+    Settings s(dir / "quillbay.ini");
+    const std::string longText(1500, 'a');
+    ASSERT_TRUE(s.writeSetting("Options", "Signature", longText));
+    EXPECT_EQ(s.readSetting("Options", "Signature", "", 1000).size(), 999u);
+    EXPECT_EQ(s.readSetting("Options", "Signature", "").size(), 127u);
+    // The file keeps the whole text.
+    EXPECT_NE(readFile(dir / "quillbay.ini").find(longText), std::string::npos);
+}
+
+TEST(Settings, RewriteKeepsOtherLinesAndSections) {
+    TempDir dir;
+    writeFile(dir / "quillbay.ini",
+              "; written by hand\r\n[Files]\r\nPilot=c:\\pilot\\\r\n\r\n[Extra]\r\nkeep=  me  \r\n");
+    Settings s(dir / "quillbay.ini");
+    ASSERT_TRUE(s.writeSetting("Files", "AOL", "c:\\aol30\\"));
+    ASSERT_TRUE(s.writeSetting("PFC", "Last Folder", " 150"));
+    EXPECT_EQ(readFile(dir / "quillbay.ini"),
+              "; written by hand\r\n[Files]\r\nPilot=c:\\pilot\\\r\nAOL=c:\\aol30\\\r\n\r\n[Extra]\r\nkeep=  me  \r\n"
+              "\r\n[PFC]\r\nLast Folder= 150\r\n");
+    EXPECT_EQ(s.readSetting("Extra", "keep", ""), "  me  ");
+}
+
+TEST(Settings, WriteIntoAnUnusableDirectoryFails) {
+    TempDir dir;
+    writeFile(dir / "file", "");
+    Settings s(dir / "file" / "quillbay.ini");  // a path below a file cannot be created
+    EXPECT_FALSE(s.writeSetting("Options", "Mark", " 1"));
+    EXPECT_EQ(s.readSetting("Options", "Mark", "0"), "0");
+}
+
+TEST(IniFile, FirstOfDuplicateKeysWins) {
+    const IniFile ini = IniFile::parse("[A]\nk=1\nk=2\n[a]\nk=3\n");
+    EXPECT_EQ(ini.get("a", "K"), "1");
+    EXPECT_EQ(ini.serialize(), "[A]\nk=1\nk=2\n[a]\nk=3\n");
+}
+
+TEST(SettingEncodings, NumbersReserveTheSignPosition) {
+    EXPECT_EQ(encodeNumber(1095), " 1095");
+    EXPECT_EQ(encodeNumber(0), " 0");
+    EXPECT_EQ(encodeNumber(12000), " 12000");
+    EXPECT_EQ(encodeNumber(-1), "-1");
+    EXPECT_EQ(encodePlainInteger(3), "3");
+}
+
+TEST(SettingEncodings, LenientNumberParse) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{" 12000", 12000}, {"-1", -1},     {"150abc", 150}, {"letters", 0}, {"", 0},
+                          {"  +7", 7},       {"12.5x", 12.5}, {"000", 0},      {"0000", 0},   {"1 2", 1}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(parseNumber(c.text), c.value) << c.text;
+    EXPECT_EQ(parseInt16(" 12"), 12);
+    EXPECT_EQ(parseInt16("2.5"), 2);  // half to even
+    EXPECT_EQ(parseInt16("32767"), 32767);
+    EXPECT_EQ(parseInt16("40000"), std::nullopt);
+}
+
+TEST(SettingEncodings, SignatureRoundTrip) {
+    EXPECT_EQ(encodeSignature("a\r\nb\r\nc"), "a</p>b</p>c");
+    EXPECT_EQ(decodeSignature("a</p>b</p>c"), "a\r\nb\r\nc");
+    EXPECT_EQ(encodeSignature("trailing\r\n"), "trailing</p>");
+    EXPECT_EQ(decodeSignature("trailing</p>"), "trailing\r\n");
+    EXPECT_EQ(encodeSignature(""), "");
+}
+
+}  // namespace
+}  // namespace qb
