@@ -1,0 +1,31 @@
+#include "pilot/format/CountedString.h"
+
+#include <stdexcept>
+
+namespace qb::pilot {
+
+std::optional<CountedPrefix> readCountedPrefix(ByteView data, std::uint64_t offset) {
+    const auto first = byteAt(data, offset);
+    if (!first) return std::nullopt;
+    if (*first != 0xFF) return CountedPrefix{*first, offset + 1};
+    const auto low = byteAt(data, offset + 1);
+    const auto high = byteAt(data, offset + 2);
+    if (!low || !high) return std::nullopt;
+    return CountedPrefix{static_cast<std::uint32_t>(*low | (*high << 8)), offset + 3};
+}
+
+std::string encodeCountedPrefix(std::size_t length) {
+    if (length > kMaxCountedLength)
+        throw std::length_error("a memo text of " + std::to_string(length) +
+                                " characters is longer than the 65,534 a memo can hold");
+    if (length < 255) return std::string(1, static_cast<char>(length));
+    return {'\xFF', static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
+}
+
+std::string encodeCountedString(std::string_view text) {
+    std::string out = encodeCountedPrefix(text.size());
+    out.append(text);
+    return out;
+}
+
+}  // namespace qb::pilot

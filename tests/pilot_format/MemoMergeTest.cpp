@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "pilot/format/MemoFilePaths.h"
+#include "pilot/format/MemoMerge.h"
+#include "pilot/format/MemoRecords.h"
+#include "pilot/format/NewMemoRecord.h"
+#include "pilot/format/PilotFormatError.h"
+#include "platform/BinaryFile.h"
+#include "platform/FaultInjection.h"
+#include "platform/FileSystem.h"
+#include "samples/MemoPadBuilder.h"
+#include "support/TempDir.h"
+
+namespace qb::pilot {
+namespace {
+
+namespace fs = std::filesystem;
+using samples::MemoPadBuilder;
+using test::readFile;
+using test::writeFile;
+
+// The result the merge must produce, spelled out from the old bytes: the bytes before the
+// show header, the new show header, the rest with the field count raised, the new records.
+std::string expectedMerge(const std::string& old, const MemoFileLayout& layout, const std::string& scratch,
+                          std::uint32_t records) {
+    std::string out = old.substr(0, layout.pathEnd) + std::string(kMergedShowHeader) +
+                      old.substr(layout.showHeaderEnd) + scratch;
+    const std::uint64_t count = layout.countOffset - layout.showHeaderEnd + layout.pathEnd + 12;
+    const std::uint32_t value = layout.fieldCount + 6 * records;
+    for (int i = 0; i < 3; ++i) out[count + i] = static_cast<char>(value >> (8 * i));
+    return out;
+}
+
+struct MergeFixture {
+    test::TempDir dir;
+    fs::path memo = dir / "memopad.dat";
+    fs::path scratch = dir / "Temp2.tmp";
+    fs::path backup = dir / "memopad.MMT";
+    std::string oldBytes;
+    std::string scratchBytes;
+
+    MergeFixture(const MemoPadBuilder& builder, const std::vector<std::string>& newTexts,
+                 std::uint8_t category = 1)
+        : oldBytes(builder.build()) {
+        for (const auto& t : newTexts) scratchBytes += encodeNewMemoRecord(t, category);
+        reset();
+    }
+    void reset() const {
+        writeFile(memo, oldBytes);
+        writeFile(scratch, scratchBytes);
+    }
+    MemoFileLayout merge(std::uint32_t n) const { return mergeMemoFile(memo, "PilotA", scratch, n); }
+};
+
+MemoPadBuilder sampleBook(std::string showHeader = "1 1 0 0 0 X") {
+    MemoPadBuilder b("PilotA");
+    b.setShowHeader(std::move(showHeader)).addCategory("InBox", "In").addCategory("OutBox", "Out");
+    b.addMemo("first", 1, kStatusDeleted).addMemo("second\r\nline", 2).addMemo(std::string(300, 'x'), 0, 2);
+    return b;
+}
+
+TEST(MemoMerge, ResultIsTheOldFileBehindTheNewShowHeaderWithTheRecordsAppended) {
+    struct Case {
+        const char* what;
+        std::string showHeader;
+        std::int64_t shift;  // how far the bytes after the show header move towards the end
+    };
+    const Case cases[] = {
+        {"20-byte show header", std::string(19, 'h'), -8},
+        {"empty show header", "", 11},
+        {"show header of 11 characters", "1 1 0 0 0 X", 0},
+        {"long show header", std::string(300, 'h'), 12 - 303},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MergeFixture f(sampleBook(c.showHeader).setFieldCount(720), {"Hi", std::string(4100, 'y'), "third"});
+        const MemoFileLayout before = readMemoFileLayout(bytesOf(f.oldBytes), "PilotA");
+        const MemoFileLayout after = f.merge(3);
+
+        const std::string merged = readFile(f.memo);
+        EXPECT_EQ(merged, expectedMerge(f.oldBytes, before, f.scratchBytes, 3));
+        EXPECT_EQ(static_cast<std::int64_t>(merged.size()),
+                  static_cast<std::int64_t>(f.oldBytes.size() + f.scratchBytes.size()) + c.shift);
+        EXPECT_EQ(static_cast<std::int64_t>(after.countOffset),
+                  static_cast<std::int64_t>(before.countOffset) + c.shift);
+        EXPECT_EQ(after.fieldCount, 738u);
+        EXPECT_EQ(readMemoFileLayout(bytesOf(merged), "PilotA"), after);
+        EXPECT_EQ(readMemoRecords(bytesOf(merged), after.firstTextOffset()).size(), 6u);
+        EXPECT_FALSE(fs::exists(f.backup));
+        EXPECT_FALSE(fs::exists(f.scratch));
+    }
+}
+
+TEST(MemoMerge, NothingToAddIntoAnAlreadyMergedFileLeavesItAsItWas) {
+    MergeFixture f(sampleBook("0 0 0 0 1 X"), {});
+    f.merge(0);
+    EXPECT_EQ(readFile(f.memo), f.oldBytes);
+}
+
+TEST(MemoMerge, FieldCountKeepsItsFourthByteAndCarriesIntoTheMiddleOne) {
+    struct Case {
+        std::uint32_t stored;
+        std::uint32_t records;
+        std::string bytesAfter;
+    };
+    const Case cases[] = {
+        {0x7F0002D0, 3, std::string("\xE2\x02\x00\x7F", 4)},
+        {0x00007FFE, 1, std::string("\x04\x80\x00\x00", 4)},
+        {0x0000FFFC, 2, std::string("\x08\x00\x01\x00", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        MergeFixture f(sampleBook().setFieldCount(c.stored), std::vector<std::string>(c.records, "m"));
+        const MemoFileLayout after = f.merge(c.records);
+        EXPECT_EQ(readFile(f.memo).substr(after.countOffset, 4), c.bytesAfter);
+    }
+}
+
+TEST(MemoMerge, ContentsMoveInBlocksOf5000Bytes) {
+    test::TempDir dir;
+    writeFile(dir / "in", std::string(12000, 'a') + std::string(7, 'b'));
+    BinaryFile in(dir / "in", OpenMode::Read);
+    BinaryFile out(dir / "out", OpenMode::Create);
+    std::vector<std::uint8_t> block(kMergeBlockSize);
+    faults::resetCount();
+    EXPECT_EQ(copyInBlocks(in, 7, 12000, out, 3, block), 3u);  // 5,000, 5,000 and 2,000
+    EXPECT_EQ(faults::count(), 3);
+    out.close();
+    EXPECT_EQ(readFile(dir / "out"), std::string(3, '\0') + std::string(11993, 'a') + std::string(7, 'b'));
+}
+
+TEST(MemoMerge, UnusableOrMissingFilesAreNeverWritten) {
+    struct Case {
+        const char* what;
+        std::string memo;  // empty: no memo file
+        bool scratch;
+        FileErrorKind kind;
+        bool backupLeft;
+    };
+    const std::string otherUser = MemoPadBuilder("PilotB").addMemo("theirs").build();
+    const std::string good = sampleBook().build();
+    const Case cases[] = {
+        {"memo file of another user", otherUser, true, FileErrorKind::Io, false},
+        {"memo file cut inside its header", good.substr(0, 60), true, FileErrorKind::PastEnd, false},
+        {"no memo file", "", true, FileErrorKind::NotFound, false},
+        {"no scratch file", good, false, FileErrorKind::NotFound, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        if (!c.memo.empty()) writeFile(dir / "memopad.dat", c.memo);
+        if (c.scratch) writeFile(dir / "Temp2.tmp", encodeNewMemoRecord("Hi", 1));
+        try {
+            mergeMemoFile(dir / "memopad.dat", "PilotA", dir / "Temp2.tmp", 1);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.what();
+        }
+        if (!c.memo.empty()) {
+            EXPECT_EQ(readFile(dir / "memopad.dat"), c.memo);
+        }
+        EXPECT_EQ(fs::exists(dir / "memopad.MMT"), c.backupLeft);
+    }
+    test::TempDir dir;
+    try {
+        mergeMemoFile(dir / "gone" / "memopad.dat", "PilotA", dir / "Temp2.tmp", 0);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.kind(), FileErrorKind::PathNotFound);
+    }
+}
+
+TEST(MemoMerge, SecondWriterIsRefusedWhileTheFileIsHeld) {
+    MergeFixture f(sampleBook(), {"Hi"});
+    BinaryFile holder(f.memo, OpenMode::ReadWrite, ShareMode::DenyWrite);
+    try {
+        f.merge(1);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.kind(), FileErrorKind::AccessDenied);
+    }
+    EXPECT_EQ(readFile(f.memo), f.oldBytes);
+}
+
+TEST(MemoMerge, FailureAtAnyWriteCopyFlushOrRenameLeavesTheOldFile) {
+    // Large enough for several blocks in each copy.
+    MemoPadBuilder book = sampleBook(std::string(20, 'h'));
+    for (int i = 0; i < 6; ++i) book.addMemo(std::string(3000, static_cast<char>('a' + i)), 1);
+    MergeFixture f(book, {std::string(6000, 'n'), "Hi"});
+    const std::string expected =
+        expectedMerge(f.oldBytes, readMemoFileLayout(bytesOf(f.oldBytes), "PilotA"), f.scratchBytes, 2);
+
+    faults::resetCount();
+    f.merge(2);
+    const long operations = faults::count();
+    ASSERT_GT(operations, 10);
+    ASSERT_EQ(readFile(f.memo), expected);
+
+    for (long k = 0; k < operations; ++k) {
+        SCOPED_TRACE(k);
+        f.reset();
+        faults::armAt(k);
+        EXPECT_THROW(f.merge(2), FileError);
+        faults::disarm();
+        EXPECT_EQ(readFile(f.memo), f.oldBytes);
+        EXPECT_TRUE(fs::exists(f.backup));
+        EXPECT_TRUE(fs::exists(f.scratch));
+    }
+    // What a failed merge leaves behind does not stand in the way of the next one.
+    f.reset();
+    f.merge(2);
+    EXPECT_EQ(readFile(f.memo), expected);
+}
+
+TEST(MemoMerge, KilledAtAnyMomentLeavesTheOldOrTheWholeNewFile) {
+    MemoPadBuilder book = sampleBook();
+    for (int i = 0; i < 100; ++i) book.addMemo(std::string(2000, static_cast<char>('a' + i % 26)), 1);
+    MergeFixture f(book, {std::string(20000, 'n'), "Hi"});
+    const std::string expected =
+        expectedMerge(f.oldBytes, readMemoFileLayout(bytesOf(f.oldBytes), "PilotA"), f.scratchBytes, 2);
+
+    const auto start = std::chrono::steady_clock::now();
+    f.merge(2);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<long> delay(0, 2 * took.count() + 200);
+    int old = 0, merged = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        SCOPED_TRACE(trial);
+        f.reset();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                f.merge(2);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the merge failed in the child";
+        const std::string now = readFile(f.memo);
+        if (now == f.oldBytes) {
+            ++old;
+        } else {
+            ASSERT_EQ(now, expected) << "memopad.dat was left rewritten in part";
+            ++merged;
+        }
+    }
+    std::printf("killed merges: %d left the old file, %d the new one\n", old, merged);
+    EXPECT_GT(old, 0);
+    EXPECT_GT(merged, 0);
+}
+
+}  // namespace
+}  // namespace qb::pilot
