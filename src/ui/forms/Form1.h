@@ -202,7 +202,7 @@ protected:
 private:
     void wireHandlers();
     void warnOnCapacity();
-    void hidePilotSettingsPage();
+    void setOptionPairsVisible(bool visible);
     void setOptionBoxesVisible(bool visible);
     void setCategoryListsVisible(bool visible);
     void growOutline(int by);

@@ -20,7 +20,7 @@ public:
     void showSplash();
     // About mode: placed against the main window's current position, made taller, the main
     // window's check timer stopped, shown modally until clicked.
-    void showAbout(const Window& mainWindow, Timer& checkTimer);
+    void showAbout(Window& mainWindow, Timer& checkTimer);
 
     Picture Image1{"Image1", {0, 0, 6255, 2205}, {.image = "logo"}};  // the program's logo; click closes
     Label Label1{"Label1",

@@ -70,8 +70,8 @@ public:
     // A size change from code or from the user runs the resize handling.
     void resize(int width, int height);
 
-    // Loads the window when it is not loaded: back to its design state, then the load
-    // handling. Runs once per opening.
+    // Loads the window when it is not loaded: back to its design state (when it was loaded
+    // before), then the load handling. Runs once per opening.
     void load();
     // Loads, makes visible, activates and paints. Modal: the window named in modalParent (if
     // any) is disabled until the window is closed or hidden, and the host runs it.
@@ -127,6 +127,7 @@ private:
     bool loaded_ = false;
     bool visible_ = false;
     bool enabled_ = true;
+    bool loadedBefore_ = false;
     bool closing_ = false;
     int left_, top_, width_, height_;
     std::vector<Control*> controls_;

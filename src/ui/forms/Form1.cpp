@@ -1,0 +1,239 @@
+#include "ui/forms/Form1.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "ui/forms/StoredNumber.h"
+
+namespace qb {
+
+namespace {
+
+WindowDesign mainWindowDesign() {
+    WindowDesign d;
+    d.caption = "Quillbay";
+    d.left = 150;
+    d.top = 1095;
+    d.clientWidth = 9645;
+    d.clientHeight = 6015;
+    d.border = BorderStyle::FixedSingle;
+    d.minButton = true;
+    d.icon = "quillbay";
+    return d;
+}
+
+void setVisibleAll(std::initializer_list<Control*> controls, bool visible) {
+    for (Control* c : controls) c->setVisible(visible);
+}
+
+void selectAllOf(ListBox& list) {
+    if (list.empty()) return;
+    list.setAllSelected(true);
+    list.setTopIndex(0);
+}
+
+void deselectAllOf(ListBox& list) {
+    if (list.empty()) return;
+    list.setAllSelected(false);
+    list.setTopIndex(0);
+}
+
+}  // namespace
+
+Form1::Form1(Host& host, Settings& settings, SettingsState& state)
+    : Window(host, "Form1", mainWindowDesign()), settings_(settings), state_(state) {
+    // The Pilot Settings page shows first; the Main Controls page waits hidden.
+    setVisibleAll({&Image2,   &Label22, &Shape6,   &Label21,  &Check3d2, &Label20, &Check3d3,
+                   &Label23,  &Shape7,  &Label19,  &Check3d7, &Label24,  &Shape8,  &Label17,
+                   &Check3d5, &Label18, &Check3d6, &Label16,  &Check3d4, &Line3,   &Shape2},
+                  false);
+    Combo4.setEnabled(false);
+    Label5.setEnabled(false);
+    setVisibleAll({&List1, &List2, &List9, &List10, &List12, &List14, &List3, &List4, &List6, &List7, &List5,
+                   &Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7},
+                  false);
+    Image1.upArrowPointer = true;
+
+    // Back to front. The grown outline must cover the page area, so it comes after the pages.
+    addControls(
+        {&Label4,      &Label12,    &Label25,     &Label14,     &Label15,    &Shape1,      &Shape2,
+         &Line3,       &Label13,    &Combo2,      &Label1,      &Combo1,     &Label3,      &Combo3,
+         &Label5,      &Combo4,     &Line4,       &Image1,      &Label27,    &Image2,      &Label22,
+         &Shape6,      &Label21,    &Check3d2,    &Label20,     &Check3d3,   &Label23,     &Shape7,
+         &Label19,     &Check3d7,   &Label24,     &Shape8,      &Label17,    &Check3d5,    &Label18,
+         &Check3d6,    &Label16,    &Check3d4,    &Outline1,    &Shape3,     &Command3d13, &Command3d10,
+         &Line2,       &Label8,     &Label10,     &Label9,      &List11,     &Shape5,      &Command3d9,
+         &Command3d8,  &Command3D4, &Command3d7,  &command3d1,  &command3d2, &Label11,     &Label7,
+         &Label6,      &List13,     &Shape4,      &Label26,     &Command3d6, &Command3D5,  &Command3D3,
+         &Command3d11, &Label2,     &Command3d14, &Command3d12, &List1,      &List2,       &List9,
+         &List10,      &List12,     &List14,      &List3,       &List4,      &List6,       &List7,
+         &List5,       &Text1,      &Text2,       &Text3,       &Text4,      &Text5,       &Text6,
+         &Text7,       &Frame1});
+    addTimers({&Timer1, &Timer2});
+    wireHandlers();
+    warnOnCapacity();
+    keepDesign();
+}
+
+void Form1::wireHandlers() {
+    Label14.onClick = [this] { showPilotSettingsPage(); };
+    Label15.onClick = [this] { showMainControlsPage(); };
+    Command3d13.onClick = [this] { toggleOutlineSize(); };
+    // The "About" caption lies over the picture; a click on it means the picture.
+    Label27.onClick = [this] { Image1.click(); };
+
+    Check3d2.onClick = [this] {
+        if (Check3d2.checked()) Check3d3.setValue(0);
+    };
+    Check3d3.onClick = [this] {
+        if (Check3d3.checked()) Check3d2.setValue(0);
+    };
+    Check3d7.onClick = [this] { state_.PurgeInboxOption = static_cast<std::int16_t>(Check3d7.value()); };
+    Check3d5.onClick = [this] { state_.MarkOption = static_cast<std::int16_t>(Check3d5.value()); };
+    Check3d6.onClick = [this] {
+        state_.DeleteSentOption = static_cast<std::int16_t>(Check3d6.value());
+        if (Check3d6.checked()) Check3d4.setValue(0);
+    };
+    Check3d4.onClick = [this] {
+        state_.MoveSentOption = static_cast<std::int16_t>(Check3d4.value());
+        if (Check3d4.checked()) Check3d6.setValue(0);
+        Combo4.setEnabled(Check3d4.checked());
+        Label5.setEnabled(Check3d4.checked());
+    };
+
+    Command3D4.onClick = [this] { selectAllOf(List11); };
+    Command3d7.onClick = [this] { deselectAllOf(List11); };
+    Command3D5.onClick = [this] { selectAllOf(List13); };
+    Command3d6.onClick = [this] { deselectAllOf(List13); };
+    Command3D3.onClick = [this] { clearTransferList(); };
+    command3d2.onClick = [this] { removeSelectedTransfers(); };
+    List13.onKeyDown = [this](int keyCode) {
+        if (keyCode == kDeleteKey) command3d2.click();
+    };
+
+    Outline1.onExpand = [this](std::size_t index) {
+        if (Outline1.item(index).picture != OutlinePicture::Leaf)
+            Outline1.setPicture(index, OutlinePicture::Open);
+    };
+    Outline1.onCollapse = [this](std::size_t index) {
+        if (Outline1.item(index).picture != OutlinePicture::Leaf) {
+            Outline1.setPicture(index, OutlinePicture::Closed);
+        }
+    };
+}
+
+void Form1::warnOnCapacity() {
+    auto warn = [this](const char* name) {
+        return [this, name] {
+            host().messageBox(std::string("Warning ! FORM1!") + name + " > 32700");
+            endProgram(host());
+        };
+    };
+    List9.onCapacityExceeded = warn("LIST9");
+    List10.onCapacityExceeded = warn("LIST10");
+    List11.onCapacityExceeded = warn("LIST11");
+    List12.onCapacityExceeded = warn("LIST12");
+    List13.onCapacityExceeded = warn("LIST13");
+    Outline1.onCapacityExceeded = warn("OUTLINE1");
+}
+
+void Form1::handleLoad() {
+    host().setMousePointer(MousePointer::Hourglass);
+    setTop(readStoredNumber(settings_, "Main Window", "Top", "1095"));
+    setLeft(readStoredNumber(settings_, "Main Window", "Left", "150"));
+    show();
+}
+
+void Form1::handleActivate() { Frame1.setVisible(false); }
+
+void Form1::showPilotSettingsPage() {
+    load();
+    setVisibleAll({&Image2, &Label22, &Label23, &Label24, &Line3, &Shape2, &Shape6, &Shape7, &Shape8}, false);
+    setOptionPairsVisible(false);
+    host().doEvents();
+    setVisibleAll({&Label27, &Line4, &Shape1, &Combo1, &Combo2, &Combo3, &Combo4, &Label1, &Label3, &Label5,
+                   &Label13, &Image1},
+                  true);
+}
+
+void Form1::showMainControlsPage() {
+    load();
+    setVisibleAll({&Label1, &Label3, &Label5, &Label13, &Image1, &Shape1, &Combo1, &Combo2, &Combo3, &Combo4,
+                   &Line4, &Label27},
+                  false);
+    host().doEvents();
+    setVisibleAll(
+        {&Image2, &Line3, &Shape2, &Shape6, &Shape7, &Shape8, &Label21, &Label22, &Label23, &Label24}, true);
+    setOptionPairsVisible(true);
+}
+
+void Form1::setOptionPairsVisible(bool visible) {
+    setVisibleAll({&Label21, &Check3d2, &Label20, &Check3d3, &Label19, &Check3d7, &Label17, &Check3d5,
+                   &Label18, &Check3d6, &Label16, &Check3d4},
+                  visible);
+}
+
+void Form1::setOptionBoxesVisible(bool visible) {
+    for (CheckBox* box : {&Check3d2, &Check3d3, &Check3d7, &Check3d5, &Check3d6, &Check3d4}) {
+        box->setVisible(visible);
+    }
+}
+
+void Form1::setCategoryListsVisible(bool visible) {
+    for (ComboBox* combo : {&Combo1, &Combo2, &Combo3, &Combo4}) combo->setVisible(visible);
+}
+
+void Form1::growOutline(int by) {
+    auto grow = [by](Control& c) {
+        Rect r = c.layout();
+        r.height += by;
+        c.setLayout(r);
+    };
+    auto lower = [by](Control& c) {
+        Rect r = c.layout();
+        r.top += by;
+        c.setLayout(r);
+    };
+    grow(Outline1);
+    lower(Command3d13);
+    lower(Command3d10);
+    grow(Shape3);
+}
+
+void Form1::toggleOutlineSize() {
+    load();
+    if (!outlineGrown()) {
+        Command3d13.setCaption("^");
+        if (mainControlsPageShowing()) {
+            setOptionBoxesVisible(false);
+        } else {
+            setCategoryListsVisible(false);
+        }
+        growOutline(kOutlineGrowth);
+    } else {
+        Command3d13.setCaption("v");
+        growOutline(-kOutlineGrowth);
+        if (!mainControlsPageShowing()) {
+            setCategoryListsVisible(true);
+        } else {
+            setOptionBoxesVisible(true);
+        }
+    }
+}
+
+void Form1::clearTransferList() {
+    List13.clear();
+    List14.clear();
+    showTransferCount();
+}
+
+void Form1::removeSelectedTransfers() {
+    // The keys stay parallel: the same positions go from both lists, in one pass each.
+    std::vector<std::size_t> removed = List13.removeSelected();
+    List14.removeIndexes(removed);
+    showTransferCount();
+}
+
+void Form1::showTransferCount() { Label6.setCaption(std::to_string(List13.count())); }
+
+}  // namespace qb

@@ -1,0 +1,61 @@
+#include "ui/forms/Form3.h"
+
+#include "ui/forms/StoredNumber.h"
+
+namespace qb {
+
+namespace {
+
+constexpr const char* kSection = "Viewer Window";
+
+WindowDesign viewerDesign() {
+    WindowDesign d;
+    d.caption = "Quillbay Viewer";
+    d.left = 2160;
+    d.top = 2070;
+    d.clientWidth = 8430;
+    d.clientHeight = 4380;
+    d.frameWidth = kViewerFrameWidth;
+    d.frameHeight = kViewerFrameHeight;
+    d.border = BorderStyle::Sizable;
+    d.minButton = true;
+    d.maxButton = true;
+    d.backColor = 0xFFFFFF;
+    d.systemBackground = true;
+    d.bold = false;
+    d.icon = "quillbay";
+    return d;
+}
+
+}  // namespace
+
+Form3::Form3(Host& host, Settings& settings) : Window(host, "Form3", viewerDesign()), settings_(settings) {
+    Text1.verticalScrollBar = true;
+    // Read-only for typing: every key that makes a character is dropped; the keys that only
+    // move (arrows, Page Up / Down) never reach this handler.
+    Text1.onKeyPress = [](char& key) { key = 0; };
+    addControls({&Text1});
+    keepDesign();
+}
+
+void Form3::handleLoad() {
+    setTop(readStoredNumber(settings_, kSection, "Top", "1710"));
+    setLeft(readStoredNumber(settings_, kSection, "Left", "2100"));
+    setHeight(readStoredNumber(settings_, kSection, "Height", "4800"));
+    setWidth(readStoredNumber(settings_, kSection, "Width", "8550"));
+    // The text box fills the window even when the stored size is the design size.
+    handleResize();
+}
+
+void Form3::handleResize() {
+    Text1.setLayout({0, 0, width() - kViewerFrameWidth, height() - kViewerFrameHeight});
+}
+
+void Form3::handleClose() {
+    writeStoredNumber(settings_, kSection, "Top", top());
+    writeStoredNumber(settings_, kSection, "Left", left());
+    writeStoredNumber(settings_, kSection, "Height", height());
+    writeStoredNumber(settings_, kSection, "Width", width());
+}
+
+}  // namespace qb
