@@ -50,6 +50,9 @@ struct Hub {
     bool SendingOutgoing = false;  // set while a transfer run hands outgoing mail to AOL
     int SetupState = 1;            // Setup dialog: 0 closed, 1 loaded, 2 filled
     std::string TitleLine;         // subject line of the last rendered message, CR LF
+    // users.dat directory name of the user whose Memo Pad conduit was switched to "PC overwrites
+    // Pilot", so that the undo reaches that user whichever user is current by then.
+    std::string MemoConduitSwitchDir;
 
     Form1 form1;  // main window
     Form5 form5;  // Setup dialog
