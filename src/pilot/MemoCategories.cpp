@@ -1,0 +1,38 @@
+#include "pilot/MemoCategories.h"
+
+#include "pilot/MemoConduitSwitch.h"
+#include "pilot/PilotFiles.h"
+#include "shell/settings/SettingEncodings.h"
+#include "ui/forms/Hub.h"
+
+namespace qb::pilot {
+
+void loadCategories(Hub& hub) {
+    Form1& form = hub.form1;
+    ComboBox* lists[] = {&form.Combo1, &form.Combo3, &form.Combo4};
+    for (ComboBox* list : lists) {
+        list->clear();
+        list->addItem("Unfiled");
+    }
+    if (const auto layout = currentMemoLayout(hub)) {
+        for (const auto& name : layout->categoryNames)
+            for (ComboBox* list : lists) list->addItem(name);
+    }
+    form.List5.setListIndex(form.Combo2.listIndex());
+}
+
+void selectPilotUser(Hub& hub) {
+    restoreMemoConduit(hub);
+    loadCategories(hub);
+    Form1& form = hub.form1;
+    const std::string user = form.Combo2.text();
+    const std::pair<ComboBox*, const char*> roles[] = {
+        {&form.Combo1, "inbox"}, {&form.Combo3, "outbox"}, {&form.Combo4, "sentmail"}};
+    for (const auto& [list, key] : roles) {
+        const auto index = parseInt16(hub.settings.readSetting(user, key, "000"));
+        if (index && *index >= 0 && static_cast<std::size_t>(*index) < list->count())
+            list->setListIndex(*index);
+    }
+}
+
+}  // namespace qb::pilot

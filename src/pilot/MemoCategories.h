@@ -1,0 +1,20 @@
+#pragma once
+// The category lists of the current Pilot user and the change of Pilot user.
+
+namespace qb {
+struct Hub;
+}
+
+namespace qb::pilot {
+
+// Refills Combo1, Combo3 and Combo4 with "Unfiled" and the category names of the current
+// user's memo file ("Unfiled" only when the file is missing or unusable), and makes List5's
+// current entry follow Combo2.
+void loadCategories(Hub& hub);
+
+// Combo2's click: undoes a memo conduit switch of the previous user, loads the categories and
+// selects the stored inbox, outbox and sentmail indexes. A stored index beyond a list leaves
+// that list without selection, so that the stored choice is not overwritten.
+void selectPilotUser(Hub& hub);
+
+}  // namespace qb::pilot

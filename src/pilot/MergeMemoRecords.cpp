@@ -1,0 +1,25 @@
+#include "pilot/MergeMemoRecords.h"
+
+#include "pilot/PilotFiles.h"
+#include "pilot/format/MemoFilePaths.h"
+#include "pilot/format/MemoMerge.h"
+#include "ui/forms/Hub.h"
+
+namespace qb::pilot {
+
+std::optional<std::filesystem::path> scratchFilePath(const Hub& hub) {
+    const auto memo = currentMemoFilePath(hub);
+    if (!memo) return std::nullopt;
+    return memoScratchPath(*memo);
+}
+
+void mergeMemoRecords(Hub& hub, std::uint32_t recordCount) {
+    const auto memo = currentMemoFilePath(hub);
+    if (!memo)
+        throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
+                        "the current Pilot user has no memo file that can be named");
+    mergeMemoFile(*memo, *currentUserDirectory(hub), memoScratchPath(*memo), recordCount);
+    hub.host.setMousePointer(MousePointer::Default);
+}
+
+}  // namespace qb::pilot

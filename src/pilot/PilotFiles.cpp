@@ -1,0 +1,87 @@
+#include "pilot/PilotFiles.h"
+
+#include <algorithm>
+
+#include "pilot/format/MemoFilePaths.h"
+#include "platform/FileSystem.h"
+#include "ui/forms/Hub.h"
+
+namespace qb::pilot {
+
+std::filesystem::path usersDatPath(const Hub& hub) {
+    return resolvePath(std::filesystem::path(hub.state.PilotDir) / "users.dat");
+}
+
+std::optional<std::vector<std::uint8_t>> readUsersDat(const Hub& hub) {
+    try {
+        const BinaryFile file(usersDatPath(hub), OpenMode::Read);
+        return file.readBytes(0, static_cast<std::size_t>(file.length()));
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+std::string userDirectory(const Hub& hub, std::size_t i) {
+    const ListBox& dirs = hub.form1.List5;
+    return i < dirs.count() ? dirs.item(i) : std::string();
+}
+
+std::optional<std::string> currentUserDirectory(const Hub& hub) {
+    const int user = hub.form1.Combo2.listIndex();
+    if (user < 0 || static_cast<std::size_t>(user) >= hub.form1.List5.count()) return std::nullopt;
+    return hub.form1.List5.item(static_cast<std::size_t>(user));
+}
+
+std::optional<std::filesystem::path> currentMemoFilePath(const Hub& hub) {
+    const auto directory = currentUserDirectory(hub);
+    if (!directory) return std::nullopt;
+    return memoFilePath(hub.state.PilotDir, *directory);
+}
+
+std::optional<MemoFileLayout> currentMemoLayout(const Hub& hub) {
+    auto memo = OpenMemoFile::open(hub, OpenMode::Read);
+    if (!memo) return std::nullopt;
+    return memo->layout();
+}
+
+std::optional<OpenMemoFile> OpenMemoFile::open(const Hub& hub, OpenMode mode) {
+    const auto path = currentMemoFilePath(hub);
+    if (!path) return std::nullopt;
+    try {
+        BinaryFile file(*path, mode);
+        const ByteView data = file.length() == 0 ? ByteView{} : file.view(0, file.length());
+        MemoFileLayout layout = readMemoFileLayout(data, *currentUserDirectory(hub), file.path());
+        return OpenMemoFile(std::move(file), std::move(layout));
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+OpenMemoFile::OpenMemoFile(BinaryFile file, MemoFileLayout layout)
+    : file_(std::move(file)), layout_(std::move(layout)) {
+    records_ = readMemoRecords(bytes(), layout_.firstTextOffset());
+}
+
+ByteView OpenMemoFile::bytes() const {
+    return file_.length() == 0 ? ByteView{} : file_.view(0, file_.length());
+}
+
+std::optional<MemoRecordRef> OpenMemoFile::recordAt(std::uint64_t prefixOffset, unsigned category) const {
+    const auto it =
+        std::lower_bound(records_.begin(), records_.end(), prefixOffset,
+                         [](const MemoRecordRef& r, std::uint64_t p) { return r.prefixOffset < p; });
+    if (it == records_.end() || it->prefixOffset != prefixOffset || it->category != category)
+        return std::nullopt;
+    return *it;
+}
+
+bool OpenMemoFile::writeByte(std::uint64_t offset, std::uint8_t value) {
+    try {
+        file_.writeAt(offset, std::span<const std::uint8_t>(&value, 1));
+    } catch (const FileError&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qb::pilot

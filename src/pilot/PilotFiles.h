@@ -1,0 +1,65 @@
+#pragma once
+// The Pilot Desktop files of the current settings and selection: users.dat, the current Pilot
+// user's memopad.dat, and the layout of that file as it is on disk now.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pilot/format/MemoFileLayout.h"
+#include "pilot/format/MemoRecords.h"
+#include "platform/BinaryFile.h"
+
+namespace qb {
+struct Hub;
+}
+
+namespace qb::pilot {
+
+// PilotDir + "users.dat", found without regard to letter case.
+std::filesystem::path usersDatPath(const Hub& hub);
+
+// The whole of users.dat, or nothing when it cannot be read. Never creates it.
+std::optional<std::vector<std::uint8_t>> readUsersDat(const Hub& hub);
+
+// Entry i of the user directory list (List5); "" when there is none.
+std::string userDirectory(const Hub& hub, std::size_t i);
+
+// The directory of the Pilot user selected in Combo2 (List5 at Combo2's index).
+std::optional<std::string> currentUserDirectory(const Hub& hub);
+
+// PilotDir + directory + "/memopad/memopad.dat" of the selected Pilot user; nothing when no
+// user is selected or the directory name is not a plain name.
+std::optional<std::filesystem::path> currentMemoFilePath(const Hub& hub);
+
+// The layout of the current user's memo file as the file is now (what loadCategories reads,
+// without touching the lists); nothing when the file is missing or unusable.
+std::optional<MemoFileLayout> currentMemoLayout(const Hub& hub);
+
+// The current user's memo file opened with its layout read afresh. Used by every operation
+// that writes a status or category byte: positions from the memo index are only trusted when
+// they still start a record of the indexed category in the file as it is now.
+class OpenMemoFile {
+public:
+    // Nothing when the file is missing, cannot be opened in that mode, or is unusable.
+    static std::optional<OpenMemoFile> open(const Hub& hub, OpenMode mode);
+
+    BinaryFile& file() { return file_; }
+    ByteView bytes() const;
+    const MemoFileLayout& layout() const { return layout_; }
+    // The record whose text prefix lies at prefixOffset, when it is one of the records of the
+    // file now and is filed under category.
+    std::optional<MemoRecordRef> recordAt(std::uint64_t prefixOffset, unsigned category) const;
+    // Writes one byte; a failed write ends the operation quietly (returns false).
+    bool writeByte(std::uint64_t offset, std::uint8_t value);
+
+private:
+    OpenMemoFile(BinaryFile file, MemoFileLayout layout);
+    BinaryFile file_;
+    MemoFileLayout layout_;
+    std::vector<MemoRecordRef> records_;  // sorted by prefixOffset, in file order
+};
+
+}  // namespace qb::pilot

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "PilotFixture.h"
+#include "pilot/format/MemoConduit.h"
+
+namespace qb::pilot {
+namespace {
+
+using samples::MemoPadBuilder;
+using samples::UsersDatBuilder;
+using test::readFile;
+using test::writeFile;
+
+class HotSyncTest : public test::PilotFixture, public ::testing::Test {
+protected:
+    void SetUp() override {
+        // UserC's only "omem" lies in the header, before its directory name.
+        const std::array<std::uint8_t, 16> header{'o', 'm', 'e', 'm', 0};
+        writeUsers(UsersDatBuilder()
+                       .setHeader(header)
+                       .addUser("UserA", "UsrA", 0)
+                       .addUser("UserB", "UsrB", 0)
+                       .addUser("UserC", "UsrC"));
+        loadPilotUsers(hub);
+    }
+    std::optional<std::uint8_t> action(const std::string& directory) const {
+        const std::string data = readFile(usersDat());
+        const auto at = findMemoConduitAction(bytesOf(data), directory);
+        if (!at) return std::nullopt;
+        return static_cast<std::uint8_t>(data[*at]);
+    }
+    void expectLabel(std::string_view caption, std::uint32_t back) const {
+        EXPECT_EQ(form.Label26.caption(), caption);
+        EXPECT_EQ(form.Label26.look().backColor, back);
+    }
+    std::string flag(const std::string& user) const { return settings.readSetting(user, "HotSync", "none"); }
+};
+
+TEST_F(HotSyncTest, CheckWritesEveryUsersFlagThenRestoresFolderAndUser) {
+    hub.state.PilotUserIndex = 1;
+    form.List11.addItem("stale line");
+    int restores = 0;
+    checkHotSyncSetup(hub, [&] {
+        ++restores;
+        EXPECT_TRUE(form.List11.empty());
+        EXPECT_EQ(form.Combo2.listIndex(), 2);  // the loop ended on the last user
+    });
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(flag("UserA"), "-1");
+    EXPECT_EQ(flag("UserB"), "-1");
+    // UserC has no entry of its own and the "omem" before its name does not count.
+    EXPECT_EQ(flag("UserC"), "0");
+    EXPECT_EQ(form.Combo2.listIndex(), 1);
+    EXPECT_EQ(form.List5.listIndex(), 1);
+
+    hub.state.PilotUserIndex = -1;
+    checkHotSyncSetup(hub, {});
+    EXPECT_EQ(form.Combo2.listIndex(), 0);
+}
+
+TEST_F(HotSyncTest, CheckEndsQuietlyWithoutUsersDatOrSettingsFile) {
+    std::filesystem::remove(usersDat());
+    int restores = 0;
+    checkHotSyncSetup(hub, [&] { ++restores; });
+    EXPECT_EQ(restores, 0);
+    EXPECT_EQ(flag("UserA"), "none");
+    EXPECT_FALSE(std::filesystem::exists(usersDat()));
+
+    SetUp();
+    // A settings file that cannot be written: the name its new content is written under is taken.
+    std::filesystem::create_directory(settings.file().string() + ".new~");
+    hub.state.PilotUserIndex = 0;
+    checkHotSyncSetup(hub, [&] { ++restores; });
+    EXPECT_EQ(restores, 0);
+    EXPECT_EQ(form.Combo2.listIndex(), 0);  // stopped after the first user
+}
+
+TEST_F(HotSyncTest, UserWithoutFlagGetsTheMessageAndNothingElse) {
+    const std::string before = readFile(usersDat());
+    form.Label26.click();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(
+        host.messages[0],
+        "To use the Memopad HotSync options, you must set it one time manually with the PilotDesktop. Start "
+        "the Pilot Desktop, go to the HotSync menu, choose Custom and set the memopad on Desktop overwrites "
+        "Pilot as default.");
+    expectLabel("HotSync", 0xC0C0C0);
+    EXPECT_EQ(readFile(usersDat()), before);
+}
+
+TEST_F(HotSyncTest, ClicksSwitchTheActionByteAndTheLabel) {
+    settings.writeSetting("UserA", "HotSync", "-1");
+    form.Label26.click();
+    expectLabel("PC overwrites Pilot", 0xFF8080);
+    EXPECT_EQ(action("UsrA"), 1);
+    form.Label26.click();
+    expectLabel("Synchronization", 0xC0C0C0);
+    EXPECT_EQ(action("UsrA"), 0);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(HotSyncTest, ChoosingAnotherUserUndoesTheSwitch) {
+    settings.writeSetting("UserA", "HotSync", "-1");
+    form.Label26.click();
+    ASSERT_EQ(action("UsrA"), 1);
+    form.Combo2.setListIndex(1);
+    EXPECT_EQ(action("UsrA"), 0);
+    EXPECT_EQ(action("UsrB"), 0);
+    expectLabel("HotSync", 0xC0C0C0);
+}
+
+TEST_F(HotSyncTest, UndoDuringTheCheckReachesTheUserItWasMadeFor) {
+    hub.state.PilotUserIndex = 1;
+    checkHotSyncSetup(hub, {});
+    form.Label26.click();  // UserB has the flag now
+    ASSERT_EQ(action("UsrB"), 1);
+    // A scheduled transfer runs the check again while the switch is on.
+    checkHotSyncSetup(hub, {});
+    EXPECT_EQ(action("UsrB"), 0);
+    EXPECT_EQ(action("UsrA"), 0);
+    expectLabel("HotSync", 0xC0C0C0);
+
+    // Confirming the Setup dialog reloads the users, which empties the directory list first.
+    form.Label26.click();
+    ASSERT_EQ(action("UsrB"), 1);
+    loadPilotUsers(hub);
+    EXPECT_EQ(action("UsrB"), 0);
+    EXPECT_EQ(action("UsrA"), 0);
+}
+
+TEST_F(HotSyncTest, UserWithoutEntryChangesOnlyTheLabel) {
+    settings.writeSetting("UserC", "HotSync", "-1");  // stale: the entry has gone since
+    form.Combo2.setListIndex(2);
+    const std::string before = readFile(usersDat());
+    form.Label26.click();
+    expectLabel("PC overwrites Pilot", 0xFF8080);
+    EXPECT_EQ(readFile(usersDat()), before);
+}
+
+}  // namespace
+}  // namespace qb::pilot

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include "PilotFixture.h"
+#include "pilot/format/MemoFileLayout.h"
+#include "pilot/format/MemoKey.h"
+#include "pilot/format/MemoRecords.h"
+
+namespace qb::pilot {
+namespace {
+
+using samples::MemoPadBuilder;
+using samples::UsersDatBuilder;
+using test::readFile;
+using test::writeFile;
+
+// Categories 1 InBox, 2 OutBox, 3 SentMail.
+MemoPadBuilder sampleMemos(std::string showHeader = "0 0 0 0 1 X") {
+    MemoPadBuilder b("PilotA");
+    b.setShowHeader(std::move(showHeader))
+        .addCategory("InBox", "In")
+        .addCategory("OutBox", "Out")
+        .addCategory("SentMail", "Sent");
+    b.addMemo("deleted outbox", 2, kStatusDeleted)
+        .addMemo("to: bob@example.com\r\nsubject: Hi\r\nbody", 2)
+        .addMemo("incoming 1", 1)
+        .addMemo("Unfiled memo", 0, kStatusChanged)
+        .addMemo(std::string(300, 'o'), 2)
+        .addMemo("incoming 2", 1);
+    return b;
+}
+
+class MemoIndexTest : public test::PilotFixture, public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeUsers(UsersDatBuilder().addUser("UserA", "PilotA"));
+        writeMemo("PilotA", sampleMemos());
+        loadPilotUsers(hub);
+        form.Combo1.setListIndex(1);
+        form.Combo3.setListIndex(2);
+        form.Combo4.setListIndex(3);
+        offsets = sampleMemos().buildWithOffsets().textPrefixOffsets;
+    }
+    std::string key(unsigned category, std::size_t memo) const {
+        return formatMemoKey(category, offsets[memo]);
+    }
+    std::uint8_t statusOf(std::size_t memo) const {
+        return static_cast<std::uint8_t>(memoBytes("PilotA")[offsets[memo] - 20]);
+    }
+    std::uint8_t categoryOf(std::size_t memo) const {
+        const auto records = readMemoRecords(test::readFileBytes(memoFile("PilotA")), offsets[0]);
+        return records.at(memo).category;
+    }
+    void buildLists() {
+        readMemoIndex(hub);
+        buildOutboxList(hub);
+    }
+    std::vector<std::uint64_t> offsets;
+};
+
+TEST_F(MemoIndexTest, IndexHoldsTheLiveMemosInFileOrder) {
+    readMemoIndex(hub);
+    EXPECT_EQ(form.List7.items(),
+              (std::vector<std::string>{key(2, 1), key(1, 2), key(0, 3), key(2, 4), key(1, 5)}));
+}
+
+TEST_F(MemoIndexTest, OutboxListHoldsKeysAndTitlesOfTheOutboxCategory) {
+    buildLists();
+    EXPECT_EQ(form.List3.items(), (std::vector<std::string>{key(2, 1), key(2, 4)}));
+    EXPECT_EQ(form.List4.items(), (std::vector<std::string>{"to: bob@example.com", std::string(30, 'o')}));
+
+    form.Combo3.setListIndex(0);  // "Unfiled" as OutBox
+    buildOutboxList(hub);
+    EXPECT_EQ(form.List4.items(), std::vector<std::string>{"Unfiled memo"});
+}
+
+TEST_F(MemoIndexTest, FetchingAnOutboxMemoMarksItOnlyDuringATransfer) {
+    struct Case {
+        const char* what;
+        bool sending;
+        bool deleteSent;
+        bool moveSent;
+        std::uint8_t status;
+        std::uint8_t category;
+    };
+    const Case cases[] = {
+        {"not sending", false, true, true, 1, 2},
+        {"delete sent", true, true, false, 4, 2},
+        {"move sent", true, false, true, 2, 3},
+        {"both: the move replaces the deletion mark", true, true, true, 2, 3},
+        {"neither", true, false, false, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeMemo("PilotA", sampleMemos());
+        const std::string before = memoBytes("PilotA");
+        buildLists();
+        hub.SendingOutgoing = c.sending;
+        hub.state.DeleteSentOption = c.deleteSent;
+        hub.state.MoveSentOption = c.moveSent;
+        const int eventsBefore = host.doEventsCount;
+        form.List4.setListIndex(0);
+        EXPECT_EQ(host.doEventsCount, eventsBefore + 1);
+        EXPECT_EQ(form.Text7.text(), "to: bob@example.com\r\nsubject: Hi\r\nbody");
+        EXPECT_EQ(statusOf(1), c.status);
+        EXPECT_EQ(categoryOf(1), c.category);
+        if (c.status == 1) {
+            EXPECT_EQ(memoBytes("PilotA"), before);
+        }
+        form.List4.setListIndex(1);
+        EXPECT_EQ(form.Text7.text(), std::string(300, 'o'));
+    }
+}
+
+TEST_F(MemoIndexTest, PurgeMarksTheInboxMemosDeletedAndIsIdempotent) {
+    readMemoIndex(hub);
+    purgeCategory(hub);
+    const std::string once = memoBytes("PilotA");
+    EXPECT_EQ(statusOf(2), kStatusDeleted);
+    EXPECT_EQ(statusOf(5), kStatusDeleted);
+    EXPECT_EQ(statusOf(1), kStatusAdded);
+    EXPECT_EQ(statusOf(3), kStatusChanged);
+    purgeCategory(hub);
+    EXPECT_EQ(memoBytes("PilotA"), once);
+    readMemoIndex(hub);
+    EXPECT_EQ(form.List7.items(), (std::vector<std::string>{key(2, 1), key(0, 3), key(2, 4)}));
+}
+
+TEST_F(MemoIndexTest, IndexOfAFileChangedSinceIsNeverWrittenThrough) {
+    buildLists();
+    // A HotSync rewrote the file in between: a longer show header moved every record.
+    writeMemo("PilotA", sampleMemos("a show header of 30 characters"));
+    const std::string changed = memoBytes("PilotA");
+    purgeCategory(hub);
+    hub.SendingOutgoing = true;
+    hub.state.DeleteSentOption = 1;
+    form.Text7.setText("an earlier memo");
+    form.List4.setListIndex(0);
+    EXPECT_EQ(form.Text7.text(), "");
+    EXPECT_EQ(memoBytes("PilotA"), changed);
+}
+
+TEST_F(MemoIndexTest, MissingOrUnusableMemoFileIsNeitherListedNorWritten) {
+    buildLists();
+    writeMemo("PilotA", MemoPadBuilder("PilotB").addMemo("theirs", 1));
+    const std::string foreign = memoBytes("PilotA");
+    purgeCategory(hub);
+    EXPECT_EQ(memoBytes("PilotA"), foreign);
+    readMemoIndex(hub);
+    EXPECT_TRUE(form.List7.empty());
+
+    std::filesystem::remove(memoFile("PilotA"));
+    purgeCategory(hub);
+    buildLists();
+    EXPECT_TRUE(form.List3.empty());
+    EXPECT_FALSE(std::filesystem::exists(memoFile("PilotA")));
+}
+
+}  // namespace
+}  // namespace qb::pilot
