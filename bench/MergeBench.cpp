@@ -1,0 +1,67 @@
+// merge: 1,000 new records merged into the large memo file, against a plain copy of that file
+// with the same flush. The heap the merge holds above what it started with is measured too: it
+// works in blocks, so it may not grow with the file.
+#include <algorithm>
+#include <string>
+
+#include "Figures.h"
+#include "Fixtures.h"
+#include "HeapCounter.h"
+#include "pilot/format/MemoMerge.h"
+#include "pilot/format/NewMemoRecord.h"
+#include "platform/FileSystem.h"
+#include "samples/SampleFile.h"
+
+namespace qb::bench {
+
+namespace {
+
+constexpr double kTarget = 1.5;
+constexpr double kHeapLimit = 1024 * 1024;
+
+// New memos as a transfer writes them: a subject line, sender and recipient, a short letter.
+std::string newRecords(std::size_t count) {
+    std::string records;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string text =
+            "Delivery note " + std::to_string(i + 1) + "\r\nFrom: AnneLeroux\r\nTo: PilotA\r\n\r\n";
+        while (text.size() < 900 + (i * 37) % 400) text += "The parcel left the depot this morning. ";
+        records += pilot::encodeNewMemoRecord(text, samples::kLargeInBoxCategory);
+    }
+    return records;
+}
+
+void merge(benchmark::State& state, samples::LargeSize size) {
+    const auto& original = largeMemoFile(size);
+    const auto dir = freshDirectory("merge-" + std::string(samples::largeSizeName(size)));
+    const auto memoFile = dir / "memopad.dat";
+    const auto scratchFile = dir / "Temp2.tmp";
+    const auto copyFile = dir / "copy.dat";
+    const std::uint32_t count = 1000 / samples::largeSizeDivisor(size);
+    const std::string records = newRecords(count);
+    const auto plan = samples::largeMemoPadPlan(size);
+
+    std::size_t peakGrowth = 0;
+    Comparison c;
+    c.prepare = [&] {
+        copyForSetUp(original, memoFile);
+        samples::writeSampleFile(scratchFile, records);
+    };
+    c.figure = [&] {
+        resetHeapPeak();
+        const std::size_t before = heapInUse();
+        pilot::mergeMemoFile(memoFile, kLargeUserDirectory, scratchFile, count);
+        peakGrowth = std::max(peakGrowth, heapPeak() - before);
+    };
+    c.prepareReference = [&] { removeFile(copyFile); };
+    c.reference = [&] { qb::copyFile(original, copyFile); };
+    runComparison(state, c, static_cast<double>(plan.memos + count), kTarget);
+    state.counters[kPeakHeapCounter] = static_cast<double>(peakGrowth);
+    state.counters[kPeakHeapTargetCounter] = kHeapLimit;
+}
+
+[[maybe_unused]] const bool registered = registerAtEverySize("merge", merge);
+
+}  // namespace
+
+}  // namespace qb::bench
