@@ -1,0 +1,48 @@
+#pragma once
+// Reads a content record the way the renderer walks it: the header block by fixed steps over
+// its fields (relying on their order and types, not their tags), then the body blocks one after
+// another while they start with "AOLH".
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "aolstore/format/PfcBytes.h"
+
+namespace qb::pfc {
+
+struct BodyBlock {
+    std::uint32_t offset = 0;  // of "AOLH" in the file
+    std::uint32_t length = 0;  // the whole block, from the 16-bit length field
+    std::uint8_t kind = 0;     // 1 = attachment descriptor, anything else text
+    std::span<const std::uint8_t> data;
+};
+
+struct ContentFields {
+    std::string from;          // tag 6
+    std::string to;            // tag 7
+    std::string cc;            // tag 8
+    std::string subject;       // tag 10
+    bool headerRead = false;   // every header field was reached
+    bool tag15Set = false;     // tag 15 is not 0
+    bool trailerFlag = false;  // first byte of tag 18
+    std::vector<BodyBlock> blocks;
+    // Why the walk stopped early (a field or block outside the file, a block length below 24);
+    // the fields and blocks above are those read before it.
+    std::optional<PfcError> damage;
+};
+
+ContentFields walkContentRecord(const PfcBytes& file, std::uint32_t contentRecord);
+
+struct AttachmentInfo {
+    std::string name;
+    long long size = 0;  // the stored size minus 2, as the descriptor holds it
+};
+
+// The name and size an attachment descriptor block describes; throws Truncated when its data is
+// too short to hold the size.
+AttachmentInfo readAttachment(const PfcBytes& file, const BodyBlock& block);
+
+}  // namespace qb::pfc

@@ -1,0 +1,18 @@
+#include "aolstore/format/FolderListing.h"
+
+#include "aolstore/format/ChainWalk.h"
+#include "aolstore/format/PfcRecord.h"
+
+namespace qb::pfc {
+
+FolderListing listFolderItems(const PfcBytes& file, const PfcIndex& index, std::uint32_t firstChildKey) {
+    FolderListing listing;
+    if (firstChildKey == 0) return listing;
+    listing.damage = walkChain(file, index, firstChildKey - 1, 0, [&](std::uint32_t record, std::uint32_t) {
+        if (isItemType(recordType(file, record)))
+            listing.items.push_back({recordText(file, record), record + 1});
+    });
+    return listing;
+}
+
+}  // namespace qb::pfc

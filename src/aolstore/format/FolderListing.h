@@ -1,0 +1,29 @@
+#pragma once
+// The items of one folder chain: each mail item's listing line and message key, in sibling
+// order; sub-folders in the chain are passed over.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aolstore/format/PfcBytes.h"
+#include "aolstore/format/PfcIndex.h"
+
+namespace qb::pfc {
+
+struct ListedItem {
+    std::string line;  // the 80 bytes at offset 26 up to the first NUL
+    std::uint32_t key = 0;
+};
+
+struct FolderListing {
+    std::vector<ListedItem> items;
+    std::optional<PfcError> damage;  // the problem that ended the chain early, if any
+};
+
+// Lists the chain that starts at the record with the key firstChildKey (a folder table entry);
+// a key of 0 lists nothing.
+FolderListing listFolderItems(const PfcBytes& file, const PfcIndex& index, std::uint32_t firstChildKey);
+
+}  // namespace qb::pfc

@@ -1,0 +1,32 @@
+#pragma once
+// The folder outline of a mail store: every folder in depth-first order with its tree level,
+// and beside it the folder table, the message key of each folder's first child.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aolstore/format/PfcBytes.h"
+#include "aolstore/format/PfcIndex.h"
+
+namespace qb::pfc {
+
+struct FolderTreeEntry {
+    int level = 1;  // 1 for the folders of the top chain, a parent's level + 1 below it
+    std::string name;
+};
+
+struct FolderTree {
+    std::vector<FolderTreeEntry> entries;
+    // Parallel to entries: the key of the folder's first child, 0 (shown as "0") for none.
+    std::vector<std::uint32_t> folderTable;
+    // The first problem met in a damaged file; the walk left out what lay behind it.
+    std::optional<PfcError> damage;
+};
+
+// Walks the chain that starts at slot 0 (entry 2) and, depth first, every folder's children.
+// Items are not listed and their children are not visited, so the two lists stay paired.
+FolderTree readFolderTree(const PfcBytes& file, const PfcIndex& index);
+
+}  // namespace qb::pfc

@@ -1,0 +1,125 @@
+#include "aolstore/format/OutgoingWriter.h"
+
+#include <array>
+#include <vector>
+
+#include "aolstore/format/PfcBytes.h"
+#include "aolstore/format/PfcHeader.h"
+#include "aolstore/format/PfcLayout.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+
+namespace qb::pfc {
+
+namespace {
+
+using Slot4 = std::array<std::uint8_t, 4>;
+
+Slot4 referenceSlot(std::uint32_t v) {
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v >> 16), 0};
+}
+
+// The in-place writes of one append, remembered so that a failure can put the old bytes back.
+class UndoLog {
+public:
+    UndoLog(BinaryFile& file, std::uint64_t oldLength) : file_(file), oldLength_(oldLength) {}
+
+    void overwrite(std::uint64_t at, const Slot4& value) {
+        Slot4 old{};
+        file_.readAt(at, old);
+        done_.push_back({at, old});
+        file_.writeAt(at, value);
+    }
+    // Best effort: a disk that failed one write may fail these too, and then the appended
+    // records stay unreachable behind the old end of the file.
+    void rollBack() noexcept {
+        try {
+            for (auto it = done_.rbegin(); it != done_.rend(); ++it) file_.writeAt(it->first, it->second);
+            file_.truncate(oldLength_);
+        } catch (...) {
+        }
+    }
+
+private:
+    BinaryFile& file_;
+    std::uint64_t oldLength_;
+    std::vector<std::pair<std::uint64_t, Slot4>> done_;
+};
+
+struct Plan {
+    std::size_t summarySlot = 0;
+    std::size_t contentSlot = 0;
+    std::uint64_t linkAt = 0;  // the field that will hold the summary record's reference
+    std::uint32_t previousRef = 0;
+};
+
+Plan planAppend(const PfcBytes& bytes, const PfcIndex& index, const CollectedFolder& folder) {
+    const std::uint64_t end = bytes.size();
+    if (!folder.nameAccepted || folder.damage)
+        bytes.fail(PfcFault::BadFolder, folder.folderOffset, "the Outgoing FlashMail folder is not whole");
+    Plan plan;
+    const auto first = index.findFree(0);
+    const auto second = first ? index.findFree(*first + 1) : std::nullopt;
+    if (!second) bytes.fail(PfcFault::NoFreeEntry, end, "the index table has fewer than two free entries");
+    plan.summarySlot = *first;
+    plan.contentSlot = *second;
+    const std::uint32_t table = indexTableOffset(bytes);
+    for (const std::size_t slot : {plan.summarySlot, plan.contentSlot})
+        if (entryOffset(table, PfcIndex::entryOfSlot(slot)) + 4 > end)
+            bytes.fail(PfcFault::Truncated, entryOffset(table, PfcIndex::entryOfSlot(slot)),
+                       "a free index entry runs past the end of the file");
+    if (folder.hasChildren) {
+        plan.linkAt = std::uint64_t{folder.lastOffset} + kNextSiblingOffset;
+        plan.previousRef = folder.lastRef;
+    } else {
+        plan.linkAt = std::uint64_t{folder.folderOffset} + kFirstChildOffset;
+    }
+    if (plan.linkAt + 4 > end)
+        bytes.fail(PfcFault::Truncated, plan.linkAt, "the link field lies past the end of the file");
+    return plan;
+}
+
+}  // namespace
+
+AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const CollectedFolder& folder,
+                                      const OutgoingMessage& message, const Clock& clock) {
+    const PfcBytes bytes = PfcBytes::of(file);
+    const std::uint64_t s = bytes.size();
+    const Plan plan = planAppend(bytes, index, folder);
+    const std::uint32_t table = indexTableOffset(bytes);
+
+    AppendedMessage out;
+    out.summaryOffset = static_cast<std::uint32_t>(s);
+    out.contentOffset = static_cast<std::uint32_t>(s + kSummaryRecordSize);
+    out.summaryRef = PfcIndex::entryOfSlot(plan.summarySlot);
+    out.contentRef = PfcIndex::entryOfSlot(plan.contentSlot);
+
+    Bytes records =
+        outgoingSummaryRecord(formatMonthDay(clock.now()), message, out.contentRef, plan.previousRef);
+    const Bytes content = outgoingContentRecord(formatMonthDayYear(clock.now()), message, file.path(), s);
+    records.insert(records.end(), content.begin(), content.end());
+    if (s + records.size() > kOffsetLimit)
+        bytes.fail(PfcFault::FileTooLarge, s,
+                   "the message would grow the file to " + std::to_string(s + records.size()) +
+                       " bytes, past the 24-bit limit");
+
+    // Everything that makes the message reachable comes last: the records and their index
+    // entries are written first, made durable, and only then linked into the folder's chain.
+    UndoLog undo(file, s);
+    try {
+        file.writeAt(s, records);
+        undo.overwrite(entryOffset(table, out.contentRef), referenceSlot(out.contentOffset));
+        undo.overwrite(entryOffset(table, out.summaryRef), referenceSlot(out.summaryOffset));
+        file.flush();
+        undo.overwrite(plan.linkAt, referenceSlot(out.summaryRef));
+    } catch (...) {
+        undo.rollBack();
+        throw;
+    }
+    index.setOffset(plan.summarySlot, out.summaryOffset);
+    index.setOffset(plan.contentSlot, out.contentOffset);
+    return out;
+}
+
+}  // namespace qb::pfc

@@ -1,0 +1,74 @@
+#pragma once
+// Bounded reads over the bytes of a PFC file. The file comes from outside: every read checks
+// that its bytes lie inside the data and throws a PfcError (Truncated) naming what was being
+// read when they do not. The bytes are a view (of a BinaryFile's mapping, or of a fuzzer's
+// input); nothing is copied.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "aolstore/format/PfcError.h"
+
+namespace qb {
+class BinaryFile;
+}
+
+namespace qb::pfc {
+
+class PfcBytes {
+public:
+    explicit PfcBytes(std::span<const std::uint8_t> data, std::string name = {})
+        : data_(data), name_(std::move(name)) {}
+    // The whole file as it is now; valid until the file is next written or closed.
+    static PfcBytes of(const BinaryFile& file);
+
+    std::uint64_t size() const { return data_.size(); }
+    const std::string& name() const { return name_; }
+
+    bool has(std::uint64_t offset, std::uint64_t count) const {
+        return offset <= data_.size() && count <= data_.size() - offset;
+    }
+    // True when the bytes at offset are exactly the given ones (false when they run past the end).
+    bool startsWith(std::uint64_t offset, std::string_view bytes) const;
+
+    std::uint8_t u8(std::uint64_t offset, const char* what) const {
+        need(offset, 1, what);
+        return data_[offset];
+    }
+    std::uint32_t u16(std::uint64_t offset, const char* what) const {
+        need(offset, 2, what);
+        return data_[offset] | (std::uint32_t{data_[offset + 1]} << 8);
+    }
+    std::uint32_t u24(std::uint64_t offset, const char* what) const {
+        need(offset, 3, what);
+        return data_[offset] | (std::uint32_t{data_[offset + 1]} << 8) |
+               (std::uint32_t{data_[offset + 2]} << 16);
+    }
+    std::span<const std::uint8_t> bytes(std::uint64_t offset, std::uint64_t count, const char* what) const {
+        need(offset, count, what);
+        return data_.subspan(offset, count);
+    }
+    std::string_view chars(std::uint64_t offset, std::uint64_t count, const char* what) const {
+        const auto b = bytes(offset, count, what);
+        return {reinterpret_cast<const char*>(b.data()), b.size()};
+    }
+    // The text of a fixed-width field: up to maxLength bytes, ending at the first NUL. A field cut
+    // short by the end of the file gives the bytes that are there; none at all is an error.
+    std::string text(std::uint64_t offset, std::size_t maxLength, const char* what) const;
+
+    [[noreturn]] void fail(PfcFault fault, std::uint64_t offset, const std::string& what) const;
+
+private:
+    void need(std::uint64_t offset, std::uint64_t count, const char* what) const {
+        if (!has(offset, count)) truncated(offset, count, what);
+    }
+    [[noreturn]] void truncated(std::uint64_t offset, std::uint64_t count, const char* what) const;
+
+    std::span<const std::uint8_t> data_;
+    std::string name_;
+};
+
+}  // namespace qb::pfc

@@ -1,0 +1,59 @@
+#pragma once
+// The loaded index table: record positions by entry number, scanned once and kept in memory
+// so that references resolve without touching the file. Slot i stands for entry i + 2 and holds
+// the entry's record offset plus one, so a free entry holds 1.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "aolstore/format/PfcBytes.h"
+
+namespace qb::pfc {
+
+class PfcIndex {
+public:
+    // Reads entries from number 2 upward. The table has no stored length: the scan stops at the
+    // end of the file, or right after the first non-free entry whose target does not start with
+    // the record signature (that entry is still recorded).
+    static PfcIndex scan(const PfcBytes& file);
+
+    std::size_t recordedCount() const { return slots_.size(); }
+    bool empty() const { return slots_.empty(); }
+    std::uint32_t slot(std::size_t i) const { return slots_.at(i); }
+    const std::vector<std::uint32_t>& slots() const { return slots_; }
+
+    static constexpr std::uint32_t entryOfSlot(std::size_t slot) {
+        return static_cast<std::uint32_t>(slot + 2);
+    }
+    // The slot of a reference, when the reference names a recorded entry.
+    std::optional<std::size_t> slotOf(std::uint32_t entryRef) const {
+        if (entryRef < 2 || entryRef - 2 >= slots_.size()) return std::nullopt;
+        return entryRef - 2;
+    }
+    // The record's offset plus one as the index holds it (1 for a free entry).
+    std::optional<std::uint32_t> positionOf(std::uint32_t entryRef) const {
+        const auto s = slotOf(entryRef);
+        return s ? std::optional(slots_[*s]) : std::nullopt;
+    }
+    // The offset of the record a reference designates; nothing for 0, a free entry, or a
+    // reference beyond the loaded table.
+    std::optional<std::uint32_t> recordOffset(std::uint32_t entryRef) const {
+        const auto p = positionOf(entryRef);
+        return p && *p > 1 ? std::optional(*p - 1) : std::nullopt;
+    }
+
+    // The first free slot at or after from.
+    std::optional<std::size_t> findFree(std::size_t from) const;
+    // Records that the entry of a slot now holds offset.
+    void setOffset(std::size_t slot, std::uint32_t offset) { slots_.at(slot) = offset + 1; }
+
+    // For builders of test indexes.
+    explicit PfcIndex(std::vector<std::uint32_t> slots = {}) : slots_(std::move(slots)) {}
+
+private:
+    std::vector<std::uint32_t> slots_;
+};
+
+}  // namespace qb::pfc

@@ -1,0 +1,81 @@
+#pragma once
+// Where things lie in a PFC file, and the values that carry meaning.
+
+#include <cstdint>
+#include <string_view>
+
+namespace qb::pfc {
+
+// File header.
+inline constexpr std::uint64_t kIndexTableField = 16;  // 24-bit offset P of the index table
+inline constexpr std::uint64_t kFileStampOffset = 4158;
+inline constexpr std::size_t kFileStampWidth = 80;
+
+// Index table: entry n lies at P + 12 + 4n; its low three bytes are a record offset, 0 = free.
+inline constexpr std::uint64_t kIndexEntryBase = 12;
+inline constexpr std::uint32_t kRootEntry = 1;
+inline constexpr std::uint32_t kIncomingFlashMailEntry = 7;
+inline constexpr std::uint32_t kOutgoingFlashMailEntry = 8;
+inline constexpr std::uint32_t kFirstScannedEntry = 2;  // the loaded index starts here: slot 0
+
+inline constexpr std::uint64_t entryOffset(std::uint32_t indexTable, std::uint32_t entry) {
+    return std::uint64_t{indexTable} + kIndexEntryBase + 4ull * entry;
+}
+
+// Every record starts with "RS", NUL, NUL and its length after these 8 bytes.
+inline constexpr std::string_view kRecordSignature{"RS\0", 3};
+
+// Folder and summary records.
+inline constexpr std::uint64_t kTypeOffset = 8;
+inline constexpr std::uint64_t kStatusOffset = 14;
+inline constexpr std::uint64_t kTextOffset = 26;
+inline constexpr std::size_t kTextWidth = 80;
+inline constexpr std::uint64_t kContentRefOffset = 114;
+inline constexpr std::uint64_t kNextSiblingOffset = 118;
+inline constexpr std::uint64_t kPreviousSiblingOffset = 122;
+inline constexpr std::uint64_t kFirstChildOffset = 130;
+inline constexpr std::size_t kSummaryRecordSize = 134;
+
+inline constexpr std::uint8_t kOutgoingMailType = 8;
+
+// Mail status codes: three unread/read pairs, read = unread + 1.
+inline constexpr std::uint8_t kStatusUnsent = '#';
+inline constexpr std::uint8_t kStatusSent = '$';
+inline constexpr std::uint8_t kStatusNew = '%';
+inline constexpr std::uint8_t kStatusOld = '&';
+inline constexpr std::uint8_t kStatusQueuedNew = 'Q';
+inline constexpr std::uint8_t kStatusQueuedOld = 'R';
+
+// Content records: blocks framed by "AOLH", a length counting the whole block, and "AOLF".
+inline constexpr std::string_view kBlockStart{"AOLH"};
+inline constexpr std::string_view kBlockEnd{"AOLF"};
+inline constexpr std::uint64_t kHeaderBlockOffset = 8;
+inline constexpr std::uint64_t kDateLengthOffset = 43;  // tag 5's length, inside the content record
+inline constexpr std::uint32_t kBodyBlockOverhead = 24;
+inline constexpr std::uint64_t kBodyKindOffset = 11;  // low byte of tag 12 in a body block
+inline constexpr std::uint64_t kBodyDataOffset = 20;
+inline constexpr std::uint8_t kAttachmentBlock = 1;
+
+// Lengths are written as two value bytes and two zero bytes; offsets and references as three
+// value bytes and a zero byte.
+inline constexpr std::uint32_t kLengthLimit = 1u << 16;
+inline constexpr std::uint64_t kOffsetLimit = 1ull << 24;
+
+inline constexpr bool isItemType(std::uint8_t type) {
+    return type == 2 || type == 6 || type == 7 || type == 8 || type == 12 || type == 14;
+}
+
+inline constexpr bool isMailStatus(std::uint8_t s) {
+    return s == kStatusUnsent || s == kStatusSent || s == kStatusNew || s == kStatusOld ||
+           s == kStatusQueuedNew || s == kStatusQueuedOld;
+}
+inline constexpr bool isUnreadStatus(std::uint8_t s) {
+    return s == kStatusUnsent || s == kStatusNew || s == kStatusQueuedNew;
+}
+inline constexpr bool isReadStatus(std::uint8_t s) {
+    return s == kStatusSent || s == kStatusOld || s == kStatusQueuedOld;
+}
+// The read code of a mail status; a read code is its own.
+inline constexpr std::uint8_t readCodeOf(std::uint8_t s) { return isUnreadStatus(s) ? s + 1 : s; }
+
+}  // namespace qb::pfc

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "PfcFixtures.h"
+#include "aolstore/format/MessageKey.h"
+#include "aolstore/format/PfcHeader.h"
+#include "aolstore/format/PfcIndex.h"
+
+namespace qb::pfc::test {
+namespace {
+
+using samples::PfcBuilder;
+using samples::PfcRef;
+
+void putEntry(std::string& file, std::uint64_t at, std::uint32_t value) {
+    for (int i = 0; i < 3; ++i) file[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+TEST(PfcIndex, ScanRecordsEveryEntryFromTwoAndTheClosingOne) {
+    auto s = standardStore();
+    const std::string file = s.builder.build();
+    const PfcIndex index = PfcIndex::scan(bytesOf(file));
+    // Entries 2..17 and the closing entry 18, which points at no record but is recorded.
+    ASSERT_EQ(index.recordedCount(), 17u);
+    for (PfcRef ref = 2; ref <= 13; ++ref) {
+        SCOPED_TRACE(ref);
+        EXPECT_EQ(index.positionOf(ref), s.builder.keyOf(ref));
+        EXPECT_EQ(index.recordOffset(ref), s.builder.offsetOf(ref));
+    }
+    for (PfcRef ref = 14; ref <= 17; ++ref) {
+        EXPECT_EQ(index.positionOf(ref), 1u) << "free entry " << ref;
+        EXPECT_EQ(index.recordOffset(ref), std::nullopt);
+    }
+    EXPECT_EQ(index.positionOf(18), 2u);  // the closing entry targets offset 1
+    EXPECT_EQ(index.findFree(0), 12u);
+    EXPECT_EQ(index.findFree(13), 13u);
+}
+
+TEST(PfcIndex, ReferencesOutsideTheTableResolveToNothing) {
+    const PfcIndex index = PfcIndex::scan(bytesOf(standardStore().builder.build()));
+    for (const std::uint32_t ref : {0u, 1u, 19u, 0xFFFFFFu}) {
+        EXPECT_EQ(index.positionOf(ref), std::nullopt) << ref;
+        EXPECT_EQ(index.recordOffset(ref), std::nullopt) << ref;
+    }
+}
+
+TEST(PfcIndex, ScanRunsToTheEndOfFileWhenNoEntryEndsIt) {
+    PfcBuilder b;
+    b.endTableAtEndOfFile();
+    const PfcRef f = b.addFolder(PfcBuilder::kRoot, "Mail");
+    b.addMail(f, "a", "b", "s", "x");
+    const PfcIndex index = PfcIndex::scan(bytesOf(b.build()));
+    EXPECT_EQ(index.recordedCount(), 3u);  // entries 2, 3, 4: every entry read
+    EXPECT_EQ(index.slot(2), b.keyOf(4));
+}
+
+TEST(PfcIndex, FreeEntryInTheMiddleDoesNotEndTheScan) {
+    PfcBuilder b;
+    b.addFolder(PfcBuilder::kRoot, "A");
+    b.addFreeEntries(2);
+    b.addFolder(PfcBuilder::kRoot, "B");
+    const PfcIndex index = PfcIndex::scan(bytesOf(b.build()));
+    EXPECT_EQ(index.recordedCount(), 5u);  // 2, free 3 and 4, 5, closing 6
+    EXPECT_EQ(index.slot(3), b.keyOf(5));
+}
+
+TEST(PfcIndex, EntryTwoThatIsNoRecordLeavesExactlyOneSlot) {
+    PfcBuilder b;
+    b.addFolder(PfcBuilder::kRoot, "A");
+    b.addFolder(PfcBuilder::kRoot, "B");
+    std::string file = b.build();
+    putEntry(file, b.entryOffset(2), 16);  // offset 16 holds P, not "RS"
+    const PfcIndex index = PfcIndex::scan(bytesOf(file));
+    ASSERT_EQ(index.recordedCount(), 1u);
+    EXPECT_EQ(index.slot(0), 17u);
+}
+
+TEST(PfcIndex, EntryPointingPastTheEndEndsTheScan) {
+    PfcBuilder b;
+    b.addFolder(PfcBuilder::kRoot, "A");
+    b.addFolder(PfcBuilder::kRoot, "B");
+    std::string file = b.build();
+    putEntry(file, b.entryOffset(2), 0xFFFFF0);
+    EXPECT_EQ(PfcIndex::scan(bytesOf(file)).recordedCount(), 1u);
+    // A table offset past the end: nothing to scan.
+    putEntry(file, 16, 0xFFFFF0);
+    EXPECT_TRUE(PfcIndex::scan(bytesOf(file)).empty());
+}
+
+TEST(PfcIndex, TableCutInTheMiddleOfAnEntryStopsBeforeIt) {
+    PfcBuilder b;
+    b.endTableAtEndOfFile();
+    b.addFolder(PfcBuilder::kRoot, "A");
+    b.addFolder(PfcBuilder::kRoot, "B");
+    const std::string file = b.build();
+    EXPECT_EQ(PfcIndex::scan(bytesOf(file)).recordedCount(), 2u);
+    EXPECT_EQ(PfcIndex::scan(bytesOf(file.substr(0, file.size() - 2))).recordedCount(), 1u);
+}
+
+TEST(PfcHeader, ReadsTheTableOffsetStampAndRootName) {
+    PfcBuilder b("Filing Cabinet");
+    b.setFileStamp("stamp-42");
+    b.addFolder(PfcBuilder::kRoot, "A");
+    const std::string file = b.build();
+    EXPECT_EQ(indexTableOffset(bytesOf(file)), b.indexTableOffset());
+    EXPECT_EQ(fileStamp(bytesOf(file)), "stamp-42");
+    EXPECT_EQ(rootFolderName(bytesOf(file)), "Filing Cabinet");
+
+    // Only the low 24 bits of the table offset count; a stamp of 80 bytes has no NUL.
+    std::string altered = file;
+    altered[19] = '\x7F';
+    EXPECT_EQ(indexTableOffset(bytesOf(altered)), b.indexTableOffset());
+    std::memset(altered.data() + 4158, 'S', 80);
+    EXPECT_EQ(fileStamp(bytesOf(altered)), std::string(80, 'S'));
+}
+
+TEST(PfcHeader, FileTooShortForTheHeaderIsReportedWithItsOffset) {
+    try {
+        PfcIndex::scan(bytesOf(std::string(10, '\0')));
+        FAIL() << "no error";
+    } catch (const PfcError& e) {
+        EXPECT_EQ(e.fault(), PfcFault::Truncated);
+        EXPECT_EQ(e.offset(), 16u);
+        EXPECT_EQ(std::string(e.what()),
+                  "test.pfc: the index table offset (3 bytes) lies beyond the end of the file (length 10) at "
+                  "offset 16");
+    }
+}
+
+TEST(MessageKey, ParsesDecimalKeysWithLeadingSpaces) {
+    EXPECT_EQ(parseMessageKey("4241"), 4241u);
+    EXPECT_EQ(parseMessageKey("  17"), 17u);
+    EXPECT_EQ(parseMessageKey("16777216"), 16777216u);
+    for (const char* bad : {"", " ", "0", "12a", "-5", "16777217", "99999999999999999999"})
+        EXPECT_EQ(parseMessageKey(bad), std::nullopt) << bad;
+}
+
+}  // namespace
+}  // namespace qb::pfc::test
