@@ -1,0 +1,198 @@
+#include "aolstore/PfcStore.h"
+
+#include "aolstore/format/MessageKey.h"
+#include "aolstore/format/MessageRenderer.h"
+#include "aolstore/format/PfcHeader.h"
+#include "aolstore/format/PfcRecord.h"
+#include "platform/FileSystem.h"
+#include "ui/forms/Hub.h"
+
+namespace qb {
+
+using namespace pfc;
+
+namespace {
+
+// The key of the current item of a list of keys, when it is one.
+std::optional<std::uint32_t> currentKey(const ListBox& keys) {
+    return keys.listIndex() < 0 ? std::nullopt : parseMessageKey(keys.text());
+}
+
+}  // namespace
+
+std::filesystem::path PfcStore::pfcPath() const {
+    return resolvePath(std::filesystem::path(hub_.state.AolDir + "organize/" + hub_.state.AolUser));
+}
+
+// Reads and the single writes of marking go through a shared open: the transfer run keeps the
+// file open while pending events run, and a message shown meanwhile must still open it.
+BinaryFile PfcStore::open() const { return BinaryFile(pfcPath(), OpenMode::ReadWrite, ShareMode::Shared); }
+
+bool PfcStore::probe() const {
+    try {
+        BinaryFile(pfcPath(), OpenMode::ReadWrite, ShareMode::DenyWrite).close();
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+void PfcStore::loadIndex() {
+    index_ = PfcIndex();
+    std::string root, stamp;
+    {
+        BinaryFile file = open();
+        const PfcBytes bytes = PfcBytes::of(file);
+        try {
+            root = rootFolderName(bytes);
+        } catch (const PfcError&) {
+        }
+        try {
+            index_ = PfcIndex::scan(bytes);
+            stamp = fileStamp(bytes);
+        } catch (const PfcError&) {
+        }
+    }
+    // The file is closed before pending events run, so that what they start can open it.
+    hub_.form1.Label25.setCaption(" " + root);
+    hub_.host.doEvents();
+    hub_.form1.Text5.setText(stamp);
+}
+
+void PfcStore::collectFlashMailFolder(FlashMailFolder which) {
+    Form1& f = hub_.form1;
+    f.List1.clear();
+    f.List9.clear();
+    f.List2.clear();
+    {
+        const BinaryFile file = open();
+        collected_ = pfc::collectFlashMailFolder(PfcBytes::of(file), index_, which);
+    }
+    if (!collected_.nameAccepted) {
+        hub_.host.messageBox(std::string("You've dicovered a bug. Please contact the author at: ") +
+                             kSupportAddress + " ");
+        endProgram(hub_.host);
+    }
+    for (const CollectedItem& item : collected_.unread) {
+        f.List9.addItem(keyText(item.key));
+        const char ref[] = {static_cast<char>(item.entryRef), static_cast<char>(item.entryRef >> 8),
+                            static_cast<char>(item.entryRef >> 16)};
+        f.List2.addItem(std::string(ref, 3));
+    }
+    for (const CollectedItem& item : collected_.unread) f.List1.addItem(item.line);
+}
+
+std::optional<std::uint8_t> PfcStore::readStatus(std::uint32_t messageKey) const {
+    if (messageKey == 0) return std::nullopt;
+    try {
+        const BinaryFile file = open();
+        return recordStatus(PfcBytes::of(file), messageKey - 1);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+void PfcStore::selectByReadState(ReadState state) {
+    Form1& f = hub_.form1;
+    if (f.List11.empty()) return;
+    f.List11.setEnabled(false);
+    try {
+        const BinaryFile file = open();
+        const PfcBytes bytes = PfcBytes::of(file);
+        for (std::size_t i = 0; i < f.List11.count() && i < f.List12.count(); ++i) {
+            f.List12.setListIndex(static_cast<int>(i));
+            const auto key = parseMessageKey(f.List12.item(i));
+            if (!key || !bytes.has(*key - 1 + kStatusOffset, 1)) continue;
+            const std::uint8_t status = recordStatus(bytes, *key - 1);
+            if (state == ReadState::Unread ? isUnreadStatus(status) : isReadStatus(status))
+                f.List11.setSelected(i, true);
+        }
+    } catch (const FileError&) {
+        // A file that cannot be read selects nothing more.
+    }
+    f.List11.setTopIndex(0);
+    f.List11.setEnabled(true);
+}
+
+void PfcStore::showMessage(MessageList list) {
+    Form1& f = hub_.form1;
+    const bool fromFolder = list == MessageList::List11;
+    ListBox& shown = fromFolder ? f.List11 : f.List13;
+    ListBox& keys = fromFolder ? f.List12 : f.List14;
+    const int at = shown.listIndex();
+    if (at < 0 || static_cast<std::size_t>(at) >= keys.count()) return;
+    const std::int16_t markOption = hub_.state.MarkOption;
+    if (fromFolder) {
+        // Viewing from the folder never marks a message read.
+        hub_.host.doEvents();
+        hub_.host.setMousePointer(MousePointer::Hourglass);
+        hub_.state.MarkOption = 0;
+    }
+    const auto restore = [&] {
+        if (!fromFolder) return;
+        hub_.state.MarkOption = markOption;
+        hub_.host.setMousePointer(MousePointer::Default);
+    };
+    keys.setListIndex(at);
+    f.List9.addItem(keys.item(static_cast<std::size_t>(at)));
+    f.List9.setListIndex(static_cast<int>(f.List9.count() - 1));
+    try {
+        BinaryFile file = open();
+        renderMessage(file);
+    } catch (const FileError&) {
+        f.List9.removeItem(f.List9.count() - 1);
+        restore();
+        accessMessage();
+    }
+    hub_.form3.show();
+    hub_.form3.Text1.setText(f.Text1.text());
+    f.List9.removeItem(f.List9.count() - 1);
+    restore();
+}
+
+void PfcStore::accessMessage() {
+    hub_.host.messageBox(
+        "You must close the AOL application or select another AOL user before using Quillbay.\n(\"" +
+        hub_.state.AolUser + "\" is currently selected in Quillbay)");
+    endProgram(hub_.host);
+}
+
+void PfcStore::renderMessage(BinaryFile& file) {
+    const auto key = currentKey(hub_.form1.List9);
+    const RenderedMessage r = key ? pfc::renderMessage(file, index_, *key, hub_.state.MarkOption != 0)
+                                  : RenderedMessage{kUnreadableText, std::nullopt, std::nullopt};
+    hub_.form1.Text1.setText(r.text);
+    if (r.titleLine) hub_.TitleLine = *r.titleLine;
+}
+
+void PfcStore::renderMessage() {
+    BinaryFile file = open();
+    renderMessage(file);
+}
+
+AppendedMessage PfcStore::appendOutgoingMessage() {
+    const Form1& f = hub_.form1;
+    const OutgoingMessage m{f.Text2.text(), f.Text3.text(), f.Text4.text(), f.Text5.text(), f.Text6.text()};
+    // Writing takes the file for itself, as the client does while it writes.
+    BinaryFile file(pfcPath(), OpenMode::ReadWrite, ShareMode::DenyWrite);
+    const AppendedMessage written =
+        pfc::appendOutgoingMessage(file, index_, collected_, m, hub_.host.clock());
+    // The new message is now the chain's last record: a second message written without
+    // collecting the folder again still goes after it.
+    collected_.hasChildren = true;
+    collected_.lastRef = written.summaryRef;
+    collected_.lastOffset = written.summaryOffset;
+    return written;
+}
+
+FolderTree PfcStore::readFolderTree() const {
+    const BinaryFile file = open();
+    return pfc::readFolderTree(PfcBytes::of(file), index_);
+}
+
+FolderListing PfcStore::listFolder(std::uint32_t firstChildKey) const {
+    const BinaryFile file = open();
+    return listFolderItems(PfcBytes::of(file), index_, firstChildKey);
+}
+
+}  // namespace qb

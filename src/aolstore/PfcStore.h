@@ -1,0 +1,91 @@
+#pragma once
+// The mail store operations over the main window: the selected AOL user's PFC file scanned
+// into the one loaded index, the FlashMail folders collected, messages selected by read state,
+// rendered, shown in the viewer and written. Every operation opens the file and closes it
+// before it returns, except renderMessage(file), whose caller keeps the file open across a
+// whole render loop.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "aolstore/format/FlashMailFolder.h"
+#include "aolstore/format/FolderListing.h"
+#include "aolstore/format/FolderTree.h"
+#include "aolstore/format/OutgoingWriter.h"
+#include "aolstore/format/PfcIndex.h"
+#include "platform/BinaryFile.h"
+
+namespace qb {
+
+struct Hub;
+
+enum class ReadState { Unread, Read };
+enum class MessageList { List11, List13 };  // the folder view or the transfer list
+
+// Where the folder-check message sends the user (a FlashMail folder without an accepted name).
+inline constexpr const char* kSupportAddress = "quillbay-support@example.org";
+
+class PfcStore {
+public:
+    explicit PfcStore(Hub& hub) : hub_(hub) {}
+
+    // AolDir + "organize/" + AolUser, each name found without regard to letter case.
+    std::filesystem::path pfcPath() const;
+    // The file opened for reading and writing, locked against other writers. Throws FileError.
+    BinaryFile open() const;
+    // Opens the file and closes it again; false when it cannot be opened (AOL holds it).
+    bool probe() const;
+
+    // Rebuilds the loaded index; Label25 = " " + the root folder's name (then pending events
+    // run once), Text5 = the file stamp. A damaged header leaves the index empty. Throws
+    // FileError when the file cannot be opened.
+    void loadIndex();
+    const pfc::PfcIndex& index() const { return index_; }
+    // The record's offset plus one, from the loaded index (reference − 2 is the slot).
+    std::optional<std::uint32_t> positionOf(std::uint32_t entryRef) const {
+        return index_.positionOf(entryRef);
+    }
+
+    // Refills List9 (keys), List2 (the three reference bytes) and List1 (listing lines) with the
+    // unread children of the folder, and remembers where its chain ends for the writer. A folder
+    // without an accepted name draws the folder-check message, and the program ends. Throws
+    // FileError when the file cannot be opened.
+    void collectFlashMailFolder(pfc::FlashMailFolder which);
+    const pfc::CollectedFolder& collectedFolder() const { return collected_; }
+
+    // The mail status code at offset 14 of the record with this key; nothing when the file or
+    // the record cannot be read.
+    std::optional<std::uint8_t> readStatus(std::uint32_t messageKey) const;
+    // Selects the items of List11 whose status is one of the state's codes; selects nothing
+    // more when the file cannot be read.
+    void selectByReadState(ReadState state);
+    // Renders the current item of the list into the viewer window. From List11 the message is
+    // never marked read; from List13 it is when MarkOption is set.
+    void showMessage(MessageList list);
+    // The message for a PFC file that cannot be opened; then the program ends.
+    [[noreturn]] void accessMessage();
+
+    // List9's current item into Text1 and TitleLine, marked read when MarkOption is set. The
+    // file is the caller's, open for reading and writing.
+    void renderMessage(BinaryFile& file);
+    // The same on a file of its own.
+    void renderMessage();
+
+    // Writes Text2..Text6 as a new message of the Outgoing FlashMail folder collected just
+    // before. Throws PfcError when the message cannot be written as the format requires
+    // (nothing is then written) and FileError when the file fails.
+    pfc::AppendedMessage appendOutgoingMessage();
+
+    // For the browser views: the folder tree and one folder's items, from the file as it is.
+    // Throw FileError when the file cannot be opened.
+    pfc::FolderTree readFolderTree() const;
+    pfc::FolderListing listFolder(std::uint32_t firstChildKey) const;
+
+private:
+    Hub& hub_;
+    pfc::PfcIndex index_;
+    pfc::CollectedFolder collected_;
+};
+
+}  // namespace qb
