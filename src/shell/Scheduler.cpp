@@ -1,0 +1,37 @@
+#include "shell/Scheduler.h"
+
+#include "shell/Program.h"
+
+namespace qb {
+
+namespace {
+
+bool sameMinute(const LocalTime& a, const LocalTime& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
+           a.minute == b.minute;
+}
+
+}  // namespace
+
+void Scheduler::checkSchedule() {
+    Hub& hub = program_.hub();
+    if (hub.state.AutoTime.empty()) return;
+    // A tick that lands inside a run (the run lets events through) must not start another.
+    if (program_.transfer().running()) return;
+    const LocalTime now = program_.host().clock().now();
+    if (!scheduleReached(hub.state.AutoTime, now)) return;
+    if (lastStart_ && sameMinute(*lastStart_, now)) return;
+    lastStart_ = now;
+    scheduledTransfer();
+}
+
+void Scheduler::scheduledTransfer() {
+    program_.hub().form1.clearTransferList();
+    program_.browser().refreshMailbox();
+    program_.checkHotSyncSetup();
+    program_.pfc().selectByReadState(ReadState::Unread);
+    program_.browser().addToTransferList();
+    program_.transfer().runTransfer();
+}
+
+}  // namespace qb

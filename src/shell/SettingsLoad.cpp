@@ -1,0 +1,84 @@
+#include "shell/SettingsLoad.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shell/Scheduler.h"
+#include "shell/settings/SettingEncodings.h"
+#include "ui/forms/Hub.h"
+
+namespace qb {
+
+namespace {
+
+// A stored number that does not fit the 16-bit value it goes into.
+struct NumberOutOfRange {};
+
+std::int16_t optionNumber(const Settings& settings, std::string_view key) {
+    const auto value = parseInt16(settings.readSetting("Options", key, "0"));
+    if (!value) throw NumberOutOfRange{};
+    return *value;
+}
+
+// The capacity the program reads the signature with: 999 characters.
+constexpr std::size_t kSignatureCapacity = 1000;
+
+}  // namespace
+
+bool loadUnreadSet(const Settings& settings) {
+    return parseNumber(settings.readSetting("Options", "Load Unread", "0")) != 0;
+}
+
+void loadSettings(Hub& hub) {
+    const Settings& settings = hub.settings;
+    SettingsState& state = hub.state;
+    Form1& main = hub.form1;
+    state.PilotDir = settings.readSetting("Files", "Pilot", "");
+    state.AolDir = settings.readSetting("Files", "AOL", "");
+    state.AolUser = settings.readSetting("Files", "User Name", "");
+    state.AutoTime = settings.readSetting("Files", "Auto", "");
+    try {
+        state.MarkOption = optionNumber(settings, "Mark");
+        state.PilotUserIndex = optionNumber(settings, "User");
+        // Through the check boxes, so that their exclusion runs as for a click.
+        main.Check3d2.setValue(optionNumber(settings, "Send Only"));
+        main.Check3d3.setValue(optionNumber(settings, "Receive Only"));
+        state.DeleteSentOption = optionNumber(settings, "Delete Sent");
+        state.PurgeInboxOption = optionNumber(settings, "Purge Inbox");
+        state.MoveSentOption = optionNumber(settings, "Move Sent");
+    } catch (const NumberOutOfRange&) {
+        return;
+    }
+    state.SignatureText =
+        decodeSignature(settings.readSetting("Options", "Signature", "", kSignatureCapacity));
+    const bool moveSent = state.MoveSentOption != 0;
+    main.Combo4.setEnabled(moveSent);
+    main.Label5.setEnabled(moveSent);
+    showScheduleLabel(hub);
+}
+
+void saveSetupSettings(Hub& hub) {
+    Settings& settings = hub.settings;
+    const Form5& setup = hub.form5;
+    const Form1& main = hub.form1;
+    const auto flag = [&](std::string_view key, const CheckBox& box) {
+        settings.writeSetting("Options", key, encodeNumber(box.value()));
+    };
+    settings.writeSetting("Files", "Pilot", setup.Text1.text());
+    settings.writeSetting("Files", "AOL", setup.Text2.text());
+    settings.writeSetting("Files", "User Name", setup.Combo1.text());
+    settings.writeSetting("Files", "Auto", setup.Text3.text());
+    flag("Mark", setup.Check3d1);
+    settings.writeSetting("Options", "User", encodePlainInteger(main.Combo2.listIndex()));
+    flag("Send Only", setup.Check3d7);
+    flag("Receive Only", setup.Check3d5);
+    flag("Purge Inbox", setup.Check3d3);
+    flag("Delete Sent", setup.Check3d2);
+    flag("Move Sent", setup.Check3d4);
+    flag("Load Unread", setup.Check3d6);
+    settings.writeSetting("PFC", "Last Folder", encodeNumber(main.Outline1.listIndex()));
+    settings.writeSetting("Options", "Signature", encodeSignature(setup.Text4.text()));
+}
+
+}  // namespace qb

@@ -1,0 +1,24 @@
+#pragma once
+// The settings file into the settings state and the main window, and the Setup dialog back
+// into the file.
+
+namespace qb {
+
+struct Hub;
+class Settings;
+
+// Options/Load Unread: put the current folder's unread messages on the transfer list at
+// start-up.
+bool loadUnreadSet(const Settings& settings);
+
+// Files and Options into the settings state; Send Only and Receive Only into the main
+// window's check boxes (their exclusion leaves only Receive Only when both are stored as 1);
+// the SentMail list enabled with Move Sent; the schedule text in the status label. A number
+// that does not fit 16 bits stops the load there: what was read before it stays, the rest
+// keeps its earlier value.
+void loadSettings(Hub& hub);
+
+// The Setup dialog's fields, the main window's Pilot user and folder indexes into the file.
+void saveSetupSettings(Hub& hub);
+
+}  // namespace qb

@@ -1,0 +1,50 @@
+#include <exception>
+
+#include "pilot/PilotUsers.h"
+#include "shell/Program.h"
+#include "shell/SettingsLoad.h"
+
+namespace qb {
+
+namespace {
+
+// The start-up cannot go on: no settings file, or an operation failed on the way.
+struct StartUpFailed {};
+
+}  // namespace
+
+void Program::startUp() {
+    Form1& main = hub_.form1;
+    // Each failure shows the Setup dialog and starts again from the splash, until the whole
+    // sequence runs through.
+    while (true) {
+        hub_.form2.showSplash();
+        hub_.SendingOutgoing = false;
+        try {
+            // The first use of the main window loads it; its load shows it.
+            main.showPilotSettingsPage();
+            if (!hub_.settings.exists()) throw StartUpFailed{};
+            main.show();
+            loadSettings(hub_);
+            browser_.fillFolderTree();
+            pilot::loadPilotUsers(hub_);
+            checkHotSyncSetup();
+            if (!hub_.state.AolDir.empty() && loadUnreadSet(hub_.settings)) {
+                pfc_.selectByReadState(ReadState::Unread);
+                browser_.addToTransferList();
+                main.List11.setAllSelected(false);
+                if (!main.List13.empty()) main.List13.setTopIndex(0);
+                main.List11.setTopIndex(0);
+            }
+            host().setMousePointer(MousePointer::Default);
+            return;
+        } catch (const StartUpFailed&) {
+        } catch (const std::exception&) {
+            // A file or format error that the operation did not handle itself.
+        }
+        host().setMousePointer(MousePointer::Default);
+        hub_.form5.show(true);
+    }
+}
+
+}  // namespace qb

@@ -1,0 +1,72 @@
+#include <string_view>
+
+#include "pilot/MemoCategories.h"
+#include "pilot/MemoConduitSwitch.h"
+#include "pilot/MemoIndex.h"
+#include "shell/Program.h"
+#include "shell/settings/SettingEncodings.h"
+#include "ui/EventTables.h"
+
+namespace qb {
+
+namespace {
+
+// A category list's choice is kept per Pilot user, in the section named after the user.
+void storeCategoryIndexOn(Hub& hub, ComboBox& list, std::string_view key) {
+    list.onClick = [&hub, &list, key] {
+        const std::string user = hub.form1.Combo2.text();
+        // With no Pilot user there is no section to keep the choice in.
+        if (user.empty()) return;
+        hub.settings.writeSetting(user, key, encodeNumber(list.listIndex()));
+    };
+}
+
+}  // namespace
+
+void bindMainWindowEvents(Program& program) {
+    Hub& hub = program.hub();
+    Form1& main = hub.form1;
+    PfcStore& pfc = program.pfc();
+    MailboxBrowser& browser = program.browser();
+    TransferRun& transfer = program.transfer();
+
+    main.Command3d11.onClick = [&transfer] { transfer.runTransfer(); };
+    main.Command3d14.onClick = [&browser] { browser.refreshMailbox(); };
+    main.Outline1.onClick = [&browser] { browser.selectFolder(); };
+    main.Command3d10.onClick = [&browser] { browser.toggleSubfolderMessages(); };
+    main.command3d1.onClick = [&browser] { browser.addToTransferList(); };
+    main.Command3d9.onClick = [&pfc] { pfc.selectByReadState(ReadState::Unread); };
+    main.Command3d8.onClick = [&pfc] { pfc.selectByReadState(ReadState::Read); };
+    main.List11.onDoubleClick = [&pfc] { pfc.showMessage(MessageList::List11); };
+    main.List13.onDoubleClick = [&pfc] { pfc.showMessage(MessageList::List13); };
+    // The collected listing line chosen: its message, at the same place of the render queue.
+    main.List1.onClick = [&pfc, &main] {
+        const int index = main.List1.listIndex();
+        if (index < 0 || index >= static_cast<int>(main.List9.count())) return;
+        main.List9.setListIndex(index);
+        pfc.renderMessage();
+    };
+    main.List4.onClick = [&hub] { pilot::readOutboxMemo(hub); };
+    main.Combo2.onClick = [&hub] { pilot::selectPilotUser(hub); };
+    storeCategoryIndexOn(hub, main.Combo1, "inbox");
+    storeCategoryIndexOn(hub, main.Combo3, "outbox");
+    storeCategoryIndexOn(hub, main.Combo4, "sentmail");
+    main.Label26.onClick = [&hub] { pilot::toggleMemoConduit(hub); };
+
+    // The About window stops the schedule check while it is open; it comes back when the
+    // window closes, unless a transfer run (which restarts it at its end) is working.
+    main.Image1.onClick = [&hub, &transfer] {
+        hub.openAboutWindow();
+        if (!transfer.running()) hub.form1.Timer1.setEnabled(true);
+    };
+
+    Scheduler& scheduler = program.scheduler();
+    main.Timer1.onTick = [&scheduler] { scheduler.checkSchedule(); };
+    main.Timer2.onTick = [&hub] {
+        showScheduleLabel(hub);
+        hub.form1.Timer2.setEnabled(false);
+    };
+    main.onClose = [&program] { program.closeMainWindow(); };
+}
+
+}  // namespace qb

@@ -1,0 +1,103 @@
+#include "ui/SetupDialog.h"
+
+#include <exception>
+
+#include "pilot/PilotUsers.h"
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "shell/Program.h"
+#include "shell/SettingsLoad.h"
+
+namespace qb {
+
+std::string directoryOfChosenFile(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string_view::npos) return {};
+    return toLowerCp1252(path.substr(0, slash + 1));
+}
+
+namespace {
+
+void fillFields(Hub& hub) {
+    Form5& setup = hub.form5;
+    const SettingsState& state = hub.state;
+    setup.Text1.setText(state.PilotDir);
+    setup.Text2.setText(state.AolDir);
+    setup.Text4.setText(state.SignatureText);
+    setup.Check3d1.setValue(state.MarkOption);
+    setup.Check3d2.setValue(state.DeleteSentOption);
+    setup.Check3d3.setValue(state.PurgeInboxOption);
+    setup.Check3d4.setValue(state.MoveSentOption);
+    // The directions as they are set on the main window now, not as stored.
+    setup.Check3d7.setValue(hub.form1.Check3d2.value());
+    setup.Check3d5.setValue(hub.form1.Check3d3.value());
+    setup.Check3d6.setValue(loadUnreadSet(hub.settings) ? 1 : 0);
+    if (!setup.Text2.text().empty()) {
+        setup.Combo1.clear();
+        // A missing organize folder lists nothing.
+        for (const std::string& name : listFiles(resolvePath(state.AolDir + "organize/"), "*.*"))
+            setup.Combo1.addItem(toLowerCp1252(name));
+        setup.Combo1.setListIndex(0);
+        const std::string stored = toLowerCp1252(state.AolUser);
+        for (std::size_t i = 0; i < setup.Combo1.count(); ++i) {
+            if (setup.Combo1.item(i) == stored) {
+                setup.Combo1.setListIndex(static_cast<int>(i));
+                break;
+            }
+        }
+    }
+    setup.Text3.setText(state.AutoTime);
+    hub.SetupState = 2;
+}
+
+}  // namespace
+
+void fillSetupFields(Hub& hub) {
+    if (hub.SetupState != 1) return;
+    try {
+        fillFields(hub);
+    } catch (const std::exception&) {
+        // An unreadable AOL directory: the fields filled so far stay; the next paint tries again.
+    }
+}
+
+void choosePilotDirectory(Hub& hub) {
+    const auto chosen = hub.form5.CMDialog1.show(hub.host);
+    if (!chosen) return;
+    hub.form5.Text1.setText(directoryOfChosenFile(*chosen));
+}
+
+void chooseAolUser(Program& program) {
+    Hub& hub = program.hub();
+    // Filling the list selects entries from code; that is no choice of the user.
+    if (hub.SetupState == 1) return;
+    program.browser().chooseAolUser();
+}
+
+void confirmSetup(Program& program) {
+    Hub& hub = program.hub();
+    Form1& main = hub.form1;
+    saveSetupSettings(hub);
+    if (!main.enabled()) {
+        // Opened by the start-up, which now starts again.
+        hub.form5.close();
+        hub.form2.Timer1.setEnabled(true);
+        return;
+    }
+    hub.host.doEvents();
+    loadSettings(hub);
+    hub.host.doEvents();
+    const int inbox = main.Combo1.listIndex();
+    const int outbox = main.Combo3.listIndex();
+    const int sentMail = main.Combo4.listIndex();
+    pilot::loadPilotUsers(hub);
+    main.Combo1.setListIndex(inbox);
+    main.Combo3.setListIndex(outbox);
+    main.Combo4.setListIndex(sentMail);
+    hub.host.doEvents();
+    program.checkHotSyncSetup();
+    hub.host.doEvents();
+    hub.form5.close();
+}
+
+}  // namespace qb
