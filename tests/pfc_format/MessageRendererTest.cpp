@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "PfcFixtures.h"
+#include "aolstore/format/MessageRenderer.h"
+#include "aolstore/format/PfcIndex.h"
+#include "platform/BinaryFile.h"
+#include "platform/FaultInjection.h"
+#include "support/TempDir.h"
+
+namespace qb::pfc::test {
+namespace {
+
+using samples::PfcBlock;
+using samples::PfcBuilder;
+using samples::PfcMail;
+using samples::PfcRef;
+
+struct OneMessage {
+    PfcBuilder builder;
+    PfcRef item = 0;
+    std::string file;
+};
+
+OneMessage storeWith(const PfcMail& mail) {
+    OneMessage s;
+    const PfcRef folder = s.builder.addFolder(PfcBuilder::kRoot, "Mail");
+    s.item = s.builder.addMail(folder, mail);
+    s.builder.addMail(folder, "after", "the", "message", "so that a record follows it");
+    s.file = s.builder.build();
+    return s;
+}
+
+RenderedMessage render(const std::string& file, std::uint32_t key) {
+    return renderMessage(bytesOf(file), PfcIndex::scan(bytesOf(file)), key);
+}
+
+PfcMail mail(std::string from, std::string to, std::string subject, std::vector<PfcBlock> blocks) {
+    PfcMail m;
+    m.from = std::move(from);
+    m.to = std::move(to);
+    m.subject = std::move(subject);
+    m.blocks = std::move(blocks);
+    return m;
+}
+
+PfcMail with(PfcMail m, std::uint8_t status, std::uint16_t tag15 = 0, std::uint8_t trailer = 0) {
+    m.status = status;
+    m.tag15 = tag15;
+    m.trailerFlag = trailer;
+    return m;
+}
+
+TEST(MessageRenderer, RendersTheCases) {
+    const auto text = PfcBlock::text;
+    const PfcBlock report = PfcBlock::attachment("report.doc", 1234);
+    const std::string trailer(70, 'T');  // with a last block of 10 bytes the cut is 10 + 24 + 46
+    PfcMail cc = mail("Alice", "Bob", "Hi", {text("x")});
+    cc.cc = "Carol, Eve";
+    struct Case {
+        const char* name;
+        PfcMail mail;
+        std::string text;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"subject, From, To, empty line, body with DEL as line break",
+         mail("Alice", "Bob", "Hi", {text("Line one\x7FLine two")}),
+         "Hi\r\nFrom: Alice\r\nTo: Bob\r\n\r\nLine one\r\nLine two", "Hi\r\n"},
+        {"copy recipients", cc, "Hi\r\nFrom: Alice\r\nTo: Bob\r\nCc: Carol, Eve\r\n\r\nx", "Hi\r\n"},
+        {"newsgroup posting", mail("x AOLNewsProfiles y", "group", "Topic", {text("post")}),
+         "News: Topic\r\n\r\npost", "News: Topic\r\n"},
+        {"posting marker is case-sensitive", mail("aolnewsprofiles", "", "T", {text("b")}),
+         "T\r\nFrom: aolnewsprofiles\r\n\r\nb", "T\r\n"},
+        {"empty subject", mail("Alice", "Bob", "", {text("b")}), "From: Alice\r\nTo: Bob\r\n\r\nb", ""},
+        {"posting with empty subject", mail("AOLNewsProfiles", "", "", {text("b")}), "News: \r\nb", "News: "},
+        {"every header field empty", mail("", "", "", {text("only the body")}), "\r\nonly the body", ""},
+        {"no body block", mail("A", "B", "S", {}), "S\r\nFrom: A\r\nTo: B\r\n\r\n", "S\r\n"},
+        {"CR LF in the data kept, no DEL", mail("A", "", "S", {text("one\r\ntwo\r\n")}),
+         "S\r\nFrom: A\r\n\r\none\r\ntwo\r\n", "S\r\n"},
+        {"several text blocks, kinds other than 1 are text",
+         mail("A", "", "S", {text("1,"), PfcBlock{2, "2,"}, PfcBlock{0x100, "3"}}),
+         "S\r\nFrom: A\r\n\r\n1,2,3", "S\r\n"},
+        {"attachment then text", mail("A", "", "S", {report, text("see attached")}),
+         "S\r\nFrom: A\r\n\r\nFile: report.doc (1234 bytes)\r\n\r\nsee attached", "S\r\n"},
+        {"tag 15 set: attachment, then the first text block dropped",
+         with(mail("A", "", "S", {report, text("dropped")}), '%', 1),
+         "S\r\nFrom: A\r\n\r\nFile: report.doc (1234 bytes)\r\n\r\n", "S\r\n"},
+        {"tag 15 set: first of two text blocks dropped",
+         with(mail("A", "", "S", {text("dup"), text("kept")}), '%', 7), "S\r\nFrom: A\r\n\r\nkept", "S\r\n"},
+        {"tag 15 set overrides Q", with(mail("A", "", "S", {report, text("dropped"), text("kept")}), 'Q', 1),
+         "S\r\nFrom: A\r\n\r\nFile: report.doc (1234 bytes)\r\n\r\nkept", "S\r\n"},
+        {"Q: block 1 dropped", with(mail("A", "", "S", {text("dup"), text("kept")}), 'Q'),
+         "S\r\nFrom: A\r\n\r\nkept", "S\r\n"},
+        {"R: an attachment as block 1 stays, and so does block 2",
+         with(mail("A", "", "S", {report, text("kept")}), 'R'),
+         "S\r\nFrom: A\r\n\r\nFile: report.doc (1234 bytes)\r\n\r\nkept", "S\r\n"},
+        {"trailer cut: last block length + 46",
+         with(mail("A", "", "S", {text("body" + trailer), text("0123456789")}), '&', 0, 1),
+         "S\r\nFrom: A\r\n\r\nbody", "S\r\n"},
+        {"trailer longer than the text leaves it empty", with(mail("A", "", "S", {text("short")}), '&', 0, 9),
+         "", "S\r\n"},
+        {"trailer flag without a block cuts nothing", with(mail("A", "", "S", {}), '&', 0, 1),
+         "S\r\nFrom: A\r\n\r\n", "S\r\n"},
+        {"attachment of size 0 reads as stored", mail("A", "", "S", {PfcBlock::attachment("e", 0)}),
+         "S\r\nFrom: A\r\n\r\nFile: e (0 bytes)\r\n\r\n", "S\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OneMessage s = storeWith(c.mail);
+        const RenderedMessage r = render(s.file, s.builder.keyOf(s.item));
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.titleLine, c.title);
+        EXPECT_FALSE(r.damage) << r.damage->what();
+    }
+}
+
+TEST(MessageRenderer, EveryMailStatusIsReadableAndNoOtherIs) {
+    for (int status = 0; status < 256; ++status) {
+        const OneMessage s =
+            storeWith(with(mail("A", "B", "S", {PfcBlock::text("b")}), static_cast<std::uint8_t>(status)));
+        const RenderedMessage r = render(s.file, s.builder.keyOf(s.item));
+        const bool mailStatus = std::string("#$%&QR").find(static_cast<char>(status)) != std::string::npos;
+        EXPECT_EQ(r.text != kUnreadableText, mailStatus) << status;
+        EXPECT_EQ(r.titleLine.has_value(), mailStatus) << status;
+    }
+}
+
+void putU16At(std::string& file, std::uint64_t at, std::uint32_t v) {
+    file[at] = static_cast<char>(v);
+    file[at + 1] = static_cast<char>(v >> 8);
+}
+void putU24At(std::string& file, std::uint64_t at, std::uint32_t v) {
+    putU16At(file, at, v);
+    file[at + 2] = static_cast<char>(v >> 16);
+}
+
+// Damaged content: what was gathered is shown, the damage is named, nothing is read outside
+// the file. Offsets are those of the builder's content record: tag 6's length at +58 (after a
+// date of 8 bytes), the first body block right after the header block.
+TEST(MessageRenderer, DamagedContentShowsWhatWasGathered) {
+    const PfcMail m = mail("Alice", "Bob", "Hi", {PfcBlock::text("first"), PfcBlock::text("second")});
+    const OneMessage base = storeWith(m);
+    const std::uint32_t content = base.builder.offsetOf(base.builder.contentOf(base.item));
+    const std::uint32_t headerLength = static_cast<std::uint8_t>(base.file[content + 12]) |
+                                       (static_cast<std::uint8_t>(base.file[content + 13]) << 8);
+    const std::uint32_t block1 = content + 8 + headerLength;
+    const std::uint32_t block2 = block1 + 24 + 5;
+    struct Case {
+        const char* name;
+        std::uint64_t at;
+        std::uint32_t value;
+        bool u24;
+        std::string text;
+        PfcFault fault;
+    };
+    const Case cases[] = {
+        {"block length below 24 stops before that block", block2 + 4, 23, false,
+         "Hi\r\nFrom: Alice\r\nTo: Bob\r\n\r\nfirst", PfcFault::BadBlock},
+        {"block length 0 cannot loop", block1 + 4, 0, false, "Hi\r\nFrom: Alice\r\nTo: Bob\r\n\r\n",
+         PfcFault::BadBlock},
+        {"block running past the end", block2 + 4, 0xFFFF, false, "Hi\r\nFrom: Alice\r\nTo: Bob\r\n\r\nfirst",
+         PfcFault::Truncated},
+        {"field length past the end", content + 58, 0xFFFFFF, true, "\r\n", PfcFault::Truncated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = base.file;
+        if (c.u24)
+            putU24At(file, c.at, c.value);
+        else
+            putU16At(file, c.at, c.value);
+        const RenderedMessage r = render(file, base.builder.keyOf(base.item));
+        EXPECT_EQ(r.text, c.text);
+        ASSERT_TRUE(r.damage);
+        EXPECT_EQ(r.damage->fault(), c.fault);
+    }
+}
+
+TEST(MessageRenderer, UnresolvableItemsAreUnreadable) {
+    const OneMessage base = storeWith(mail("A", "B", "S", {PfcBlock::text("b")}));
+    const std::uint32_t s = base.builder.offsetOf(base.item);
+    for (const std::uint32_t ref : {0u, 1u, 0xFFFFFFu}) {
+        std::string file = base.file;
+        putU24At(file, s + 114, ref);
+        const RenderedMessage r = render(file, base.builder.keyOf(base.item));
+        EXPECT_EQ(r.text, kUnreadableText) << ref;
+        EXPECT_FALSE(r.titleLine);
+    }
+    // Keys outside the file, or of a record cut short by its end.
+    for (const std::uint32_t key : {0u, static_cast<std::uint32_t>(base.file.size()), 0xFFFFFFu,
+                                    static_cast<std::uint32_t>(base.file.size() - 20)})
+        EXPECT_EQ(render(base.file, key).text, kUnreadableText) << key;
+}
+
+class MarkRead : public ::testing::Test {
+protected:
+    std::string markAndRead(std::uint8_t status, bool markOption, std::string* text = nullptr) {
+        const OneMessage s = storeWith(with(mail("A", "B", "S", {PfcBlock::text("b")}), status));
+        const auto path = dir / "user";
+        qb::test::writeFile(path, s.file);
+        {
+            BinaryFile file(path, OpenMode::ReadWrite);
+            const RenderedMessage r =
+                renderMessage(file, PfcIndex::scan(bytesOf(s.file)), s.builder.keyOf(s.item), markOption);
+            if (text) *text = r.text;
+        }
+        const std::string after = qb::test::readFile(path);
+        // Nothing but the three bytes at offset 14 may change.
+        const std::uint32_t at = s.builder.offsetOf(s.item) + 14;
+        EXPECT_EQ(after.substr(0, at), s.file.substr(0, at));
+        EXPECT_EQ(after.substr(at + 3), s.file.substr(at + 3));
+        return after.substr(at, 3);
+    }
+    qb::test::TempDir dir;
+};
+
+TEST_F(MarkRead, WritesTheReadCodeThenTenAndZero) {
+    const std::pair<char, char> codes[] = {{'#', '$'}, {'%', '&'}, {'Q', 'R'},
+                                           {'$', '$'}, {'&', '&'}, {'R', 'R'}};
+    for (const auto& [from, to] : codes) {
+        std::string text;
+        EXPECT_EQ(markAndRead(static_cast<std::uint8_t>(from), true, &text), std::string({to, '\x10', '\0'}))
+            << from;
+        EXPECT_NE(text, kUnreadableText);
+    }
+}
+
+TEST_F(MarkRead, WritesNothingWithoutTheOptionOrForAnUnreadableItem) {
+    faults::resetCount();
+    EXPECT_EQ(markAndRead('#', false), std::string("#\x10\0", 3));
+    std::string text;
+    EXPECT_EQ(markAndRead(0, true, &text), std::string("\0\x10\0", 3));
+    EXPECT_EQ(text, kUnreadableText);
+    EXPECT_EQ(markAndRead('%', false), std::string("%\x10\0", 3));
+    // The only file operations were the test's own writes of the fixtures.
+    EXPECT_EQ(faults::count(), 0);
+}
+
+}  // namespace
+}  // namespace qb::pfc::test
