@@ -1,0 +1,29 @@
+// quillbay-cli categories: the memo categories of the current Pilot user.
+#include <string>
+
+#include "app/cli/PilotSession.h"
+
+namespace qb::cli {
+
+namespace {
+
+int runCategories(Invocation& inv) {
+    if (!inv.args.empty()) throw UsageError{"categories takes no arguments"};
+    const auto session = PilotSession::open(inv);
+    if (!session || !session->requireMemoFile(inv)) return kExitFailure;
+    const ComboBox& categories = session->hub().form1.Combo1;
+    for (std::size_t k = 0; k < categories.count(); ++k)
+        inv.printLine(std::to_string(k) + "\t" + categories.item(k));
+    return kExitOk;
+}
+
+const CommandRegistration registration{{
+    .name = "categories",
+    .usage = "categories",
+    .summary = "list the current Pilot user's memo categories: NUMBER and NAME, 0 Unfiled first",
+    .run = runCategories,
+}};
+
+}  // namespace
+
+}  // namespace qb::cli

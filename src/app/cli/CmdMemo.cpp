@@ -1,0 +1,37 @@
+// quillbay-cli memo: the text of one memo of the current Pilot user.
+#include <string>
+
+#include "app/cli/PilotSession.h"
+#include "pilot/PilotFiles.h"
+#include "pilot/format/MemoKey.h"
+
+namespace qb::cli {
+
+namespace {
+
+int runMemo(Invocation& inv) {
+    if (inv.args.size() != 1) throw UsageError{"memo takes one memo key"};
+    const auto key = pilot::parseMemoKey(inv.args[0]);
+    if (!key) throw UsageError{"'" + inv.args[0] + "' is not a memo key such as 03-1257"};
+    const auto session = PilotSession::open(inv);
+    if (!session || !session->requireMemoFile(inv)) return kExitFailure;
+    const auto memo = pilot::OpenMemoFile::open(session->hub(), OpenMode::Read);
+    const auto record = memo ? memo->recordAt(key->prefixOffset, key->category) : std::nullopt;
+    if (!record) {
+        inv.error("no memo has the key " + inv.args[0] + " (see quillbay-cli memos)");
+        return kExitFailure;
+    }
+    inv.print(*pilot::textAt(memo->bytes(), record->text.textStart, record->text.length));
+    return kExitOk;
+}
+
+const CommandRegistration registration{{
+    .name = "memo",
+    .usage = "memo KEY",
+    .summary = "print the text of the current Pilot user's memo with that key (from memos)",
+    .run = runMemo,
+}};
+
+}  // namespace
+
+}  // namespace qb::cli

@@ -1,0 +1,63 @@
+// quillbay-cli memos: the live memos of the current Pilot user, optionally of one category.
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "app/cli/PilotSession.h"
+#include "pilot/PilotFiles.h"
+#include "pilot/format/MemoKey.h"
+#include "pilot/format/MemoTitle.h"
+#include "platform/Cp1252.h"
+
+namespace qb::cli {
+
+namespace {
+
+// A category number, or a category name without regard to letter case.
+std::optional<unsigned> findCategory(const ComboBox& categories, const std::string& wanted) {
+    unsigned number = 0;
+    const auto [end, ec] = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
+    if (ec == std::errc() && end == wanted.data() + wanted.size()) {
+        if (number < categories.count()) return number;
+        return std::nullopt;
+    }
+    for (std::size_t k = 0; k < categories.count(); ++k)
+        if (equalsIgnoreCaseCp1252(categories.item(k), wanted)) return static_cast<unsigned>(k);
+    return std::nullopt;
+}
+
+int runMemos(Invocation& inv) {
+    if (inv.args.size() > 1) throw UsageError{"memos takes at most one category"};
+    const auto session = PilotSession::open(inv);
+    if (!session || !session->requireMemoFile(inv)) return kExitFailure;
+    Hub& hub = session->hub();
+    std::optional<unsigned> category;
+    if (!inv.args.empty()) {
+        const auto wanted = utf8ToCp1252(inv.args[0]);
+        category = wanted ? findCategory(hub.form1.Combo1, *wanted) : std::nullopt;
+        if (!category) {
+            inv.error("no category " + (wanted ? *wanted : inv.args[0]) + " (see quillbay-cli categories)");
+            return kExitFailure;
+        }
+    }
+    const auto memo = pilot::OpenMemoFile::open(hub, OpenMode::Read);
+    if (!memo) return kExitFailure;
+    const pilot::ByteView data = memo->bytes();
+    pilot::walkMemoRecords(data, memo->layout().firstTextOffset(), [&](const pilot::MemoRecordRef& r) {
+        if (!r.live() || (category && r.category != *category)) return;
+        const auto text = pilot::textAt(data, r.text.textStart, r.text.length);
+        inv.printLine(pilot::formatMemoKey(r.category, r.prefixOffset) + "\t" + pilot::memoTitle(*text));
+    });
+    return kExitOk;
+}
+
+const CommandRegistration registration{{
+    .name = "memos",
+    .usage = "memos [CATEGORY]",
+    .summary = "list the current Pilot user's memos (of a category number or name): KEY and TITLE",
+    .run = runMemos,
+}};
+
+}  // namespace
+
+}  // namespace qb::cli
