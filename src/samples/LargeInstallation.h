@@ -39,4 +39,27 @@ LargeMemoPadPlan largeMemoPadPlan(LargeSize size);
 // The memo file of the Pilot user whose directory is userDirectory, as planned.
 std::string buildLargeMemoPad(LargeSize size, std::string_view userDirectory);
 
+struct LargeStorePlan {
+    std::size_t items = 0;        // mail items in all folders
+    std::size_t folders = 0;      // folders below the root, the FlashMail folders included
+    int depth = 0;                // levels of the folder outline
+    std::uint64_t bytes = 0;      // the file's exact length
+    std::size_t batch = 0;        // unread messages in kLargeBatchFolder
+    std::size_t longInBatch = 0;  // of them, long enough to become several memos
+    std::size_t incoming = 0;     // items in the Incoming FlashMail folder
+    std::size_t outgoing = 0;     // items in the Outgoing FlashMail folder, all read
+    std::size_t freeEntries = 0;  // free index entries, for messages written later
+    bool flashMailFolders = true;
+};
+
+// The first folder of the outline; it holds the batch that a transfer carries and nothing else.
+inline constexpr std::string_view kLargeBatchFolder = "Mail";
+
+// Full: 40,000 items in 300 folders 5 levels deep, 256 KiB under 2^24 bytes (room for the
+// messages a transfer adds), 1,000 unread in the batch folder, a tenth of them long.
+LargeStorePlan largeStorePlan(LargeSize size);
+// The same items and length as the full store, in two folders.
+LargeStorePlan twoFolderStorePlan();
+std::string buildLargeStore(const LargeStorePlan& plan);
+
 }  // namespace qb::samples

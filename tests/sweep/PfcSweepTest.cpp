@@ -1,0 +1,165 @@
+// The mail store readers, the renderer and the writer on damaged PFC files: no crash, no hang,
+// no write by a reader, and no write beyond the three status bytes when a message is marked read.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "Damage.h"
+#include "Files.h"
+#include "Sweep.h"
+#include "aolstore/format/FlashMailFolder.h"
+#include "aolstore/format/FolderListing.h"
+#include "aolstore/format/FolderTree.h"
+#include "aolstore/format/MessageRenderer.h"
+#include "aolstore/format/OutgoingWriter.h"
+#include "aolstore/format/PfcHeader.h"
+#include "aolstore/format/PfcIndex.h"
+#include "aolstore/format/PfcLayout.h"
+#include "platform/BinaryFile.h"
+#include "platform/Clock.h"
+#include "samples/PfcBuilder.h"
+
+namespace qb::sweep {
+namespace {
+
+using samples::PfcBlock;
+using samples::PfcBuilder;
+using samples::PfcMail;
+
+// A small store with one of each thing the readers treat differently.
+std::string fixture() {
+    PfcBuilder b("Filing Cabinet");
+    b.setFileStamp("anne");
+    const auto mail = b.addFolder(PfcBuilder::kRoot, "Mail");
+    b.addFlashMailFolder(PfcBuilder::kRoot, samples::PfcFlashMail::Incoming, PfcBuilder::kIncomingEnglish);
+    const auto outgoing = b.addFlashMailFolder(PfcBuilder::kRoot, samples::PfcFlashMail::Outgoing,
+                                               PfcBuilder::kOutgoingEnglish);
+    const auto club = b.addFolder(mail, "Club");
+    const auto minutes = b.addFolder(club, "Minutes");
+    b.addMail(mail, "KlausM", "anne", "Train times", "Line one\x7FLine two", '%');
+    PfcMail attached;
+    attached.from = "MarieD";
+    attached.to = "anne";
+    attached.subject = "Photos";
+    attached.blocks = {PfcBlock::attachment("lyon.jpg", 48'213), PfcBlock::text("Here they are.")};
+    b.addMail(club, attached);
+    PfcMail queued;
+    queued.status = 'Q';
+    queued.from = "JHarper";
+    queued.subject = "Queued";
+    queued.tag15 = 1;
+    queued.blocks = {PfcBlock::text("duplicate"), PfcBlock::text("shown")};
+    b.addMail(minutes, queued);
+    PfcMail trailer;
+    trailer.from = "rec.gardening (AOLNewsProfiles)";
+    trailer.subject = "Roses";
+    trailer.trailerFlag = 1;
+    trailer.blocks = {PfcBlock::text(std::string(60, 'x') + "trailer")};
+    b.addMail(minutes, trailer);
+    PfcMail odd;
+    odd.status = 0;
+    odd.subject = "Not a mail";
+    odd.blocks = {PfcBlock::text("")};
+    b.addMail(mail, odd);
+    b.addMail(outgoing, "", "bob.hale", "Unsent", "Hello Bob", '#');
+    b.addFreeEntries(4);
+    return b.build();
+}
+
+pfc::PfcBytes view(const std::string& bytes) {
+    return pfc::PfcBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                         "store");
+}
+
+// Every reader over the bytes in memory; the keys of the items the listings found.
+std::vector<std::uint32_t> readEverything(Sweep& sweep, const std::string& bytes) {
+    const pfc::PfcBytes file = view(bytes);
+    std::vector<std::uint32_t> keys;
+    sweep.step([&] { pfc::fileStamp(file); });
+    sweep.step([&] { pfc::rootFolderName(file); });
+    pfc::PfcIndex index;
+    if (!sweep.step([&] { index = pfc::PfcIndex::scan(file); })) return keys;
+    sweep.step([&] {
+        const auto tree = pfc::readFolderTree(file, index);
+        if (tree.entries.size() != tree.folderTable.size())
+            sweep.fail("outline and folder table differ in length");
+        if (tree.entries.size() > index.recordedCount() + 1) sweep.fail("the outline lists a folder twice");
+        for (const auto firstChild : tree.folderTable) {
+            sweep.step([&] {
+                const auto listing = pfc::listFolderItems(file, index, firstChild);
+                if (listing.items.size() > index.recordedCount())
+                    sweep.fail("a listing visits a record twice");
+                for (const auto& item : listing.items) keys.push_back(item.key);
+            });
+        }
+    });
+    // The renderer on every record the index knows, not only on the listed items.
+    for (const auto slot : index.slots())
+        if (slot > 1) sweep.step([&] { pfc::renderMessage(file, index, slot); });
+    for (const auto which : {pfc::FlashMailFolder::Incoming, pfc::FlashMailFolder::Outgoing})
+        sweep.step([&] { pfc::collectFlashMailFolder(file, index, which); });
+    return keys;
+}
+
+// The operations that work on the file itself: rendering without and with marking read, and
+// writing an outgoing message, which must either succeed or leave the file as it was.
+void workOnFile(Sweep& sweep, const std::filesystem::path& path, const std::string& bytes,
+                const std::vector<std::uint32_t>& keys) {
+    putFile(path, bytes);
+    pfc::PfcIndex index;
+    {
+        BinaryFile file(path, OpenMode::ReadWrite);
+        if (!sweep.step([&] { index = pfc::PfcIndex::scan(pfc::PfcBytes::of(file)); })) return;
+        for (const auto key : keys) sweep.step([&] { pfc::renderMessage(file, index, key, false); });
+    }
+    expectOnlyChanged(sweep, "rendering", bytes, fileBytes(path));
+
+    for (const auto key : keys) {
+        putFile(path, bytes);
+        {
+            BinaryFile file(path, OpenMode::ReadWrite);
+            sweep.step([&] { pfc::renderMessage(file, index, key, true); });
+        }
+        const std::size_t status = key - 1 + pfc::kStatusOffset;
+        expectOnlyChanged(sweep, "marking read", bytes, fileBytes(path), {{status, status + 3}});
+    }
+
+    putFile(path, bytes);
+    bool written = false;
+    {
+        BinaryFile file(path, OpenMode::ReadWrite);
+        TestClock clock({1998, 7, 4, 12, 0, 0});
+        sweep.step([&] {
+            const auto folder =
+                pfc::collectFlashMailFolder(pfc::PfcBytes::of(file), index, pfc::FlashMailFolder::Outgoing);
+            pfc::appendOutgoingMessage(file, index, folder, {"bob.hale", "", "Hello", "anne", "Body"}, clock);
+            written = true;
+        });
+    }
+    const std::string after = fileBytes(path);
+    if (!written) {
+        expectOnlyChanged(sweep, "a refused outgoing message", bytes, after);
+    } else {
+        sweep.step([&] { readEverything(sweep, after); });
+    }
+}
+
+TEST(PfcSweep, ReadersSurviveEveryTruncationAndRandomDamage) {
+    const std::string good = fixture();
+    ScratchDir dir;
+    const BytesCheck inMemory = [](Sweep& sweep, const std::string& bytes) { readEverything(sweep, bytes); };
+    const BytesCheck onFile = [&](Sweep& sweep, const std::string& bytes) {
+        workOnFile(sweep, dir / "store", bytes, readEverything(sweep, bytes));
+    };
+    EXPECT_EQ(undamagedProblems("PFC", good, inMemory, onFile), "");
+
+    Sweep sweep("PFC");
+    sweepDamage(sweep, good, {roundsFromEnvironment(20000), 0x5EED01, PfcBuilder::kRecordsStart, good.size()},
+                4, inMemory, onFile);
+    EXPECT_TRUE(sweep.failures().empty()) << sweep.report();
+    EXPECT_GT(sweep.formatErrors(), 0u);
+    std::cout << sweep.report();
+}
+
+}  // namespace
+}  // namespace qb::sweep
