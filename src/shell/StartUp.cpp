@@ -26,7 +26,8 @@ void Program::startUp() {
             if (!hub_.settings.exists()) throw StartUpFailed{};
             main.show();
             loadSettings(hub_);
-            browser_.fillFolderTree();
+            // No AOL directory is no mail store to show, not a store that AOL holds open.
+            if (!hub_.state.AolDir.empty()) browser_.fillFolderTree();
             pilot::loadPilotUsers(hub_);
             checkHotSyncSetup();
             if (!hub_.state.AolDir.empty() && loadUnreadSet(hub_.settings)) {

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "pilot/format/MemoFileLayout.h"
+#include "pilot/format/MemoRecords.h"
 #include "platform/RecordingHost.h"
 #include "samples/MemoPadBuilder.h"
 #include "samples/PfcBuilder.h"
@@ -46,48 +49,71 @@ struct Installation {
     }
 };
 
-// Entry numbers and keys of the standard store.
-struct StandardStore {
-    samples::PfcBuilder builder;
-    samples::PfcRef mail = 0;     // tree entry 0: three unread messages and one read
-    samples::PfcRef archive = 0;  // tree entry 1: one read message
+struct StoredMemo {
+    std::string text;
+    int category = 0;
+    int status = 0;
+    friend bool operator==(const StoredMemo&, const StoredMemo&) = default;
 };
 
-// Screen name "jdoe": folders Mail (unread: "Lunch", "Budget", "Trip"; read: "Minutes") and
-// Archive ("Old news", read), the two FlashMail folders. Pilot users "Jo Doe" (directory
-// JoDoe, memo conduit set to synchronise) and "Ann Lee" (AnnLee, no conduit entry), each with
-// categories InBox, OutBox, SentMail.
+// Every record of a user's memo file, deleted ones included, in file order.
+inline std::vector<StoredMemo> memosIn(const Installation& inst, const std::string& userDir) {
+    const std::string bytes = readFile(inst.memoPadOf(userDir));
+    const pilot::ByteView data = pilot::bytesOf(bytes);
+    const pilot::MemoFileLayout layout = pilot::readMemoFileLayout(data, userDir);
+    std::vector<StoredMemo> memos;
+    for (const auto& r : pilot::readMemoRecords(data, layout.firstTextOffset()))
+        memos.push_back({bytes.substr(r.text.textStart, r.text.length), r.category, r.status});
+    return memos;
+}
+
+// Entry numbers of the standard store.
+struct StandardStore {
+    samples::PfcBuilder builder;
+    samples::PfcRef mail = 0;  // tree entry 0
+    samples::PfcRef lunch = 0, budget = 0, minutes = 0, trip = 0;
+    samples::PfcRef archive = 0;  // tree entry 1
+    samples::PfcRef oldNews = 0;
+};
+
+// Screen name "jdoe": folder Mail with "Lunch", "Budget" and "Trip" unread (each of the three
+// unread codes) and "Minutes" read; folder Archive with "Old news" (read); the two FlashMail
+// folders.
 inline StandardStore standardStore() {
     using samples::PfcBuilder;
     StandardStore s;
-    s.mail = s.builder.addFolder(PfcBuilder::kRoot, "Mail");
-    s.builder.addMail(s.mail, "ann@aol.com", "jdoe", "Lunch", "Noon at the usual place.", '%');
-    s.builder.addMail(s.mail, "bob@aol.com", "jdoe", "Budget", "Figures attached.", '#');
-    s.builder.addMail(s.mail, "cy@aol.com", "jdoe", "Minutes", "As agreed.", '&');
-    s.builder.addMail(s.mail, "dee@aol.com", "jdoe", "Trip", "Tickets are booked.", 'Q');
-    s.archive = s.builder.addFolder(PfcBuilder::kRoot, "Archive");
-    s.builder.addMail(s.archive, "eve@aol.com", "jdoe", "Old news", "Long ago.", '$');
-    s.builder.addFlashMailFolder(PfcBuilder::kRoot, samples::PfcFlashMail::Incoming,
-                                 PfcBuilder::kIncomingEnglish);
-    s.builder.addFlashMailFolder(PfcBuilder::kRoot, samples::PfcFlashMail::Outgoing,
-                                 PfcBuilder::kOutgoingEnglish);
-    s.builder.addFreeEntries(4);
+    PfcBuilder& b = s.builder;
+    s.mail = b.addFolder(PfcBuilder::kRoot, "Mail");
+    s.lunch = b.addMail(s.mail, "ann@aol.com", "jdoe", "Lunch", "Noon at the usual place.", '%');
+    s.budget = b.addMail(s.mail, "bob@aol.com", "jdoe", "Budget", "Figures attached.", '#');
+    s.minutes = b.addMail(s.mail, "cy@aol.com", "jdoe", "Minutes", "As agreed.", '&');
+    s.trip = b.addMail(s.mail, "dee@aol.com", "jdoe", "Trip", "Tickets are booked.", 'Q');
+    s.archive = b.addFolder(PfcBuilder::kRoot, "Archive");
+    s.oldNews = b.addMail(s.archive, "eve@aol.com", "jdoe", "Old news", "Long ago.", '$');
+    b.addFlashMailFolder(PfcBuilder::kRoot, samples::PfcFlashMail::Incoming, PfcBuilder::kIncomingEnglish);
+    b.addFlashMailFolder(PfcBuilder::kRoot, samples::PfcFlashMail::Outgoing, PfcBuilder::kOutgoingEnglish);
+    b.addFreeEntries(4);
     return s;
 }
 
+// Categories InBox (1), OutBox (2) and SentMail (3).
 inline samples::MemoPadBuilder standardMemoPad(const std::string& userDir) {
     samples::MemoPadBuilder memos(userDir);
     memos.addCategory("InBox", "InBox").addCategory("OutBox", "OutBox").addCategory("SentMail", "SentMail");
     return memos;
 }
 
-inline void layOutStandard(const Installation& inst) {
-    inst.writeStore("jdoe", standardStore().builder);
+// The standard store as "jdoe"; Pilot users "Jo Doe" (directory JoDoe, Memo Pad conduit set
+// to synchronise) and "Ann Lee" (AnnLee, no conduit entry), each with the standard memo file.
+inline StandardStore layOutStandard(const Installation& inst) {
+    StandardStore store = standardStore();
+    inst.writeStore("jdoe", store.builder);
     samples::UsersDatBuilder users;
     users.addUser("Jo Doe", "JoDoe", 0).addUser("Ann Lee", "AnnLee");
     inst.writeUsers(users);
     inst.writeMemoPad("JoDoe", standardMemoPad("JoDoe"));
     inst.writeMemoPad("AnnLee", standardMemoPad("AnnLee"));
+    return store;
 }
 
 // The program on an installation, with the test's host playing the user.
