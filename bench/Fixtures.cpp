@@ -1,11 +1,15 @@
 #include "Fixtures.h"
 
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "samples/SampleFile.h"
 
@@ -54,6 +58,46 @@ const std::filesystem::path& largeMemoFile(samples::LargeSize size) {
         it = built.emplace(size, path).first;
     }
     return it->second;
+}
+
+namespace {
+
+const std::filesystem::path& storeFile(const std::string& name, const samples::LargeStorePlan& plan) {
+    static std::map<std::string, std::filesystem::path> built;
+    auto it = built.find(name);
+    if (it == built.end()) {
+        const auto path = freshDirectory("store-" + name) / "largeuser";
+        samples::writeSampleFile(path, samples::buildLargeStore(plan));
+        it = built.emplace(name, path).first;
+    }
+    return it->second;
+}
+
+}  // namespace
+
+const std::filesystem::path& largeStoreFile(samples::LargeSize size) {
+    return storeFile(std::string(samples::largeSizeName(size)), samples::largeStorePlan(size));
+}
+
+const std::filesystem::path& twoFolderStoreFile() {
+    return storeFile("two-folders", samples::twoFolderStorePlan());
+}
+
+std::size_t readWholeFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot open " + path.string());
+    struct stat info {};
+    ::fstat(fd, &info);
+    std::vector<char> bytes(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(bytes.data());
+    return done;
 }
 
 void copyForSetUp(const std::filesystem::path& from, const std::filesystem::path& to) {

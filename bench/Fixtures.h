@@ -19,6 +19,14 @@ std::filesystem::path freshDirectory(std::string_view name);
 // The large memo file of the user kLargeUserDirectory; never written by a benchmark.
 const std::filesystem::path& largeMemoFile(samples::LargeSize size);
 
+// The large mail stores; never written by a benchmark.
+const std::filesystem::path& largeStoreFile(samples::LargeSize size);
+const std::filesystem::path& twoFolderStoreFile();
+
+// Reads the whole file into memory with plain reads: the reference of the scan and render
+// figures. Returns the number of bytes read.
+std::size_t readWholeFile(const std::filesystem::path& path);
+
 // Copies a file in one go (not timed by anyone; the copy is only set-up).
 void copyForSetUp(const std::filesystem::path& from, const std::filesystem::path& to);
 

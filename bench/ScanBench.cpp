@@ -1,0 +1,55 @@
+// scan: the index table, the folder outline and every folder's listing, as the main window
+// reads them to show a mail store, against reading the whole file into memory once (warm
+// cache). The two-folder store holds the same items as the full one in two long chains.
+#include "Figures.h"
+#include "Fixtures.h"
+#include "aolstore/format/FolderListing.h"
+#include "aolstore/format/FolderTree.h"
+#include "aolstore/format/PfcHeader.h"
+#include "aolstore/format/PfcIndex.h"
+#include "platform/BinaryFile.h"
+
+namespace qb::bench {
+
+namespace {
+
+constexpr double kTarget = 2.0;
+
+// Returns the number of items listed.
+std::size_t scanStore(const std::filesystem::path& path) {
+    BinaryFile file(path, OpenMode::ReadWrite);
+    const pfc::PfcBytes bytes = pfc::PfcBytes::of(file);
+    benchmark::DoNotOptimize(pfc::rootFolderName(bytes));
+    const pfc::PfcIndex index = pfc::PfcIndex::scan(bytes);
+    benchmark::DoNotOptimize(pfc::fileStamp(bytes));
+    const pfc::FolderTree tree = pfc::readFolderTree(bytes, index);
+    std::size_t items = 0;
+    for (const auto firstChild : tree.folderTable)
+        items += pfc::listFolderItems(bytes, index, firstChild).items.size();
+    return items;
+}
+
+void scan(benchmark::State& state, const std::filesystem::path& path, double items) {
+    Comparison c;
+    c.figure = [&] {
+        if (scanStore(path) != static_cast<std::size_t>(items)) state.SkipWithError("the scan missed items");
+    };
+    c.reference = [&] { readWholeFile(path); };
+    runComparison(state, c, items, kTarget);
+}
+
+void scanAtSize(benchmark::State& state, samples::LargeSize size) {
+    scan(state, largeStoreFile(size), static_cast<double>(samples::largeStorePlan(size).items));
+}
+
+[[maybe_unused]] const bool registered = [] {
+    registerAtEverySize("scan", scanAtSize);
+    registerFigure("scan", "two-folders", [](benchmark::State& state) {
+        scan(state, twoFolderStoreFile(), static_cast<double>(samples::twoFolderStorePlan().items));
+    });
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace qb::bench
