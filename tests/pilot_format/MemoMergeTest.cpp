@@ -232,7 +232,8 @@ TEST(MemoMerge, KilledAtAnyMomentLeavesTheOldOrTheWholeNewFile) {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
 
     std::mt19937 random(20240611);
-    std::uniform_int_distribution<long> delay(0, 2 * took.count() + 200);
+    // Up to four times as long as a merge takes here, so that kills land before, during and after.
+    std::uniform_int_distribution<long> delay(0, 4 * took.count() + 200);
     int old = 0, merged = 0;
     for (int trial = 0; trial < 120; ++trial) {
         SCOPED_TRACE(trial);
