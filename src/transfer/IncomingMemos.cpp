@@ -1,0 +1,74 @@
+// The incoming step of a transfer run: rendered messages become new memo records in a scratch
+// file beside the memo file, merged into it in one go.
+#include <exception>
+
+#include "aolstore/PfcStore.h"
+#include "pilot/MergeMemoRecords.h"
+#include "pilot/PilotFiles.h"
+#include "pilot/format/NewMemoRecord.h"
+#include "platform/BinaryFile.h"
+#include "platform/FileSystem.h"
+#include "transfer/MemoSplitter.h"
+#include "transfer/TransferErrors.h"
+#include "transfer/TransferRun.h"
+#include "ui/forms/Hub.h"
+
+namespace qb {
+
+namespace {
+
+// The memo file must be there, writable by us and readable as a memo file before any message
+// is rendered: rendering can mark messages read, and they must not be marked for memos that
+// cannot be written.
+void checkMemoFile(const Hub& hub, const std::filesystem::path& memoFile) {
+    const BinaryFile file(memoFile, OpenMode::ReadWrite, ShareMode::DenyWrite);
+    const pilot::ByteView data = file.length() == 0 ? pilot::ByteView{} : file.view(0, file.length());
+    pilot::readMemoFileLayout(data, *pilot::currentUserDirectory(hub), file.path());
+}
+
+}  // namespace
+
+void TransferRun::writeIncomingMemos() {
+    Host& host = hub_.host;
+    Form1& f = hub_.form1;
+    host.setMousePointer(MousePointer::Hourglass);
+    const auto scratchPath = pilot::scratchFilePath(hub_);
+    if (scratchPath) removeFile(*scratchPath);
+
+    bool madePiece = false;
+    try {
+        const auto memoFile = pilot::currentMemoFilePath(hub_);
+        if (!memoFile || !scratchPath)
+            throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
+                            "the current Pilot user has no memo file that can be named");
+        checkMemoFile(hub_, *memoFile);
+
+        BinaryFile scratch(*scratchPath, OpenMode::Create);
+        BinaryFile pfcFile = pfc_.open();
+        // A category list left without selection (its category is gone) files under Unfiled.
+        const auto category = static_cast<std::uint8_t>(std::max(f.Combo1.listIndex(), 0));
+        std::uint32_t records = 0;
+        const std::size_t total = f.List9.count();
+        for (std::size_t i = 0; i < total; ++i) {
+            if (onProgress) onProgress(TransferDirection::Incoming, i + 1, total);
+            f.List9.setListIndex(static_cast<int>(i));
+            pfc_.renderMessage(pfcFile);
+            const auto memos = splitIntoMemos(f.Text1.text(), hub_.TitleLine);
+            if (!memos.empty()) madePiece = true;
+            for (const auto& memo : memos) {
+                scratch.writeAt(scratch.length(), pilot::encodeNewMemoRecord(memo, category));
+                ++records;
+            }
+        }
+        pfcFile.close();
+        scratch.close();
+        pilot::mergeMemoRecords(hub_, records);
+    } catch (const std::exception& e) {
+        // The files of the step are closed by now; memopad.dat is as it was.
+        host.messageBox(transferErrorMessage(transferErrorNumber(e), !madePiece));
+        if (scratchPath) removeFile(*scratchPath);
+        host.setMousePointer(MousePointer::Default);
+    }
+}
+
+}  // namespace qb

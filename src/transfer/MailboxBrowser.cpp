@@ -1,0 +1,217 @@
+#include "transfer/MailboxBrowser.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "aolstore/PfcStore.h"
+#include "aolstore/format/MessageKey.h"
+#include "platform/FileSystem.h"
+#include "shell/settings/SettingEncodings.h"
+#include "ui/forms/Hub.h"
+
+namespace qb {
+
+namespace {
+
+// The tab stops of the two message lists, in dialog units: date, recipient, subject.
+const std::vector<int> kMessageListTabStops{40, 120};
+
+std::string lowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+void setCount(Label& label, std::size_t count) { label.setCaption(std::to_string(count)); }
+
+}  // namespace
+
+void MailboxBrowser::fillFolderTree() {
+    Form1& f = hub_.form1;
+    if (!pfc_.probe()) pfc_.accessMessage();
+    hub_.host.setMousePointer(MousePointer::Hourglass);
+    for (ListBox* list :
+         {&f.List9, &f.List2, &f.List1, &f.List10, &f.List11, &f.List12, &f.List13, &f.List14})
+        list->clear();
+    f.Outline1.clear();
+    setCount(f.Label9, 0);
+    f.showTransferCount();
+
+    // Each box reads its value only when its turn comes: a box's click can change the next
+    // value (Delete sent mail clears Move sent mail).
+    f.Check3d5.setValue(hub_.state.MarkOption);
+    f.Check3d6.setValue(hub_.state.DeleteSentOption);
+    f.Check3d7.setValue(hub_.state.PurgeInboxOption);
+    f.Check3d4.setValue(hub_.state.MoveSentOption);
+
+    if (hub_.SetupState != 2) {
+        f.List11.setTabStops(kMessageListTabStops);
+        f.List13.setTabStops(kMessageListTabStops);
+    }
+
+    pfc::FolderTree tree;
+    try {
+        pfc_.loadIndex();
+        tree = pfc_.readFolderTree();
+    } catch (const FileError&) {
+        // The file went away between the probe and the scan: as if the probe had failed.
+        hub_.host.setMousePointer(MousePointer::Default);
+        pfc_.accessMessage();
+    }
+    // A damaged store shows the folders read before the damage.
+    for (std::size_t i = 0; i < tree.entries.size(); ++i) {
+        f.Outline1.addItem(tree.entries[i].name, tree.entries[i].level);
+        f.List10.addItem(pfc::keyText(tree.folderTable.at(i)));
+    }
+    hub_.host.setMousePointer(MousePointer::Default);
+}
+
+void MailboxBrowser::listFolderMessages(std::size_t folderIndex) {
+    Form1& f = hub_.form1;
+    if (folderIndex < f.List10.count()) {
+        const auto key = pfc::parseMessageKey(f.List10.item(folderIndex));
+        if (key) {
+            pfc::FolderListing listing;
+            try {
+                listing = pfc_.listFolder(*key);
+            } catch (const FileError&) {
+                // Nothing can be listed from a store that cannot be read; nothing is written.
+            }
+            for (auto& item : listing.items) {
+                f.List11.addItem(std::move(item.line));
+                f.List12.addItem(pfc::keyText(item.key));
+            }
+        }
+    }
+    setCount(f.Label9, f.List11.count());
+}
+
+void MailboxBrowser::showFolder(std::size_t folderIndex) {
+    hub_.form1.List11.clear();
+    hub_.form1.List12.clear();
+    listFolderMessages(folderIndex);
+}
+
+void MailboxBrowser::showFolderCaption(std::size_t index, bool withSubfolders) {
+    Form1& f = hub_.form1;
+    f.Label8.setCaption(" " + f.Outline1.item(index).text + (withSubfolders ? " (+)" : ""));
+}
+
+void MailboxBrowser::selectFolder() {
+    Form1& f = hub_.form1;
+    const int index = f.Outline1.listIndex();
+    if (index < 0) return;
+    const auto i = static_cast<std::size_t>(index);
+    showFolderCaption(i, false);
+    f.List10.setListIndex(index);
+    f.Command3d10.setCaption(kShowSubfoldersCaption);
+    showFolder(i);
+}
+
+void MailboxBrowser::toggleSubfolderMessages() {
+    Form1& f = hub_.form1;
+    const int index = f.Outline1.listIndex();
+    if (index < 0) return;
+    if (f.Command3d10.caption() != kShowSubfoldersCaption) {
+        f.Command3d10.setCaption(kShowSubfoldersCaption);
+        selectFolder();
+        return;
+    }
+    const auto selected = static_cast<std::size_t>(index);
+    f.Command3d10.setCaption(kHideSubfoldersCaption);
+    showFolderCaption(selected, true);
+    f.List11.clear();
+    f.List12.clear();
+    listFolderMessages(selected);
+    const int level = f.Outline1.item(selected).level;
+    for (std::size_t i = selected + 1; i < f.Outline1.count() && f.Outline1.item(i).level > level; ++i)
+        listFolderMessages(i);
+}
+
+void MailboxBrowser::addToTransferList() {
+    Form1& f = hub_.form1;
+    f.List13.setAllSelected(false);
+    for (const std::size_t i : f.List11.selectedIndexes()) {
+        f.List13.addItem(f.List11.item(i), true);
+        f.List14.addItem(i < f.List12.count() ? f.List12.item(i) : "0");
+    }
+    if (!f.List13.empty()) f.List13.setTopIndex(0);
+    f.showTransferCount();
+}
+
+void MailboxBrowser::expandBranchOf(std::size_t index) {
+    Outline& tree = hub_.form1.Outline1;
+    // Every entry from the folder back up to the first top-level one, expanded top down.
+    std::size_t top = index;
+    while (top > 0 && tree.item(top).level != 1) --top;
+    for (std::size_t i = top; i <= index; ++i) tree.setExpanded(i, true);
+}
+
+void MailboxBrowser::reselectFolder(std::size_t index) {
+    Form1& f = hub_.form1;
+    f.Outline1.setListIndex(static_cast<int>(index));
+    expandBranchOf(index);
+    showFolderCaption(index, false);
+    f.List10.setListIndex(static_cast<int>(index));
+    showFolder(index);
+}
+
+void MailboxBrowser::refreshMailbox() {
+    Form1& f = hub_.form1;
+    if (!pfc_.probe()) pfc_.accessMessage();
+    hub_.host.setMousePointer(MousePointer::Hourglass);
+    const int remembered = f.Outline1.listIndex();
+    f.Outline1.clear();
+    fillFolderTree();
+    hub_.host.setMousePointer(MousePointer::Hourglass);
+    if (remembered >= 0 && static_cast<std::size_t>(remembered) < f.Outline1.count())
+        reselectFolder(static_cast<std::size_t>(remembered));
+    hub_.host.setMousePointer(MousePointer::Default);
+}
+
+void MailboxBrowser::restoreLastFolder() {
+    const double stored = parseNumber(hub_.settings.readSetting("PFC", "Last Folder", "0000"));
+    if (stored < 0 || stored >= static_cast<double>(hub_.form1.Outline1.count())) return;
+    reselectFolder(static_cast<std::size_t>(stored));
+}
+
+void MailboxBrowser::findAolUsers() {
+    Form5& setup = hub_.form5;
+    const auto chosen = setup.CMDialog2.show(hub_.host);
+    if (!chosen) return;
+    setup.Combo1.clear();
+    const std::size_t cut = chosen->rfind('/');
+    const std::string aolDir =
+        lowerAscii(cut == std::string::npos ? std::string() : chosen->substr(0, cut + 1));
+    setup.Text2.setText(aolDir);
+    hub_.state.AolDir = aolDir;
+
+    try {
+        const auto names = listFiles(resolvePath(aolDir + "organize/"), "*.*");
+        if (names.empty()) return;
+        for (const auto& name : names) setup.Combo1.addItem(lowerAscii(name));
+        setup.Combo1.setListIndex(0);
+
+        Form1& f = hub_.form1;
+        for (ListBox* list : {&f.List11, &f.List12, &f.List13, &f.List14}) list->clear();
+        hub_.state.AolUser = setup.Combo1.text();
+        fillFolderTree();
+        setup.activate();
+        if (f.Outline1.count() > 0) f.Outline1.setListIndex(0);
+    } catch (const std::exception&) {
+        // What was changed so far stays; the dialog goes on.
+    }
+}
+
+void MailboxBrowser::chooseAolUser() {
+    Form5& setup = hub_.form5;
+    if (setup.Combo1.listIndex() < 0) return;
+    hub_.state.AolUser = setup.Combo1.text();
+    fillFolderTree();
+    Form1& f = hub_.form1;
+    if (f.Outline1.count() > 0) f.Outline1.setListIndex(0);
+    setup.activate();
+}
+
+}  // namespace qb

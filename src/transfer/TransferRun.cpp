@@ -1,0 +1,170 @@
+#include "transfer/TransferRun.h"
+
+#include <exception>
+#include <utility>
+
+#include "aolstore/PfcStore.h"
+#include "aolstore/format/PfcError.h"
+#include "pilot/MemoCategories.h"
+#include "pilot/MemoIndex.h"
+#include "transfer/OutboxMemoParser.h"
+#include "transfer/TransferErrors.h"
+#include "transfer/TransferLock.h"
+#include "ui/forms/Hub.h"
+
+namespace qb {
+
+namespace {
+
+// Sets a flag for a scope, and puts the old value back however the scope is left.
+class ScopedFlag {
+public:
+    ScopedFlag(bool& flag, bool value) : flag_(flag), old_(std::exchange(flag, value)) {}
+    ~ScopedFlag() { flag_ = old_; }
+    ScopedFlag(const ScopedFlag&) = delete;
+    ScopedFlag& operator=(const ScopedFlag&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
+void reselect(ComboBox& list, int index) {
+    if (index >= 0 && static_cast<std::size_t>(index) < list.count()) list.setListIndex(index);
+}
+
+}  // namespace
+
+void TransferRun::showStatus(const char* text) {
+    hub_.form1.Label2.setCaption(text);
+    if (onStatus) onStatus(text);
+}
+
+void TransferRun::loadCategoriesKeepingSelection() {
+    Form1& f = hub_.form1;
+    const int inbox = f.Combo1.listIndex();
+    const int outbox = f.Combo3.listIndex();
+    const int sentMail = f.Combo4.listIndex();
+    pilot::loadCategories(hub_);
+    reselect(f.Combo1, inbox);
+    reselect(f.Combo3, outbox);
+    reselect(f.Combo4, sentMail);
+}
+
+void TransferRun::runTransfer() {
+    if (running_) return;
+    ScopedFlag running(running_, true);
+    TransferLock lock(hub_);
+    Form1& f = hub_.form1;
+    Host& host = hub_.host;
+
+    f.List9.clear();
+    host.doEvents();
+    host.setMousePointer(MousePointer::Hourglass);
+    pilot::readMemoIndex(hub_);
+    pilot::buildOutboxList(hub_);
+    loadCategoriesKeepingSelection();
+    f.Timer1.setEnabled(false);
+
+    // Send Only and Receive Only count only when their box is checked.
+    if (f.Check3d2.value() != 1) incomingPart();
+    if (f.Check3d3.value() != 1) outgoingPart();
+
+    showStatus(kStatusDone);
+    host.doEvents();
+    f.Timer1.setEnabled(true);
+    // The label timer is one shot: started afresh, it puts the schedule text back.
+    f.Timer2.setEnabled(false);
+    f.Timer2.setEnabled(true);
+    host.setMousePointer(MousePointer::Default);
+}
+
+void TransferRun::incomingPart() {
+    Form1& f = hub_.form1;
+    showStatus(kStatusReading);
+    hub_.host.doEvents();
+    for (const auto& key : f.List14.items()) f.List9.addItem(key);
+    showStatus(f.List9.empty() ? kStatusNoIncoming : kStatusIncoming);
+    hub_.host.doEvents();
+    if (hub_.state.PurgeInboxOption != 0) pilot::purgeCategory(hub_);
+    writeIncomingMemos();
+    hub_.host.doEvents();
+    loadCategoriesKeepingSelection();
+}
+
+void TransferRun::outgoingPart() {
+    Form1& f = hub_.form1;
+    f.List9.clear();
+    f.List2.clear();
+    f.List1.clear();
+    hub_.host.doEvents();
+    hub_.host.setMousePointer(MousePointer::Hourglass);
+    // The incoming part has moved every record: the keys are read afresh.
+    pilot::readMemoIndex(hub_);
+    pilot::buildOutboxList(hub_);
+    loadCategoriesKeepingSelection();
+    if (f.List4.empty()) {
+        showStatus(kStatusNoOutgoing);
+        return;
+    }
+    showStatus(kStatusOutgoing);
+    hub_.host.doEvents();
+    ScopedFlag sending(hub_.SendingOutgoing, true);
+    sendOutbox();
+}
+
+void TransferRun::sendOutbox() {
+    Form1& f = hub_.form1;
+    // The run reads each memo itself; the title list's click must not read it a second time.
+    auto click = std::exchange(f.List4.onClick, nullptr);
+    try {
+        pfc_.loadIndex();
+        const std::size_t total = f.List4.count();
+        for (std::size_t i = 0; i < total; ++i) {
+            if (onProgress) onProgress(TransferDirection::Outgoing, i + 1, total);
+            sendMemo(i);
+        }
+    } catch (const std::exception& e) {
+        // The memo that failed, and those after it, stay in the OutBox for the next run.
+        for (TextBox* t : {&f.Text2, &f.Text3, &f.Text4, &f.Text6}) t->setText({});
+        reportOutgoingFailure(e);
+    }
+    f.List4.onClick = std::move(click);
+    try {
+        pfc_.loadIndex();
+    } catch (const FileError&) {
+        // Reported above when it matters; the next scan will tell.
+    }
+}
+
+void TransferRun::sendMemo(std::size_t index) {
+    Form1& f = hub_.form1;
+    pfc_.collectFlashMailFolder(pfc::FlashMailFolder::Outgoing);
+    f.List4.setListIndex(static_cast<int>(index));
+    // The memo is fetched first and marked deleted or moved only once its message is written,
+    // so a message that cannot be written does not cost the user the memo.
+    {
+        ScopedFlag fetchOnly(hub_.SendingOutgoing, false);
+        pilot::readOutboxMemo(hub_);
+    }
+    const OutgoingFields fields = parseOutboxMemo(f.Text7.text(), hub_.state.SignatureText);
+    if (!fields.To.empty()) {
+        f.Text2.setText(fields.To);
+        f.Text3.setText(fields.Cc);
+        f.Text4.setText(fields.Subject.empty() ? kNoSubject : fields.Subject);
+        f.Text6.setText(fields.Body);
+        pfc_.appendOutgoingMessage();
+    }
+    // A memo without a recipient is marked all the same.
+    if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0) pilot::readOutboxMemo(hub_);
+    for (TextBox* t : {&f.Text2, &f.Text3, &f.Text4, &f.Text6}) t->setText({});
+}
+
+void TransferRun::reportOutgoingFailure(const std::exception& error) {
+    std::string text = transferErrorMessage(transferErrorNumber(error), false);
+    if (const auto* pfcError = dynamic_cast<const pfc::PfcError*>(&error))
+        text += " : " + pfcError->problem();
+    hub_.host.messageBox(text);
+}
+
+}  // namespace qb

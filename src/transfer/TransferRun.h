@@ -1,0 +1,62 @@
+#pragma once
+// One transfer run: the AOL messages of the transfer list become memos in the Pilot InBox
+// category, and the memos of the OutBox category that name a recipient become messages in
+// AOL's Outgoing FlashMail folder. The run works on the main window's lists and the two
+// stores, and reports its progress in the status label (Label2).
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace qb {
+
+struct Hub;
+class PfcStore;
+
+inline constexpr const char* kStatusReading = "Reading AOL E-mail...";
+inline constexpr const char* kStatusNoIncoming = "No Incoming E-mail...";
+inline constexpr const char* kStatusIncoming = "Transfering Incoming E-mail...";
+inline constexpr const char* kStatusNoOutgoing = "No Outgoing E-mail...";
+inline constexpr const char* kStatusOutgoing = "Transfering Outgoing E-mail...";
+inline constexpr const char* kStatusDone = "Transfer accomplished !";
+inline constexpr const char* kNoSubject = "No subject";
+
+enum class TransferDirection { Incoming, Outgoing };
+
+class TransferRun {
+public:
+    TransferRun(Hub& hub, PfcStore& pfc) : hub_(hub), pfc_(pfc) {}
+
+    // The whole run (START, and the scheduler). Does nothing while a run is already working.
+    void runTransfer();
+    // True from the start of runTransfer to its end: START and the scheduler ask before they
+    // start one, and the controls the run works from refuse the user meanwhile.
+    bool running() const { return running_; }
+
+    // The incoming step: the render queue (List9) rendered, split into memos and merged into
+    // the memo file in the InBox category. Its errors are reported by number and end the step.
+    void writeIncomingMemos();
+    // The outgoing step: every memo of the OutBox list read, parsed and, when it names a
+    // recipient, written into the Outgoing FlashMail folder; then marked as sent.
+    void sendOutbox();
+
+    // Told each status text as the run shows it.
+    std::function<void(const std::string&)> onStatus;
+    // Told before each message rendered (incoming) or memo read (outgoing): 1-based number,
+    // and how many there are.
+    std::function<void(TransferDirection, std::size_t number, std::size_t total)> onProgress;
+
+private:
+    void showStatus(const char* text);
+    void loadCategoriesKeepingSelection();
+    void incomingPart();
+    void outgoingPart();
+    void sendMemo(std::size_t index);
+    void reportOutgoingFailure(const std::exception& error);
+
+    Hub& hub_;
+    PfcStore& pfc_;
+    bool running_ = false;
+};
+
+}  // namespace qb

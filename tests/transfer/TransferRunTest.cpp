@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include "TransferFixture.h"
+#include "platform/BinaryFile.h"
+#include "platform/FileSystem.h"
+#include "transfer/TransferRun.h"
+
+namespace qb::test {
+namespace {
+
+using samples::MemoPadBuilder;
+
+const std::string kToAnn = "To: ann@aol.com\r\nSubject: Hello\r\n\r\nHi Ann";
+const std::string kNoRecipient = "Just a note\r\nno recipient here\r\n\r\nbody";
+const std::string kNoSubject = "a: marie@aol.fr\r\n\r\nSans sujet";
+
+// Memo file: one InBox memo, three OutBox memos (one without recipient, one without
+// subject), one Unfiled memo.
+MemoPadBuilder standardMemos() {
+    MemoPadBuilder memos = transferMemoPad();
+    memos.addMemo("Old inbox memo", kInBox)
+        .addMemo(kToAnn, kOutBox)
+        .addMemo(kNoRecipient, kOutBox)
+        .addMemo(kNoSubject, kOutBox)
+        .addMemo("Unfiled memo", 0);
+    return memos;
+}
+
+std::string rendered(const std::string& subject, const std::string& from, const std::string& body) {
+    return subject + "\r\nFrom: " + from + "\r\nTo: jdoe\r\n\r\n" + body;
+}
+
+class TransferRunTest : public ::testing::Test {
+protected:
+    void start(const std::string& options, const MemoPadBuilder& memos = standardMemos(),
+               std::size_t freeEntries = 6) {
+        store = transferStore(freeEntries);
+        layOutTransfer(r.inst, store, memos, options);
+        r.app.startUp();
+        ASSERT_EQ(r.main().Combo2.text(), "Jo Doe");
+        ASSERT_EQ(r.main().Combo1.listIndex(), kInBox);
+        r.app.transfer().onStatus = [this](const std::string& s) { statuses.push_back(s); };
+    }
+    // Puts the messages of folder "Mail" at these indexes on the transfer list.
+    void queue(std::initializer_list<std::size_t> indexes) {
+        r.main().Outline1.userClick(0);
+        for (std::size_t i : indexes) r.main().List11.setSelected(i, true);
+        r.main().command3d1.click();
+        r.main().List11.setAllSelected(false);
+    }
+    void run() { r.main().Command3d11.click(); }
+
+    std::filesystem::path memoFile() const { return r.inst.memoPadOf("JoDoe"); }
+    std::filesystem::path pfcFile() const { return r.inst.aolDir() / "organize" / "jdoe"; }
+    std::vector<MemoRecord> memos() const { return readMemos(memoFile(), "JoDoe"); }
+    std::uint32_t key(samples::PfcRef ref) const { return store.builder.keyOf(ref); }
+
+    Running r;
+    TransferStore store;
+    std::vector<std::string> statuses;
+};
+
+TEST_F(TransferRunTest, BothDirectionsWithMarkAndDeleteSent) {
+    start("Mark= 1\r\nDelete Sent= 1\r\n");
+    queue({0, 1});
+    run();
+
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{kStatusReading, kStatusIncoming, kStatusOutgoing, kStatusDone}));
+    EXPECT_EQ(r.main().Label2.caption(), kStatusDone);
+    EXPECT_TRUE(r.host.messages.empty());
+
+    // The two messages follow the old records as new InBox memos; every OutBox memo was sent
+    // or not, and is deleted either way.
+    const std::vector<MemoRecord> expected{
+        {1, kInBox, "Old inbox memo"},
+        {4, kOutBox, kToAnn},
+        {4, kOutBox, kNoRecipient},
+        {4, kOutBox, kNoSubject},
+        {1, 0, "Unfiled memo"},
+        {1, kInBox, rendered("Lunch", "ann@aol.com", "Noon at the usual place.")},
+        {1, kInBox, rendered("Budget", "bob@aol.com", "Figures attached.")},
+    };
+    EXPECT_EQ(memos(), expected);
+
+    EXPECT_EQ(statusOf(pfcFile(), key(store.lunch)), '&');
+    EXPECT_EQ(statusOf(pfcFile(), key(store.budget)), '$');
+    EXPECT_EQ(statusOf(pfcFile(), key(store.minutes)), '&');
+
+    const auto sent = outgoingFolder(pfcFile());
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].status, '#');
+    EXPECT_EQ(sent[0].text, "Hello\r\nTo: ann@aol.com\r\n\r\nHi Ann");
+    EXPECT_EQ(sent[1].text, "No subject\r\nTo: marie@aol.fr\r\n\r\nSans sujet");
+
+    // The run leaves the lists and the selections as it found them, and the timers running.
+    EXPECT_EQ(r.main().List13.count(), 2u);
+    EXPECT_EQ(r.main().List14.items(), (std::vector<std::string>{std::to_string(key(store.lunch)),
+                                                                 std::to_string(key(store.budget))}));
+    EXPECT_EQ(r.main().Combo1.listIndex(), kInBox);
+    EXPECT_EQ(r.main().Combo3.listIndex(), kOutBox);
+    EXPECT_EQ(r.main().Combo4.listIndex(), kSentMail);
+    EXPECT_FALSE(r.hub().SendingOutgoing);
+    EXPECT_FALSE(r.app.transfer().running());
+    EXPECT_TRUE(r.main().Timer1.enabled());
+    EXPECT_TRUE(r.main().Timer2.enabled());
+    EXPECT_EQ(r.host.pointers.back(), MousePointer::Default);
+    EXPECT_FALSE(fileExists(memoFile().parent_path() / "Temp2.tmp"));
+    EXPECT_FALSE(fileExists(memoFile().parent_path() / "memopad.MMT"));
+}
+
+TEST_F(TransferRunTest, SentMemosMovedOrDeletedAsConfigured) {
+    struct Case {
+        const char* name;
+        std::string options;
+        bool alsoDelete;  // both options set in the state (the boxes exclude each other)
+        MemoRecord sentState;
+    };
+    const Case cases[] = {
+        {"move", "Move Sent= 1\r\n", false, {2, kSentMail, ""}},
+        {"delete and move", "Move Sent= 1\r\n", true, {2, kSentMail, ""}},
+        {"neither", "", false, {1, kOutBox, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Running fresh;
+        TransferStore s = transferStore();
+        layOutTransfer(fresh.inst, s, standardMemos(), c.options);
+        fresh.app.startUp();
+        if (c.alsoDelete) fresh.hub().state.DeleteSentOption = 1;
+        fresh.main().Command3d11.click();
+
+        const auto all = readMemos(fresh.inst.memoPadOf("JoDoe"), "JoDoe");
+        ASSERT_EQ(all.size(), 5u);  // nothing queued: no new memo
+        for (std::size_t i = 1; i <= 3; ++i) {
+            EXPECT_EQ(all[i].status, c.sentState.status) << i;
+            EXPECT_EQ(all[i].category, c.sentState.category) << i;
+        }
+        EXPECT_EQ(all[0], (MemoRecord{1, kInBox, "Old inbox memo"}));
+        EXPECT_EQ(outgoingFolder(fresh.inst.aolDir() / "organize" / "jdoe").size(), 2u);
+    }
+}
+
+TEST_F(TransferRunTest, SendOnlyLeavesTheMemoFileAlone) {
+    start("Send Only= 1\r\n");
+    queue({0});
+    const std::string before = readFile(memoFile());
+    run();
+    EXPECT_EQ(statuses, (std::vector<std::string>{kStatusOutgoing, kStatusDone}));
+    EXPECT_EQ(readFile(memoFile()), before);
+    EXPECT_EQ(statusOf(pfcFile(), key(store.lunch)), '%');
+    EXPECT_EQ(outgoingFolder(pfcFile()).size(), 2u);
+}
+
+TEST_F(TransferRunTest, ReceiveOnlyReadsNoOutBoxMemo) {
+    start("Receive Only= 1\r\nDelete Sent= 1\r\n");
+    queue({0});
+    run();
+    EXPECT_EQ(statuses, (std::vector<std::string>{kStatusReading, kStatusIncoming, kStatusDone}));
+    const auto all = memos();
+    ASSERT_EQ(all.size(), 6u);
+    for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(all[i].status, 1) << i;
+    EXPECT_EQ(all[5].text, rendered("Lunch", "ann@aol.com", "Noon at the usual place."));
+    EXPECT_TRUE(outgoingFolder(pfcFile()).empty());
+}
+
+TEST_F(TransferRunTest, LongMessageBecomesNumberedMemos) {
+    std::string body;
+    for (int i = 0; i < 80; ++i) body += "Line " + std::to_string(100 + i) + std::string(49, '.') + "\r\n";
+    MemoPadBuilder memos = transferMemoPad();
+    store = transferStore();
+    const auto longMail = store.builder.addMail(store.mail, "al@aol.com", "jdoe", "Long", body, '%');
+    layOutTransfer(r.inst, store, memos, "");
+    r.app.startUp();
+    queue({3});
+    run();
+
+    const std::string text = rendered("Long", "al@aol.com", body);
+    ASSERT_GT(text.size(), 4093u);
+    const auto all = readMemos(memoFile(), "JoDoe");
+    ASSERT_EQ(all.size(), 2u);
+    ASSERT_EQ(all[0].text.substr(0, 6), "[1/2] ");
+    ASSERT_EQ(all[1].text.substr(0, 12), "[2/2] Long\r\n");
+    const std::string first = all[0].text.substr(6);
+    const std::string second = all[1].text.substr(12);
+    EXPECT_LE(first.size(), 4093u);
+    EXPECT_EQ(first.back(), '\n');  // cut at the last line feed that fits
+    EXPECT_EQ(first + second, text);
+    EXPECT_EQ(all[0].category, kInBox);
+    EXPECT_EQ(statusOf(pfcFile(), key(longMail)), '%');  // Mark is off
+}
+
+TEST_F(TransferRunTest, EmptyTransferListWithPurgeEmptiesTheInBox) {
+    MemoPadBuilder withTwo = standardMemos();
+    withTwo.addMemo("Second inbox memo", kInBox);
+    start("Purge Inbox= 1\r\n", withTwo);
+    run();
+    EXPECT_EQ(statuses[1], kStatusNoIncoming);
+    const auto all = memos();
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[0], (MemoRecord{4, kInBox, "Old inbox memo"}));
+    EXPECT_EQ(all[5], (MemoRecord{4, kInBox, "Second inbox memo"}));
+    EXPECT_EQ(all[4], (MemoRecord{1, 0, "Unfiled memo"}));
+}
+
+TEST_F(TransferRunTest, SameCategoryForInBoxAndOutBoxReadsTheNewMemosAgain) {
+    store = transferStore();
+    layOutTransfer(r.inst, store, transferMemoPad(), "Delete Sent= 1\r\n");
+    std::string ini = readFile(r.inst.iniPath());
+    ini.replace(ini.find("inbox= 1"), 8, "inbox= 2");
+    writeFile(r.inst.iniPath(), ini);
+    r.app.startUp();
+    ASSERT_EQ(r.main().Combo1.listIndex(), kOutBox);
+    queue({0});
+    run();
+    // The rendered message has a "To: jdoe" line among its first lines, so the outgoing part
+    // sends it on, without subject, and deletes it.
+    const auto all = readMemos(memoFile(), "JoDoe");
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].status, 4);
+    EXPECT_EQ(all[0].category, kOutBox);
+    const auto sent = outgoingFolder(pfcFile());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].text, "No subject\r\nTo: jdoe\r\n\r\nNoon at the usual place.");
+}
+
+TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
+    enum class Problem { Missing, Locked, NoStoredPath };
+    struct Case {
+        Problem problem;
+        std::string message;
+        std::vector<std::string> statuses;
+        std::size_t sent;  // outgoing messages the run still writes
+    };
+    const Case cases[] = {
+        {Problem::Missing,
+         "Error 53 : File not found",
+         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone},
+         0},
+        {Problem::Locked,
+         "Error 70PARTIE1 =0",
+         {kStatusReading, kStatusIncoming, kStatusOutgoing, kStatusDone},
+         2},
+        {Problem::NoStoredPath,
+         "Error 57PARTIE1 =0",
+         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Running fresh;
+        TransferStore s = transferStore();
+        layOutTransfer(fresh.inst, s, standardMemos(), "Mark= 1\r\nDelete Sent= 1\r\n");
+        const auto memo = fresh.inst.memoPadOf("JoDoe");
+        const auto pfc = fresh.inst.aolDir() / "organize" / "jdoe";
+        fresh.app.startUp();
+        std::vector<std::string> seen;
+        fresh.app.transfer().onStatus = [&](const std::string& t) { seen.push_back(t); };
+        fresh.main().Outline1.userClick(0);
+        fresh.main().List11.setSelected(0, true);
+        fresh.main().command3d1.click();
+
+        std::optional<BinaryFile> lock;
+        if (c.problem == Problem::Missing) std::filesystem::remove(memo);
+        if (c.problem == Problem::Locked) lock.emplace(memo, OpenMode::Read, ShareMode::DenyWrite);
+        if (c.problem == Problem::NoStoredPath)
+            writeFile(
+                memo,
+                MemoPadBuilder("JoDoe").setStoredPath("C:\\PILOT\\Other\\memopad\\memopad.dat").build());
+        const std::string before = fileExists(memo) ? readFile(memo) : "";
+        fresh.main().Command3d11.click();
+
+        EXPECT_EQ(fresh.host.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(seen, c.statuses);
+        // Nothing was rendered, so nothing was marked read, and no memo was merged.
+        EXPECT_EQ(statusOf(pfc, s.builder.keyOf(s.lunch)), '%');
+        if (c.problem == Problem::Locked) {
+            EXPECT_EQ(readMemos(memo, "JoDoe").size(), 5u);
+        }
+        if (c.problem == Problem::NoStoredPath) {
+            EXPECT_EQ(readFile(memo), before);
+        }
+        EXPECT_FALSE(fileExists(memo.parent_path() / "Temp2.tmp"));
+        EXPECT_EQ(outgoingFolder(pfc).size(), c.sent);
+        EXPECT_TRUE(fresh.main().Timer1.enabled());
+    }
+}
+
+TEST_F(TransferRunTest, ClicksDuringTheRunCannotChangeWhatItWorksOn) {
+    start("");
+    queue({0, 1});
+    int nestedChecks = 0;
+    r.host.onDoEvents = [&] {
+        if (!r.app.transfer().running()) return;
+        ++nestedChecks;
+        EXPECT_FALSE(r.main().Command3d11.enabled());
+        r.main().Command3d11.click();  // START again
+        r.main().Command3D3.click();   // Clear
+        r.main().Command3d14.click();  // Update
+        r.main().List13.userKeyDown(kDeleteKey);
+        r.main().Combo1.userClick(0);
+        r.main().Combo2.userClick(0);
+        r.main().Check3d2.click();  // Send Only
+    };
+    run();
+    EXPECT_GT(nestedChecks, 0);
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{kStatusReading, kStatusIncoming, kStatusOutgoing, kStatusDone}));
+    EXPECT_EQ(r.main().List13.count(), 2u);
+    EXPECT_EQ(r.main().Combo1.listIndex(), kInBox);
+    EXPECT_EQ(r.main().Check3d2.value(), 0);
+    EXPECT_EQ(memos().size(), 7u);
+    // Everything answers again once the run is over.
+    EXPECT_TRUE(r.main().Command3d11.enabled());
+    EXPECT_TRUE(r.main().List13.enabled());
+    EXPECT_FALSE(r.main().Combo4.enabled());  // Move sent mail is off
+    r.host.onDoEvents = nullptr;
+    r.main().Command3D3.click();
+    EXPECT_TRUE(r.main().List13.empty());
+}
+
+TEST_F(TransferRunTest, CheckTimerStopsForTheRun) {
+    start("");
+    std::vector<bool> timerDuringRun;
+    r.app.transfer().onStatus = [&](const std::string&) {
+        timerDuringRun.push_back(r.main().Timer1.enabled());
+    };
+    run();
+    EXPECT_EQ(timerDuringRun, (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(r.main().Timer1.enabled());
+}
+
+TEST_F(TransferRunTest, MessageThatCannotBeWrittenKeepsItsMemo) {
+    // One free index entry: not enough for a message's two records.
+    start("Delete Sent= 1\r\n", standardMemos(), 1);
+    run();
+    EXPECT_EQ(r.host.messages,
+              std::vector<std::string>{"Error 57 : the index table has fewer than two free entries"});
+    EXPECT_TRUE(outgoingFolder(pfcFile()).empty());
+    const auto all = memos();
+    for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(all[i].status, 1) << i;
+    EXPECT_EQ(statuses.back(), kStatusDone);
+}
+
+TEST_F(TransferRunTest, LeftoverScratchFileIsNotMerged) {
+    start("");
+    writeFile(memoFile().parent_path() / "Temp2.tmp", std::string(300, 'J'));
+    queue({0});
+    run();
+    const auto all = memos();
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[5].text, rendered("Lunch", "ann@aol.com", "Noon at the usual place."));
+    EXPECT_FALSE(fileExists(memoFile().parent_path() / "Temp2.tmp"));
+}
+
+}  // namespace
+}  // namespace qb::test
