@@ -166,6 +166,7 @@ TEST(FolderListing, ListsItemsInChainOrderAndStopsAtALoop) {
     const auto listing = listFolderItems(bytesOf(file), PfcIndex::scan(bytesOf(file)), b.keyOf(first));
     ASSERT_EQ(listing.items.size(), 2u);
     EXPECT_EQ(listing.items[1].key, b.keyOf(third));
+    EXPECT_EQ(listing.items[1].status, '%');
     EXPECT_FALSE(listing.damage);
 
     putRef(file, b.offsetOf(third) + 118, first);  // back to where the listing started

@@ -10,7 +10,7 @@ FolderListing listFolderItems(const PfcBytes& file, const PfcIndex& index, std::
     if (firstChildKey == 0) return listing;
     listing.damage = walkChain(file, index, firstChildKey - 1, 0, [&](std::uint32_t record, std::uint32_t) {
         if (isItemType(recordType(file, record)))
-            listing.items.push_back({recordText(file, record), record + 1});
+            listing.items.push_back({recordText(file, record), record + 1, recordStatus(file, record)});
     });
     return listing;
 }

@@ -15,6 +15,7 @@ namespace qb::pfc {
 struct ListedItem {
     std::string line;  // the 80 bytes at offset 26 up to the first NUL
     std::uint32_t key = 0;
+    std::uint8_t status = 0;  // the mail status code at offset 14
 };
 
 struct FolderListing {

@@ -1,0 +1,70 @@
+// quillbay-cli messages: the mail items of one folder of the tree, optionally with those of
+// its subfolders, as the folder view lists them.
+#include <string>
+
+#include "aolstore/format/MessageKey.h"
+#include "app/cli/AolSession.h"
+
+namespace qb::cli {
+
+namespace {
+
+// A status code as a character when it is a visible one, else as its number.
+std::string statusText(std::uint8_t status) {
+    return status > ' ' && status < 0x7F ? std::string(1, static_cast<char>(status)) : std::to_string(status);
+}
+
+std::size_t folderIndex(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
+        throw UsageError{"INDEX must be the number of a folder, as `folders` lists them: " + text};
+    return std::stoul(text);
+}
+
+int runMessages(Invocation& inv) {
+    bool subfolders = false;
+    std::optional<std::size_t> index;
+    for (const std::string& a : inv.args) {
+        if (a == "--subfolders")
+            subfolders = true;
+        else if (!index)
+            index = folderIndex(a);
+        else
+            throw UsageError{"messages takes one folder INDEX"};
+    }
+    if (!index) throw UsageError{"messages needs a folder INDEX"};
+    const auto session = AolSession::open(inv);
+    if (!session) return kExitFailure;
+    PfcStore& pfc = session->pfc();
+    const pfc::FolderTree tree = pfc.readFolderTree();
+    if (*index >= tree.entries.size()) {
+        inv.error("there is no folder " + std::to_string(*index) + " (the tree has " +
+                  std::to_string(tree.entries.size()) + ")");
+        return kExitFailure;
+    }
+    // The folder, then with --subfolders every following entry deeper than it.
+    std::size_t end = *index + 1;
+    if (subfolders)
+        while (end < tree.entries.size() && tree.entries[end].level > tree.entries[*index].level) ++end;
+    bool damaged = false;
+    for (std::size_t i = *index; i < end; ++i) {
+        const pfc::FolderListing listing = pfc.listFolder(tree.folderTable[i]);
+        for (const pfc::ListedItem& item : listing.items)
+            inv.printLine(pfc::keyText(item.key) + "\t" + statusText(item.status) + "\t" + item.line);
+        if (listing.damage) {
+            inv.error("folder " + std::to_string(i) + " is damaged: " + listing.damage->what());
+            damaged = true;
+        }
+    }
+    return damaged ? kExitFailure : kExitOk;
+}
+
+const CommandRegistration registration{{
+    .name = "messages",
+    .usage = "messages INDEX [--subfolders]",
+    .summary = "list a folder's messages: KEY, STATUS and listing LINE, tab-separated",
+    .run = runMessages,
+}};
+
+}  // namespace
+
+}  // namespace qb::cli

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "AolFixture.h"
+#include "aolstore/format/FolderListing.h"
+#include "aolstore/format/MessageKey.h"
+#include "aolstore/format/MessageRenderer.h"
+#include "aolstore/format/PfcLayout.h"
+
+namespace qb {
+namespace {
+
+using pfc::FlashMailFolder;
+using pfc::keyText;
+
+class PfcStoreTest : public test::AolFixture, public ::testing::Test {
+protected:
+    // The folder view of a folder, as the browser fills it.
+    void showFolder(std::uint32_t firstChildKey) {
+        form.List11.clear();
+        form.List12.clear();
+        for (const auto& item : pfc.listFolder(firstChildKey).items) {
+            form.List11.addItem(item.line);
+            form.List12.addItem(keyText(item.key));
+        }
+    }
+    char statusOf(samples::PfcRef ref) const { return storeBytes()[store.builder.offsetOf(ref) + 14]; }
+};
+
+TEST_F(PfcStoreTest, LoadIndexFindsTheStoreWhateverTheCaseAndFillsCaptionAndStamp) {
+    EXPECT_EQ(pfc.pfcPath(), storePath);
+    pfc.loadIndex();
+    EXPECT_EQ(form.Label25.caption(), " Personal Filing Cabinet");
+    EXPECT_EQ(form.Text5.text(), "AOL 3.0 stamp");
+    EXPECT_EQ(host.doEventsCount, 1);
+    EXPECT_EQ(pfc.index().recordedCount(), 17u);
+    EXPECT_EQ(pfc.positionOf(store.mail), key(store.mail));
+    EXPECT_EQ(pfc.positionOf(1), std::nullopt);
+}
+
+TEST_F(PfcStoreTest, LoadIndexOfAFileThatIsNoStoreLeavesTheIndexEmpty) {
+    writeStore("not a mail store");
+    pfc.loadIndex();
+    EXPECT_TRUE(pfc.index().empty());
+    EXPECT_EQ(form.Label25.caption(), " ");
+    EXPECT_EQ(form.Text5.text(), "");
+    std::filesystem::remove(storePath);
+    EXPECT_THROW(pfc.loadIndex(), FileError);
+    EXPECT_FALSE(pfc.probe());
+}
+
+TEST_F(PfcStoreTest, CollectsTheUnreadOutgoingMailWithReferencesAndLines) {
+    pfc.loadIndex();
+    form.List9.addItem("stale");
+    pfc.collectFlashMailFolder(FlashMailFolder::Outgoing);
+    ASSERT_EQ(form.List9.count(), 1u);
+    EXPECT_EQ(form.List9.item(0), keyText(key(store.unsent)));
+    EXPECT_EQ(form.List2.item(0), std::string(1, static_cast<char>(store.unsent)) + std::string(2, '\0'));
+    EXPECT_EQ(form.List1.item(0), "07/04\tDave      \tPending");
+    EXPECT_TRUE(pfc.collectedFolder().hasChildren);
+    EXPECT_EQ(pfc.collectedFolder().lastRef, store.unsent);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(PfcStoreTest, RenamedFlashMailFolderDrawsTheFolderCheckAndEndsTheProgram) {
+    store = pfc::test::standardStore("Sent by me");
+    writeStore(store.builder.build());
+    pfc.loadIndex();
+    EXPECT_THROW(pfc.collectFlashMailFolder(FlashMailFolder::Outgoing), ProgramEnd);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0],
+              "You've dicovered a bug. Please contact the author at: quillbay-support@example.org ");
+    EXPECT_TRUE(host.endedWith.has_value());
+}
+
+TEST_F(PfcStoreTest, SelectsByReadStateAndKeepsEarlierSelections) {
+    pfc.loadIndex();
+    showFolder(key(store.sent));  // '$' sent, '#' unsent
+    form.List11.setSelected(0, true);
+    pfc.selectByReadState(ReadState::Unread);
+    EXPECT_EQ(form.List11.selectedIndexes(), (std::vector<std::size_t>{0, 1}));
+    form.List11.setAllSelected(false);
+    pfc.selectByReadState(ReadState::Read);
+    EXPECT_EQ(form.List11.selectedIndexes(), std::vector<std::size_t>{0});
+    EXPECT_TRUE(form.List11.enabled());
+    EXPECT_EQ(pfc.readStatus(key(store.sent)), '$');
+    EXPECT_EQ(pfc.readStatus(0), std::nullopt);
+}
+
+TEST_F(PfcStoreTest, ShowingFromTheFolderViewNeverMarksButFromTheTransferListDoes) {
+    pfc.loadIndex();
+    hub.state.MarkOption = 1;
+    showFolder(key(store.hi));
+    form.List11.setListIndex(0);
+    pfc.showMessage(MessageList::List11);
+    EXPECT_EQ(hub.form3.Text1.text(), "Hi\r\nFrom: Alice\r\nTo: Bob\r\n\r\nLine one\r\nLine two");
+    EXPECT_EQ(hub.TitleLine, "Hi\r\n");
+    EXPECT_EQ(statusOf(store.hi), '%');
+    EXPECT_EQ(hub.state.MarkOption, 1);
+    EXPECT_TRUE(form.List9.empty());
+    EXPECT_EQ(host.pointers.back(), MousePointer::Default);
+
+    form.List13.addItem(form.List11.item(0));
+    form.List14.addItem(form.List12.item(0));
+    form.List13.setListIndex(0);
+    pfc.showMessage(MessageList::List13);
+    EXPECT_EQ(statusOf(store.hi), '&');
+    EXPECT_TRUE(form.List9.empty());
+}
+
+TEST_F(PfcStoreTest, RendersTheCurrentItemOfTheRenderQueue) {
+    pfc.loadIndex();
+    hub.TitleLine = "earlier\r\n";
+    form.List9.addItem("  " + keyText(key(store.unsent)));
+    form.List9.addItem(keyText(key(store.mail)));  // a folder: its status is no mail status
+    form.List9.setListIndex(0);
+    pfc.renderMessage();
+    EXPECT_EQ(form.Text1.text(), "Pending\r\nTo: Dave\r\n\r\nnot yet");
+    EXPECT_EQ(hub.TitleLine, "Pending\r\n");
+    form.List9.setListIndex(1);
+    pfc.renderMessage();
+    EXPECT_EQ(form.Text1.text(), "Unable to read this object");
+    EXPECT_EQ(hub.TitleLine, "Pending\r\n");
+    EXPECT_EQ(statusOf(store.unsent), '#');  // MarkOption is 0
+}
+
+TEST_F(PfcStoreTest, AccessMessageNamesTheUserAndEndsTheProgram) {
+    EXPECT_THROW(pfc.accessMessage(), ProgramEnd);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0],
+              "You must close the AOL application or select another AOL user before using Quillbay.\n"
+              "(\"screenname\" is currently selected in Quillbay)");
+}
+
+TEST_F(PfcStoreTest, AppendsTheOutgoingFieldsAndChainsASecondMessage) {
+    host.testClock().set({1999, 12, 31, 23, 0, 0});
+    pfc.loadIndex();
+    form.Text2.setText("Bob");
+    form.Text3.setText("Carol");
+    form.Text4.setText("Report");
+    form.Text6.setText("Body\r\nline");
+    pfc.collectFlashMailFolder(FlashMailFolder::Outgoing);
+    const auto first = pfc.appendOutgoingMessage();
+    form.Text4.setText("Second");
+    const auto second = pfc.appendOutgoingMessage();  // not collected again
+
+    const std::string file = storeBytes();
+    EXPECT_EQ(file.substr(first.summaryOffset + 26, 24), std::string("12/31\tBob       \tReport\0", 24));
+    const pfc::PfcBytes bytes = pfc::test::bytesOf(file);
+    const auto listing = pfc::listFolderItems(bytes, pfc::PfcIndex::scan(bytes), key(store.sent));
+    ASSERT_EQ(listing.items.size(), 4u);
+    EXPECT_EQ(listing.items[2].key, first.summaryOffset + 1);
+    EXPECT_EQ(listing.items[3].key, second.summaryOffset + 1);
+    EXPECT_EQ(pfc::renderMessage(bytes, pfc.index(), listing.items[2].key).text,
+              "Report\r\nTo: Bob\r\nCc: Carol\r\n\r\nBody\r\nline");
+    // Tag 11 carries the stamp that loadIndex put into Text5.
+    EXPECT_NE(file.find("AOL 3.0 stamp", first.contentOffset), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qb

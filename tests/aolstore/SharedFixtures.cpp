@@ -1,0 +1,2 @@
+// The mail stores of the format tests, built into this test program as well.
+#include "../pfc_format/PfcFixtures.cpp"
