@@ -70,6 +70,10 @@ TEST(Settings, WriteIntoAnUnusableDirectoryFails) {
     Settings s(dir / "file" / "quillbay.ini");  // a path below a file cannot be created
     EXPECT_FALSE(s.writeSetting("Options", "Mark", " 1"));
     EXPECT_EQ(s.readSetting("Options", "Mark", "0"), "0");
+    // A directory where the file should be reads as a missing file and cannot be written.
+    Settings onDirectory(dir.path());
+    EXPECT_EQ(onDirectory.readSetting("Options", "Mark", "0"), "0");
+    EXPECT_FALSE(onDirectory.writeSetting("Options", "Mark", " 1"));
 }
 
 TEST(IniFile, FirstOfDuplicateKeysWins) {
