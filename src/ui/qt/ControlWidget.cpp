@@ -1,0 +1,46 @@
+#include "ui/qt/ControlWidget.h"
+
+#include <QMouseEvent>
+#include <QRect>
+#include <QWidget>
+
+#include "ui/qt/LookStyle.h"
+
+namespace qb::qt {
+
+ControlWidget::ControlWidget(Control& control, const ViewContext& context)
+    : control_(control), context_(context) {
+    control_.onStateChanged = [this] { sync(); };
+}
+
+ControlWidget::~ControlWidget() { control_.onStateChanged = nullptr; }
+
+QRect ControlWidget::pixelRect(const Rect& twips) const {
+    const Scale& scale = context_.scale;
+    const int left = scale.pixels(twips.left);
+    const int top = scale.pixels(twips.top);
+    // Right and bottom edges are rounded on their own, so neighbours meet without gaps.
+    return QRect(left, top, scale.pixels(twips.left + twips.width) - left,
+                 scale.pixels(twips.top + twips.height) - top);
+}
+
+void ControlWidget::syncFrame(QWidget& widget) const {
+    const QRect rect = pixelRect(control_.layout());
+    if (widget.geometry() != rect) widget.setGeometry(rect);
+    const QFont font = fontFor(context_.design, control_.look());
+    if (widget.font() != font) widget.setFont(font);
+    applyColors(widget, control_.look());
+    widget.setEnabled(control_.enabled());
+    widget.setVisible(control_.visible());
+}
+
+void ClickTracker::press(const QMouseEvent& event) { pressed_ = event.button() == Qt::LeftButton; }
+
+bool ClickTracker::release(const QMouseEvent& event, const QRect& area) {
+    const bool click =
+        pressed_ && event.button() == Qt::LeftButton && area.contains(event.position().toPoint());
+    pressed_ = false;
+    return click;
+}
+
+}  // namespace qb::qt

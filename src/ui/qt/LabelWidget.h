@@ -1,0 +1,25 @@
+#pragma once
+// Labels: a caption with the look's colours, border and alignment; a click.
+
+#include <QLabel>
+
+#include "ui/qt/ControlWidget.h"
+
+namespace qb::qt {
+
+class LabelWidget final : public QLabel, public ControlWidget {
+public:
+    LabelWidget(Label& label, const ViewContext& context, QWidget* parent);
+    QWidget& widget() override { return *this; }
+    void sync() override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Label& label_;
+    ClickTracker clicks_;
+};
+
+}  // namespace qb::qt

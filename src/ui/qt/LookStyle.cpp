@@ -1,0 +1,72 @@
+#include "ui/qt/LookStyle.h"
+
+#include <QFontDatabase>
+#include <QPalette>
+#include <QWidget>
+
+namespace qb::qt {
+
+namespace {
+
+QFont familyFont(const std::string& family) {
+    if (family == "Courier New") return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (family == "Arial") {
+        QFont font(QStringLiteral("Arial"));
+        font.setStyleHint(QFont::SansSerif);
+        return font;
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+QFont sized(QFont font, double pointSize, bool bold) {
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
+
+QColor toColor(std::uint32_t rgb) {
+    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>(rgb & 0xFF));
+}
+
+Qt::Alignment toAlignment(Align align) {
+    switch (align) {
+        case Align::Right: return Qt::AlignRight;
+        case Align::Center: return Qt::AlignHCenter;
+        case Align::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+QFont windowFont(const WindowDesign& window) {
+    return sized(familyFont(window.fontFamily), window.pointSize, window.bold);
+}
+
+QFont fontFor(const WindowDesign& window, const Look& look) {
+    const std::string& family = look.fontFamily.empty() ? window.fontFamily : look.fontFamily;
+    return sized(familyFont(family), look.pointSize, look.bold);
+}
+
+void applyColors(QWidget& widget, const Look& look) {
+    QPalette palette = widget.palette();
+    const QColor back = toColor(look.backColor);
+    const QColor fore = toColor(look.foreColor);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+        palette.setColor(QPalette::Active, role, back);
+        palette.setColor(QPalette::Inactive, role, back);
+        palette.setColor(QPalette::Disabled, role, back);
+    }
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, fore);
+        palette.setColor(QPalette::Inactive, role, fore);
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    }
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(!look.transparent);
+}
+
+}  // namespace qb::qt

@@ -1,0 +1,38 @@
+#include "ui/qt/PictureWidget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/qt/Art.h"
+
+namespace qb::qt {
+
+PictureWidget::PictureWidget(Picture& picture, const ViewContext& context, QWidget* parent)
+    : QWidget(parent), ControlWidget(picture, context), picture_(picture) {
+    setObjectName(QString::fromStdString(picture.name()));
+    sync();
+}
+
+void PictureWidget::sync() {
+    syncFrame(*this);
+    setCursor(picture_.upArrowPointer ? Qt::UpArrowCursor : Qt::ArrowCursor);
+    update();
+}
+
+void PictureWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintArt(painter, picture_.look().image, QRectF(rect()));
+}
+
+void PictureWidget::mousePressEvent(QMouseEvent* event) {
+    clicks_.press(*event);
+    event->accept();
+}
+
+void PictureWidget::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (clicks_.release(*event, rect())) host().forward([this] { picture_.click(); });
+}
+
+}  // namespace qb::qt

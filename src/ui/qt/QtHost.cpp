@@ -1,0 +1,197 @@
+#include "ui/qt/QtHost.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "ui/qt/Text.h"
+
+namespace qb::qt {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quillbay");
+
+QWidget* dialogParent() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+// "*.exe|*.exe": pairs of description and pattern, as the common dialogs take them.
+QStringList nameFilters(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString& pattern = parts[i + 1];
+        filters << (description == pattern ? pattern : description + QStringLiteral(" (") + pattern + ')');
+    }
+    if (filters.isEmpty() && !filter.empty()) filters << QString::fromStdString(filter);
+    return filters;
+}
+
+}  // namespace
+
+QtHost::QtHost() : exitEventLoops([](int status) { QCoreApplication::exit(status); }) {}
+
+QtHost::~QtHost() {
+    if (waitCursor_) QApplication::restoreOverrideCursor();
+}
+
+void QtHost::messageBox(const std::string& text) {
+    throwIfEnded();
+    QMessageBox box(QMessageBox::NoIcon, kTitle, fromCp1252(text), QMessageBox::Ok, dialogParent());
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.exec();
+    throwIfEnded();
+}
+
+void QtHost::screenMessage(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok, dialogParent());
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.exec();
+}
+
+void QtHost::doEvents() {
+    throwIfEnded();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    throwIfEnded();
+}
+
+void QtHost::setMousePointer(MousePointer pointer) {
+    const bool wait = pointer == MousePointer::Hourglass;
+    if (wait == waitCursor_) return;
+    waitCursor_ = wait;
+    if (wait) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+std::optional<std::string> QtHost::chooseFile(const FileDialogRequest& request) {
+    throwIfEnded();
+    const QString title = QString::fromStdString(request.title);
+    QString start = QString::fromStdString(request.fileName);
+    if (!start.contains(QLatin1Char('/'))) {
+        // A bare name: open where the user chose last time in this dialog, else at home.
+        const auto last = lastChosen_.find(request.title);
+        const QString dir =
+            last != lastChosen_.end() ? QFileInfo(last->second).absolutePath() : QDir::homePath();
+        start = QDir(dir).filePath(start);
+    }
+    QFileDialog dialog(dialogParent(), title);
+    dialog.setObjectName(QStringLiteral("fileDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::ReadOnly, true);
+    dialog.setNameFilters(nameFilters(request.filter));
+    dialog.setDirectory(QFileInfo(start).absolutePath());
+    dialog.selectFile(QFileInfo(start).fileName());
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    throwIfEnded();
+    if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    lastChosen_[request.title] = chosen;
+    return QFile::encodeName(QDir::toNativeSeparators(chosen)).toStdString();
+}
+
+void QtHost::runModal(const std::string& formName, const std::function<bool()>& stillOpen) {
+    throwIfEnded();
+    if (!stillOpen()) return;
+    if (QWidget* widget = window(formName)) {
+        widget->raise();
+        widget->activateWindow();
+    }
+    QEventLoop loop;
+    ModalRun run{stillOpen, &loop};
+    modalRuns_.push_back(&run);
+    // The views report every change; the poll only covers a window closed some other way.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&run] {
+        if (!run.stillOpen()) run.loop->quit();
+    });
+    poll.start(200);
+    while (!endStatus_ && stillOpen()) loop.exec();
+    modalRuns_.erase(std::remove(modalRuns_.begin(), modalRuns_.end(), &run), modalRuns_.end());
+    throwIfEnded();
+}
+
+void QtHost::windowStateChanged() {
+    for (ModalRun* run : modalRuns_) {
+        if (!run->stillOpen()) run->loop->quit();
+    }
+}
+
+void QtHost::makeTopmost(const std::string& formName) {
+    QWidget* widget = window(formName);
+    if (!widget || widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+    // Changing a window's flags hides it; show it again where it was, as large as it was.
+    const QRect geometry = widget->geometry();
+    const bool shown = widget->isVisible();
+    widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    widget->setGeometry(geometry);
+    if (shown) widget->show();
+}
+
+void QtHost::clearTopmost(const std::string& formName) {
+    QWidget* widget = window(formName);
+    if (!widget || !widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+    const bool shown = widget->isVisible();
+    const QRect geometry = widget->geometry();
+    widget->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    widget->setGeometry(geometry);
+    if (shown) widget->show();
+}
+
+void QtHost::programEnding(int status) {
+    endEventLoops(status);
+    for (auto& [name, widget] : windows_) {
+        if (widget) widget->hide();
+    }
+}
+
+void QtHost::endEventLoops(int status) {
+    if (endStatus_) return;
+    endStatus_ = status;
+    setMousePointer(MousePointer::Default);
+    for (ModalRun* run : modalRuns_) run->loop->quit();
+    if (exitEventLoops) exitEventLoops(status);
+}
+
+void QtHost::forward(const std::function<void()>& action) {
+    if (endStatus_) return;
+    try {
+        action();
+    } catch (const ProgramEnd& end) {
+        endEventLoops(end.status);
+    } catch (const std::exception& error) {
+        // Nothing may pass through Qt's event loop; a handler that failed has ended.
+        std::fprintf(stderr, "quillbay: %s\n", error.what());
+    }
+}
+
+void QtHost::throwIfEnded() const {
+    if (endStatus_) throw ProgramEnd{*endStatus_};
+}
+
+void QtHost::registerWindow(const std::string& formName, QWidget* widget) { windows_[formName] = widget; }
+
+void QtHost::unregisterWindow(const std::string& formName) { windows_.erase(formName); }
+
+QWidget* QtHost::window(const std::string& formName) const {
+    const auto found = windows_.find(formName);
+    return found == windows_.end() ? nullptr : found->second.data();
+}
+
+}  // namespace qb::qt

@@ -1,0 +1,78 @@
+#pragma once
+// The desktop's side of the host: real message boxes, file dialogs, the wait cursor, nested
+// event loops for modal windows, and the end of the program as an exit of every event loop.
+//
+// Every user event reaches the forms through forward(): when the forms end the program
+// (ProgramEnd), forward() stops it there, where Qt cannot see it, and the event loops exit
+// with the status. doEvents() and runModal() throw it on from their callers' side, so the
+// operation that was interrupted unwinds as well.
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+
+class QEventLoop;
+class QWidget;
+
+namespace qb::qt {
+
+class QtHost final : public Host {
+public:
+    QtHost();
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    void messageBox(const std::string& text) override;
+    void doEvents() override;
+    void setMousePointer(MousePointer pointer) override;
+    std::optional<std::string> chooseFile(const FileDialogRequest& request) override;
+    void runModal(const std::string& formName, const std::function<bool()>& stillOpen) override;
+    void makeTopmost(const std::string& formName) override;
+    const Clock& clock() const override { return clock_; }
+    void programEnding(int status) override;
+
+    // Runs one user event (a click, a key, a tick, a close) on the forms.
+    void forward(const std::function<void()>& action);
+    // The status the program ended with, once it has.
+    std::optional<int> endStatus() const { return endStatus_; }
+    // What ends the event loops when the program ends; QCoreApplication::exit by default
+    // (tests that go on afterwards record the status instead).
+    std::function<void(int status)> exitEventLoops;
+
+    // The top-level widget that draws each form, by form name ("Form5").
+    void registerWindow(const std::string& formName, QWidget* widget);
+    void unregisterWindow(const std::string& formName);
+    QWidget* window(const std::string& formName) const;
+    // Told by the window views after they mirrored a change: modal runs whose window has
+    // closed return.
+    void windowStateChanged();
+    // Topmost is a property of the open window: a window that closes loses it.
+    void clearTopmost(const std::string& formName);
+
+    // A message the screen itself has to give (the text is Unicode already).
+    void screenMessage(const QString& text);
+
+private:
+    struct ModalRun {
+        std::function<bool()> stillOpen;
+        QEventLoop* loop;
+    };
+    void throwIfEnded() const;
+    void endEventLoops(int status);
+
+    SystemClock clock_;
+    std::optional<int> endStatus_;
+    bool waitCursor_ = false;
+    std::vector<ModalRun*> modalRuns_;
+    std::map<std::string, QPointer<QWidget>> windows_;
+    std::map<std::string, QString> lastChosen_;  // by dialog title
+};
+
+}  // namespace qb::qt

@@ -1,0 +1,220 @@
+#include "ui/qt/WindowView.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "ui/qt/Art.h"
+#include "ui/qt/LookStyle.h"
+
+namespace qb::qt {
+
+WindowView::WindowView(Window& window, QtHost& host, Scale scale)
+    : QWidget(nullptr, Qt::Window),
+      window_(window),
+      host_(host),
+      scale_(scale),
+      context_{host, scale, window.design()},
+      paint_(this, [this] { host_.forward([this] { window_.paint(); }); }) {
+    setObjectName(QString::fromStdString(window.name()));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const WindowDesign& design = window.design();
+    setFont(windowFont(design));
+    if (!design.icon.empty()) setWindowIcon(artIcon(design.icon));
+    applyFlags();
+    // Without a title bar the window system draws no border: the window draws its own
+    // around the client area.
+    if (!design.titleBar && design.border != BorderStyle::None) {
+        border_ = QMargins(scale_.pixels(design.frameWidth / 2), scale_.pixels(design.frameHeight / 2),
+                           scale_.pixels(design.frameWidth / 2), scale_.pixels(design.frameHeight / 2));
+    }
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("clientArea"));
+    if (!design.systemBackground) {
+        QPalette palette = client_->palette();
+        palette.setColor(QPalette::Window, toColor(design.backColor));
+        client_->setPalette(palette);
+        client_->setAutoFillBackground(true);
+    }
+
+    for (Control* control : window.controls()) slots_.push_back({control, nullptr});
+    for (std::size_t i = 0; i < slots_.size(); ++i) watch(i);
+    for (Timer* timer : window.timers()) timers_.push_back(std::make_unique<TimerBinding>(*timer, host));
+
+    window_.onStateChanged = [this] { sync(); };
+    host_.registerWindow(window.name(), this);
+    sync();
+}
+
+WindowView::~WindowView() {
+    window_.onStateChanged = nullptr;
+    host_.unregisterWindow(window_.name());
+    for (Slot& slot : slots_) {
+        if (!slot.widget) slot.control->onStateChanged = nullptr;
+    }
+}
+
+void WindowView::applyFlags() {
+    const WindowDesign& design = window_.design();
+    Qt::WindowFlags flags = Qt::Window;
+    if (!design.titleBar) {
+        flags |= Qt::FramelessWindowHint;
+    } else if (design.border != BorderStyle::Sizable) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint;
+        if (design.minButton) flags |= Qt::WindowMinimizeButtonHint;
+        if (design.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+    }
+    setWindowFlags(flags);
+}
+
+bool WindowView::belongsOnScreen(const Control& control) const {
+    if (!control.visible()) return false;
+    const Rect& r = control.layout();
+    // Working controls parked right of the client area never get a widget.
+    return r.left <= window_.clientWidth() && r.top <= window_.clientHeight() && r.left + r.width >= 0 &&
+           r.top + r.height >= 0;
+}
+
+void WindowView::watch(std::size_t slot) {
+    Control& control = *slots_[slot].control;
+    if (belongsOnScreen(control)) {
+        createWidget(slot);
+        return;
+    }
+    control.onStateChanged = [this, slot] {
+        if (!slots_[slot].widget && belongsOnScreen(*slots_[slot].control)) createWidget(slot);
+    };
+}
+
+void WindowView::createWidget(std::size_t slot) {
+    slots_[slot].widget = makeControlWidget(*slots_[slot].control, context_, client_);
+    restack();
+}
+
+void WindowView::restack() {
+    // Later controls lie over earlier ones.
+    for (Slot& slot : slots_) {
+        if (slot.widget) slot.widget->widget().raise();
+    }
+}
+
+QWidget* WindowView::controlWidget(const std::string& name) const {
+    for (const Slot& slot : slots_) {
+        if (slot.control->name() == name && slot.widget) return &slot.widget->widget();
+    }
+    return nullptr;
+}
+
+void WindowView::sync() {
+    applying_ = true;
+    const QString caption = QString::fromStdString(window_.caption());
+    if (windowTitle() != caption) setWindowTitle(caption);
+    const QSize outer = clientPixels().grownBy(border_);
+    if (window_.design().border == BorderStyle::Sizable) {
+        setMinimumSize(1, 1);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (size() != outer) resize(outer);
+    } else if (size() != outer || minimumSize() != outer) {
+        setFixedSize(outer);
+    }
+    client_->setGeometry(rect().marginsRemoved(border_));
+    const QPoint position(scale_.pixels(window_.left()), scale_.pixels(window_.top()));
+    if (pos() != position) move(position);
+    setEnabled(window_.enabled());
+
+    const bool loaded = window_.loaded();
+    const bool unloaded = wasLoaded_ && !loaded;
+    if (unloaded) host_.clearTopmost(window_.name());
+    wasLoaded_ = loaded;
+    // Once the program has ended its windows stay closed, whatever the forms still do.
+    const bool shown = loaded && window_.visible() && !host_.endStatus();
+    if (shown && !isVisible()) {
+        show();
+        raise();
+        activateWindow();
+    } else if (!shown && isVisible()) {
+        hide();
+    }
+    // A control may have come into the client area with a new size.
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i].widget && belongsOnScreen(*slots_[i].control)) createWidget(i);
+    }
+    applying_ = false;
+    host_.windowStateChanged();
+    if (unloaded && onUnloaded) onUnloaded();
+}
+
+void WindowView::closeEvent(QCloseEvent* event) {
+    // The form decides: its close handling runs, and it hides the window when it is done.
+    event->ignore();
+    host_.forward([this] { window_.close(); });
+}
+
+void WindowView::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (applying_ || !isVisible()) return;
+    const QPoint now = pos();
+    if (now == QPoint(scale_.pixels(window_.left()), scale_.pixels(window_.top()))) return;
+    const int left = scale_.twips(now.x());
+    const int top = scale_.twips(now.y());
+    host_.forward([this, left, top] { window_.move(left, top); });
+}
+
+QSize WindowView::clientPixels() const {
+    return QSize(scale_.pixels(window_.clientWidth()), scale_.pixels(window_.clientHeight()));
+}
+
+void WindowView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    client_->setGeometry(rect().marginsRemoved(border_));
+    if (applying_ || !isVisible()) return;
+    const QSize now = client_->size();
+    if (now == clientPixels()) return;
+    const int width = scale_.twips(now.width()) + window_.design().frameWidth;
+    const int height = scale_.twips(now.height()) + window_.design().frameHeight;
+    host_.forward([this, width, height] { window_.resize(width, height); });
+}
+
+void WindowView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && window_.visible()) {
+        host_.forward([this] { window_.activate(); });
+    }
+}
+
+void WindowView::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!border_.isNull()) {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x40, 0x40, 0x40));
+    }
+}
+
+bool WindowView::event(QEvent* event) {
+    // Every repaint of the window, whichever of its widgets it covers, is a paint of the form.
+    if (event->type() == QEvent::UpdateRequest && isVisible()) paint_.request();
+    return QWidget::event(event);
+}
+
+void WindowView::clickButton(bool defaultButton) {
+    for (Control* control : window_.controls()) {
+        if (control->kind() != ControlKind::Button) continue;
+        auto* button = static_cast<Button*>(control);
+        if (defaultButton ? button->isDefault : button->isCancel) {
+            host_.forward([button] { button->click(); });
+            return;
+        }
+    }
+}
+
+void WindowView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: clickButton(true); return;
+        case Qt::Key_Escape: clickButton(false); return;
+        default: QWidget::keyPressEvent(event);
+    }
+}
+
+}  // namespace qb::qt

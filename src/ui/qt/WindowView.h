@@ -1,0 +1,71 @@
+#pragma once
+// The top-level widget of one form: its caption, icon, position and size (twips on the form,
+// pixels here), shown and enabled state, and a widget for each of its controls that lies in
+// the client area. The user's closing, moving, resizing, activating and the Enter and Escape
+// keys go back to the form.
+
+#include <QMargins>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/forms/Window.h"
+#include "ui/qt/Coalesced.h"
+#include "ui/qt/ControlWidget.h"
+#include "ui/qt/QtHost.h"
+#include "ui/qt/Scale.h"
+#include "ui/qt/TimerBinding.h"
+
+namespace qb::qt {
+
+class WindowView final : public QWidget {
+public:
+    WindowView(Window& window, QtHost& host, Scale scale = Scale::forScreen());
+    ~WindowView() override;
+
+    Window& form() const { return window_; }
+    // The client area, parent of the controls' widgets.
+    QWidget& clientArea() const { return *client_; }
+    // The widget drawing the control named, once it has one.
+    QWidget* controlWidget(const std::string& name) const;
+    void sync();
+    // Runs when the form has been closed (unloaded).
+    std::function<void()> onUnloaded;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Slot {
+        Control* control;
+        std::unique_ptr<ControlWidget> widget;
+    };
+    void applyFlags();
+    void watch(std::size_t slot);
+    bool belongsOnScreen(const Control& control) const;
+    void createWidget(std::size_t slot);
+    void restack();
+    void clickButton(bool defaultButton);
+    QSize clientPixels() const;
+
+    Window& window_;
+    QtHost& host_;
+    Scale scale_;
+    ViewContext context_;
+    std::vector<Slot> slots_;
+    std::vector<std::unique_ptr<TimerBinding>> timers_;
+    QWidget* client_ = nullptr;
+    QMargins border_;
+    Coalesced paint_;
+    bool wasLoaded_ = false;
+    bool applying_ = false;
+};
+
+}  // namespace qb::qt

@@ -1,0 +1,134 @@
+// Photographs the program's windows as the screen shows them: the main window with both of
+// its pages, the Setup dialog, the viewer and the About window. It runs the real program
+// (the same windows, operations and views as quillbay) on a sample installation and drives it
+// by object name. scripts/screenshots runs it under Xvfb.
+//
+//   quillbay-screenshots OUTPUT_DIR [SETTINGS_FILE]
+//
+// Without a settings file it lays out its own sample installation in a temporary directory.
+
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdio>
+#include <filesystem>
+
+#include "GuiDriver.h"
+#include "SampleSetup.h"
+#include "shell/settings/Settings.h"
+#include "ui/Application.h"
+#include "ui/qt/Art.h"
+#include "ui/qt/HubViews.h"
+#include "ui/qt/QtHost.h"
+
+namespace {
+
+using qb::test::clickAt;
+using qb::test::clickOn;
+using qb::test::findNamed;
+
+QString outputDir;
+
+void pause(int ms) { QTest::qWait(ms); }
+
+bool shoot(QWidget& window, const char* name) {
+    pause(300);
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect frame = window.frameGeometry();
+    QPixmap picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    if (picture.isNull()) picture = window.grab();
+    const QString file = QDir(outputDir).filePath(QString::fromLatin1(name) + ".png");
+    const bool saved = picture.save(file);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
+    return saved;
+}
+
+QPoint rowCentre(QListView* view, int row) { return view->visualRect(view->model()->index(row, 0)).center(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillbay"));
+    QApplication::setWindowIcon(qb::qt::artIcon(qb::qt::kArtAppIcon));
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: quillbay-screenshots OUTPUT_DIR [SETTINGS_FILE]\n");
+        return 2;
+    }
+    outputDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(outputDir);
+
+    QTemporaryDir scratch;
+    std::filesystem::path settingsFile;
+    if (argc >= 3) {
+        settingsFile = argv[2];
+    } else {
+        settingsFile = qb::test::makeSampleInstallation(scratch.path().toStdString()).settingsFile;
+    }
+
+    qb::qt::QtHost host;
+    qb::Settings settings(settingsFile);
+    qb::Application program(host, settings);
+    qb::qt::HubViews views(program.hub(), host);
+    qb::Hub& hub = program.hub();
+    bool ok = true;
+    ok &= qb::qt::artPixmap(qb::qt::kArtAppIcon, QSize(256, 256)).save(QDir(outputDir).filePath("icon.png"));
+
+    host.forward([&program] { program.startUp(); });
+    if (host.endStatus()) return *host.endStatus();
+    ok &= shoot(views.about(), "splash");
+    pause(2500);  // the splash closes itself
+
+    qb::qt::WindowView& main = views.mainWindow();
+    // The first folder, its unread messages on the transfer list.
+    auto* tree = findNamed<QTreeWidget>(main, "Outline1");
+    if (tree && tree->topLevelItemCount() > 0) {
+        clickAt(tree->viewport(), tree->visualItemRect(tree->topLevelItem(0)).center());
+    }
+    pause(100);
+    clickOn(findNamed(main, "Command3d9"));
+    clickOn(findNamed(main, "command3d1"));
+    pause(100);
+    ok &= shoot(main, "main-pilot-settings");
+
+    clickOn(findNamed(main, "Label15"));
+    ok &= shoot(main, "main-main-controls");
+    clickOn(findNamed(main, "Label14"));
+
+    auto* folderView = findNamed<QListView>(main, "List11");
+    if (folderView && folderView->model()->rowCount() > 0) {
+        QTest::mouseDClick(folderView->viewport(), Qt::LeftButton, Qt::NoModifier, rowCentre(folderView, 0));
+    }
+    pause(200);
+    if (hub.form3.visible()) {
+        ok &= shoot(views.viewer(), "viewer");
+        views.viewer().close();
+    } else {
+        std::fprintf(stderr, "the viewer did not open\n");
+        ok = false;
+    }
+
+    clickOn(findNamed(main, "Command3d12"));
+    pause(200);
+    ok &= shoot(views.setupDialog(), "setup");
+    clickOn(findNamed(views.setupDialog(), "Command3d4"));
+    pause(100);
+
+    // The About window is modal: photograph and close it from inside its run.
+    QTimer::singleShot(500, [&] {
+        ok &= shoot(views.about(), "about");
+        clickOn(findNamed(views.about(), "Label10"));
+    });
+    clickOn(findNamed(main, "Image1"));
+    pause(200);
+
+    main.close();
+    return ok ? 0 : 1;
+}

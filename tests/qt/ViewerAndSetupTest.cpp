@@ -1,0 +1,125 @@
+// The viewer's size and keys, and typed text in the Setup dialog, converted to cp1252.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "HubFixture.h"
+
+namespace qb::test {
+namespace {
+
+class ViewerTest : public HubFixture {};
+
+TEST_F(ViewerTest, OpensWhereItWasAndResizingFitsTheTextBox) {
+    hub.form3.show();
+    hub.form3.Text1.setText("Line one\r\nLine two\r\n");
+    settle();
+    qt::WindowView& viewer = views.viewer();
+    EXPECT_EQ(viewer.windowTitle(), "Quillbay Viewer");
+    // 8550 x 4800 outer twips: 8430 x 4380 of client area.
+    EXPECT_EQ(viewer.size(), QSize(562, 292));
+    EXPECT_EQ(viewer.pos(), QPoint(140, 114));
+    auto* text = findNamed<QPlainTextEdit>(viewer, "Text1");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), "Line one\nLine two\n");
+    EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    const QFontMetrics metrics(text->font());
+    EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));  // a monospace font
+
+    // The user makes it 6000 x 3000 twips outside: the text box becomes 5880 x 2580.
+    viewer.resize(392, 172);
+    settle();
+    EXPECT_EQ(hub.form3.width(), 6000);
+    EXPECT_EQ(hub.form3.height(), 3000);
+    EXPECT_EQ(hub.form3.Text1.layout().width, 5880);
+    EXPECT_EQ(hub.form3.Text1.layout().height, 2580);
+    EXPECT_EQ(text->size(), QSize(392, 172));
+
+    viewer.move(300, 200);
+    settle();
+    EXPECT_EQ(hub.form3.left(), 4500);
+    EXPECT_EQ(hub.form3.top(), 3000);
+}
+
+TEST_F(ViewerTest, TypingChangesNothingWhileTheArrowsMoveTheCaret) {
+    hub.form3.show();
+    hub.form3.Text1.setText("abc\r\ndef");
+    settle();
+    auto* text = findNamed<QPlainTextEdit>(views.viewer(), "Text1");
+    text->setFocus();
+    text->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(text, "xy");
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(text->toPlainText(), "abc\ndef");
+    EXPECT_EQ(hub.form3.Text1.text(), "abc\r\ndef");
+    QTest::keyClick(text, Qt::Key_Down);
+    EXPECT_EQ(text->textCursor().blockNumber(), 1);
+}
+
+class SetupTextTest : public HubFixture {
+protected:
+    void SetUp() override {
+        hub.form1.show();
+        hub.openSetupDialog();
+        settle();
+        signature = findNamed<QPlainTextEdit>(views.setupDialog(), "Text4");
+        ASSERT_NE(signature, nullptr);
+        signature->setFocus();
+    }
+    QPlainTextEdit* signature = nullptr;
+};
+
+TEST_F(SetupTextTest, SignatureTypedInUnicodeIsStoredAsCp1252WithCrLf) {
+    typeText(signature, QString::fromUtf8("Ren\xC3\xA9"));
+    QTest::keyClick(signature, Qt::Key_Return);
+    typeText(signature, QString::fromUtf8("\xE2\x82\xAC"
+                                          "5"));
+    settle();
+    EXPECT_EQ(hub.form5.Text4.text(),
+              "Ren\xE9\r\n\x80"
+              "5");
+}
+
+TEST_F(SetupTextTest, CharacterThatCp1252CannotHoldIsRefusedWithAMessage) {
+    QTest::keyClicks(signature, "Ann");
+    settle();
+    ModalAnswer answer(pressOk);
+    typeText(signature, QString::fromUtf8("\xC5\x91"));  // o with double acute
+    settle();
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(answer.title(), "Quillbay");
+    EXPECT_TRUE(answer.text().contains(QString::fromUtf8("\"\xC5\x91\""))) << answer.text().toStdString();
+    EXPECT_EQ(hub.form5.Text4.text(), "Ann");
+    EXPECT_EQ(signature->toPlainText(), "Ann");
+
+    // Pasted text is checked the same way: nothing of it is kept.
+    ModalAnswer pasted(pressOk);
+    signature->insertPlainText(QString::fromUtf8("x\xE2\x86\x92y"));  // an arrow
+    settle();
+    EXPECT_TRUE(pasted.answered());
+    EXPECT_EQ(hub.form5.Text4.text(), "Ann");
+    EXPECT_EQ(signature->toPlainText(), "Ann");
+}
+
+TEST_F(SetupTextTest, ShownTextComesFromTheFormAndDisabledBoxesStayDisabled) {
+    hub.form5.Text1.setText("/home/ann/pilot/");
+    hub.form5.Text3.setText("14:30");
+    settle();
+    auto* pilotDir = findNamed<QLineEdit>(views.setupDialog(), "Text1");
+    auto* autoTime = findNamed<QLineEdit>(views.setupDialog(), "Text3");
+    EXPECT_EQ(pilotDir->text(), "/home/ann/pilot/");
+    EXPECT_EQ(pilotDir->isEnabled(), hub.form5.Text1.enabled());
+    autoTime->setFocus();
+    autoTime->selectAll();
+    QTest::keyClicks(autoTime, "07:05");
+    settle();
+    EXPECT_EQ(hub.form5.Text3.text(), "07:05");
+}
+
+}  // namespace
+}  // namespace qb::test
