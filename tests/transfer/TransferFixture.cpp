@@ -82,9 +82,9 @@ std::string transferSettings(const Installation& inst, const std::string& option
            options;
 }
 
-void layOutTransfer(const Installation& inst, const TransferStore& store,
+void layOutTransfer(const Installation& inst, const samples::PfcBuilder& store,
                     const samples::MemoPadBuilder& memos, const std::string& options) {
-    inst.writeStore("jdoe", store.builder);
+    inst.writeStore("jdoe", store);
     samples::UsersDatBuilder users;
     users.addUser("Jo Doe", "JoDoe", 0);
     inst.writeUsers(users);

@@ -54,7 +54,7 @@ std::string transferSettings(const Installation& inst, const std::string& option
 
 // The standard transfer installation on disk: store, users.dat with "Jo Doe" (JoDoe), and the
 // given memo file.
-void layOutTransfer(const Installation& inst, const TransferStore& store,
+void layOutTransfer(const Installation& inst, const samples::PfcBuilder& store,
                     const samples::MemoPadBuilder& memos, const std::string& options = "");
 
 }  // namespace qb::test

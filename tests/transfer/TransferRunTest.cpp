@@ -35,7 +35,7 @@ protected:
     void start(const std::string& options, const MemoPadBuilder& memos = standardMemos(),
                std::size_t freeEntries = 6) {
         store = transferStore(freeEntries);
-        layOutTransfer(r.inst, store, memos, options);
+        layOutTransfer(r.inst, store.builder, memos, options);
         r.app.startUp();
         ASSERT_EQ(r.main().Combo2.text(), "Jo Doe");
         ASSERT_EQ(r.main().Combo1.listIndex(), kInBox);
@@ -125,7 +125,7 @@ TEST_F(TransferRunTest, SentMemosMovedOrDeletedAsConfigured) {
         SCOPED_TRACE(c.name);
         Running fresh;
         TransferStore s = transferStore();
-        layOutTransfer(fresh.inst, s, standardMemos(), c.options);
+        layOutTransfer(fresh.inst, s.builder, standardMemos(), c.options);
         fresh.app.startUp();
         if (c.alsoDelete) fresh.hub().state.DeleteSentOption = 1;
         fresh.main().Command3d11.click();
@@ -170,7 +170,7 @@ TEST_F(TransferRunTest, LongMessageBecomesNumberedMemos) {
     MemoPadBuilder memos = transferMemoPad();
     store = transferStore();
     const auto longMail = store.builder.addMail(store.mail, "al@aol.com", "jdoe", "Long", body, '%');
-    layOutTransfer(r.inst, store, memos, "");
+    layOutTransfer(r.inst, store.builder, memos, "");
     r.app.startUp();
     queue({3});
     run();
@@ -205,7 +205,7 @@ TEST_F(TransferRunTest, EmptyTransferListWithPurgeEmptiesTheInBox) {
 
 TEST_F(TransferRunTest, SameCategoryForInBoxAndOutBoxReadsTheNewMemosAgain) {
     store = transferStore();
-    layOutTransfer(r.inst, store, transferMemoPad(), "Delete Sent= 1\r\n");
+    layOutTransfer(r.inst, store.builder, transferMemoPad(), "Delete Sent= 1\r\n");
     std::string ini = readFile(r.inst.iniPath());
     ini.replace(ini.find("inbox= 1"), 8, "inbox= 2");
     writeFile(r.inst.iniPath(), ini);
@@ -250,7 +250,7 @@ TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
         SCOPED_TRACE(c.message);
         Running fresh;
         TransferStore s = transferStore();
-        layOutTransfer(fresh.inst, s, standardMemos(), "Mark= 1\r\nDelete Sent= 1\r\n");
+        layOutTransfer(fresh.inst, s.builder, standardMemos(), "Mark= 1\r\nDelete Sent= 1\r\n");
         const auto memo = fresh.inst.memoPadOf("JoDoe");
         const auto pfc = fresh.inst.aolDir() / "organize" / "jdoe";
         fresh.app.startUp();
