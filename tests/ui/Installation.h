@@ -128,4 +128,16 @@ struct Running {
     Form5& setup() { return app.hub().form5; }
 };
 
+// The standard installation with a settings file naming "jdoe" (and more lines), started.
+inline StandardStore startStandard(Running& r, const std::string& more = "") {
+    StandardStore store = layOutStandard(r.inst);
+    r.inst.writeSettings("jdoe", more);
+    r.app.startUp();
+    return store;
+}
+
+inline bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace qb::test

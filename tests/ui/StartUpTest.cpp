@@ -10,13 +10,11 @@
 namespace qb {
 namespace {
 
+using test::endsWith;
 using test::layOutStandard;
 using test::readFile;
 using test::Running;
-
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
+using test::startStandard;
 
 // The Setup dialog as a first-time user fills it: both directories through the file dialogs.
 void fillSetupAndConfirm(Running& r) {

@@ -1,0 +1,118 @@
+// The daily automatic transfer, ticked by the check timer against a test clock.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/Scheduler.h"
+#include "ui/Installation.h"
+
+namespace qb {
+namespace {
+
+using test::layOutStandard;
+using test::memosIn;
+using test::Running;
+
+void startScheduled(Running& r, const std::string& autoTime) {
+    layOutStandard(r.inst);
+    r.inst.writeSettings("jdoe", "Auto=" + autoTime + "\r\n[Jo Doe]\r\ninbox= 1\r\noutbox= 2\r\n");
+    r.app.startUp();
+}
+
+void setTime(Running& r, int day, int hour, int minute, int second) {
+    r.host.testClock().set({2026, 3, day, hour, minute, second});
+}
+
+std::size_t memoCount(const Running& r) { return memosIn(r.inst, "JoDoe").size(); }
+
+TEST(Scheduler, TheScheduledMinuteStartsOneTransferADay) {
+    Running r;
+    startScheduled(r, "14:30");
+    Form1& main = r.main();
+    EXPECT_EQ(main.Label2.caption(), "Next Transfer at : 14:30");
+
+    setTime(r, 10, 14, 29, 58);
+    main.Timer1.tick();
+    EXPECT_EQ(memoCount(r), 0u);
+
+    r.host.testClock().advanceSeconds(55);  // 14:30:53
+    main.Timer1.tick();
+    // Clear, Update, the HotSync check, Select Unread, add, START.
+    ASSERT_EQ(memoCount(r), 3u);
+    EXPECT_EQ(main.List13.count(), 3u);
+    EXPECT_EQ(main.Label2.caption(), "Transfer accomplished !");
+    EXPECT_TRUE(main.Timer1.running());
+
+    r.host.testClock().advanceSeconds(6);  // 14:30:59, the same minute
+    main.Timer1.tick();
+    EXPECT_EQ(memoCount(r), 3u);
+
+    setTime(r, 11, 14, 30, 40);  // the next day
+    main.Timer1.tick();
+    EXPECT_EQ(memoCount(r), 6u);
+}
+
+TEST(Scheduler, TimesTypedWithoutLeadingZeroOrWithSeconds) {
+    struct Case {
+        const char* autoTime;
+        int hour;
+        int minute;
+    };
+    for (const Case c : {Case{"9:05", 9, 5}, Case{"14:30:45", 14, 30}, Case{"2:30 PM", 14, 30}}) {
+        Running r;
+        startScheduled(r, c.autoTime);
+        setTime(r, 10, c.hour, c.minute == 0 ? 59 : c.minute - 1, 59);
+        r.main().Timer1.tick();
+        EXPECT_EQ(memoCount(r), 0u) << c.autoTime;
+        setTime(r, 10, c.hour, c.minute, 0);
+        r.main().Timer1.tick();
+        EXPECT_EQ(memoCount(r), 3u) << c.autoTime;
+    }
+}
+
+TEST(Scheduler, ATextThatIsNoTimeOfDayIsNeverReached) {
+    Running r;
+    startScheduled(r, "after lunch");
+    EXPECT_EQ(r.main().Label2.caption(), "Next Transfer at : after lunch");
+    for (int minute = 0; minute < 24 * 60; ++minute) {
+        setTime(r, 10, minute / 60, minute % 60, 30);
+        r.app.scheduler().checkSchedule();
+    }
+    EXPECT_EQ(memoCount(r), 0u);
+    EXPECT_TRUE(r.host.messages.empty());
+}
+
+TEST(Scheduler, ATickDuringARunDoesNothing) {
+    Running r;
+    startScheduled(r, "14:30");
+    Form1& main = r.main();
+    setTime(r, 10, 14, 30, 5);
+    // The user carries one read message by hand at the scheduled minute.
+    main.Command3d8.click();
+    main.command3d1.click();
+    ASSERT_EQ(main.List13.count(), 1u);
+    int checks = 0;
+    r.host.onDoEvents = [&] {
+        ++checks;
+        r.app.scheduler().checkSchedule();
+    };
+    main.Command3d11.click();
+    EXPECT_GT(checks, 0);
+    // Neither the transfer list nor the memo file saw a scheduled transfer.
+    EXPECT_EQ(main.List13.count(), 1u);
+    const auto memos = memosIn(r.inst, "JoDoe");
+    ASSERT_EQ(memos.size(), 1u);
+    EXPECT_EQ(memos[0].text.rfind("Minutes", 0), 0u);
+}
+
+TEST(Scheduler, NoScheduleWithoutATime) {
+    Running r;
+    startScheduled(r, "");
+    EXPECT_EQ(r.main().Label2.caption(), "No Transfer scheduled");
+    setTime(r, 10, 0, 0, 0);
+    r.main().Timer1.tick();
+    EXPECT_EQ(memoCount(r), 0u);
+}
+
+}  // namespace
+}  // namespace qb
