@@ -1,0 +1,155 @@
+// quillbay-cli transfer: one transfer run, as START or the daily schedule makes it.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "aolstore/format/MessageKey.h"
+#include "aolstore/format/PfcLayout.h"
+#include "aolstore/format/PfcRecord.h"
+#include "app/cli/Command.h"
+#include "app/cli/ConsoleHost.h"
+#include "transfer/TransferRun.h"
+#include "ui/Application.h"
+
+namespace qb::cli {
+
+namespace {
+
+struct TransferOptions {
+    std::vector<std::uint32_t> keys;
+    bool haveKeys = false;
+    bool sendOnly = false;
+    bool receiveOnly = false;
+};
+
+std::vector<std::uint32_t> parseKeys(const std::string& list) {
+    std::vector<std::uint32_t> keys;
+    std::stringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const auto key = pfc::parseMessageKey(item);
+        if (!key) throw UsageError{"'" + item + "' is not a message key (see quillbay-cli messages)"};
+        keys.push_back(*key);
+    }
+    if (keys.empty()) throw UsageError{"--keys needs at least one message key"};
+    return keys;
+}
+
+TransferOptions parseOptions(const std::vector<std::string>& args) {
+    TransferOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--send-only") {
+            o.sendOnly = true;
+        } else if (a == "--receive-only") {
+            o.receiveOnly = true;
+        } else if (a == "--keys" || a.rfind("--keys=", 0) == 0) {
+            if (a == "--keys" && i + 1 >= args.size())
+                throw UsageError{"--keys needs a list of message keys"};
+            o.keys = parseKeys(a == "--keys" ? args[++i] : a.substr(7));
+            o.haveKeys = true;
+        } else {
+            throw UsageError{"unknown argument '" + a + "'"};
+        }
+    }
+    if (o.sendOnly && o.receiveOnly) throw UsageError{"--send-only and --receive-only exclude each other"};
+    return o;
+}
+
+// The chosen messages on the transfer list, each with its listing line, in the order given.
+// False (reported) when a key names no mail item of the store.
+bool queueMessages(const Invocation& inv, Program& program, const std::vector<std::uint32_t>& keys) {
+    Form1& main = program.hub().form1;
+    main.clearTransferList();
+    const BinaryFile file = program.pfc().open();
+    const pfc::PfcBytes bytes = pfc::PfcBytes::of(file);
+    const auto& slots = program.pfc().index().slots();
+    for (const std::uint32_t key : keys) {
+        const bool indexed = std::find(slots.begin(), slots.end(), key) != slots.end();
+        if (!indexed || !bytes.has(key - 1, pfc::kSummaryRecordSize) ||
+            !pfc::isItemType(pfc::recordType(bytes, key - 1))) {
+            inv.error("no message has the key " + pfc::keyText(key) + " (see quillbay-cli messages)");
+            return false;
+        }
+        main.List13.addItem(pfc::recordText(bytes, key - 1));
+        main.List14.addItem(pfc::keyText(key));
+    }
+    main.showTransferCount();
+    return true;
+}
+
+// A live "message i of N" line on standard error, for a person watching a terminal.
+class ProgressLine {
+public:
+    explicit ProgressLine(const Invocation& inv)
+        : err_(*inv.err), live_(inv.err == &std::cerr && isatty(STDERR_FILENO)) {}
+    void show(TransferDirection direction, std::size_t number, std::size_t total) {
+        if (!live_) return;
+        err_ << '\r' << (direction == TransferDirection::Incoming ? "incoming" : "outgoing") << ": message "
+             << number << " of " << total << "\x1b[K" << std::flush;
+        shown_ = true;
+    }
+    void clear() {
+        if (!shown_) return;
+        err_ << "\r\x1b[K" << std::flush;
+        shown_ = false;
+    }
+
+private:
+    std::ostream& err_;
+    bool live_;
+    bool shown_ = false;
+};
+
+int runTransfer(Invocation& inv) {
+    const TransferOptions options = parseOptions(inv.args);
+    Settings settings(inv.settingsPath);
+    // Without a settings file the program would open the Setup dialog; there is none here.
+    if (!settings.exists()) {
+        inv.error("no settings file at " + inv.settingsPath.string() + " (run quillbay to set it up)");
+        return kExitFailure;
+    }
+    ConsoleHost host(*inv.err, inv.raw);
+    Application app(host, settings);
+    app.startUp();
+
+    Form1& main = app.hub().form1;
+    // For this run only: the check boxes are never written back.
+    if (options.sendOnly) main.Check3d2.setValue(1);
+    if (options.receiveOnly) main.Check3d3.setValue(1);
+
+    ProgressLine progress(inv);
+    TransferRun& run = app.transfer();
+    run.onStatus = [&](const std::string& status) {
+        progress.clear();
+        inv.printLine(status);
+        inv.out->flush();
+    };
+    run.onProgress = [&](TransferDirection d, std::size_t i, std::size_t n) { progress.show(d, i, n); };
+
+    if (options.haveKeys) {
+        if (!queueMessages(inv, app, options.keys)) return kExitFailure;
+        run.runTransfer();
+    } else {
+        // As the daily schedule does it: the stored last folder's unread messages.
+        app.scheduler().scheduledTransfer();
+    }
+    progress.clear();
+    return kExitOk;
+}
+
+const CommandRegistration registration{{
+    .name = "transfer",
+    .usage = "transfer [--keys K,K,...] [--send-only | --receive-only]",
+    .summary = "run a transfer of the messages with those keys (default: the last folder's unread ones)",
+    .run = runTransfer,
+}};
+
+}  // namespace
+
+}  // namespace qb::cli
