@@ -5,7 +5,7 @@
 //
 //   quillbay-screenshots OUTPUT_DIR [SETTINGS_FILE]
 //
-// Without a settings file it lays out its own sample installation in a temporary directory.
+// Without a settings file it lays out the sample installation in a temporary directory.
 
 #include <QApplication>
 #include <QDir>
@@ -15,12 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
 
 #include "GuiDriver.h"
-#include "SampleSetup.h"
+#include "samples/SampleInstallation.h"
 #include "shell/settings/Settings.h"
 #include "ui/Application.h"
 #include "ui/qt/Art.h"
@@ -29,7 +28,6 @@
 
 namespace {
 
-using qb::test::clickAt;
 using qb::test::clickOn;
 using qb::test::findNamed;
 
@@ -70,7 +68,7 @@ int main(int argc, char** argv) {
     if (argc >= 3) {
         settingsFile = argv[2];
     } else {
-        settingsFile = qb::test::makeSampleInstallation(scratch.path().toStdString()).settingsFile;
+        settingsFile = qb::samples::writeSampleInstallation(scratch.path().toStdString()).settingsFile;
     }
 
     qb::qt::QtHost host;
@@ -87,14 +85,12 @@ int main(int argc, char** argv) {
     pause(2500);  // the splash closes itself
 
     qb::qt::WindowView& main = views.mainWindow();
-    // The first folder, its unread messages on the transfer list.
-    auto* tree = findNamed<QTreeWidget>(main, "Outline1");
-    if (tree && tree->topLevelItemCount() > 0) {
-        clickAt(tree->viewport(), tree->visualItemRect(tree->topLevelItem(0)).center());
+    // The folder shown last time (the sample's has unread mail): its unread messages on the
+    // transfer list.
+    if (hub.form1.List13.empty()) {
+        clickOn(findNamed(main, "Command3d9"));
+        clickOn(findNamed(main, "command3d1"));
     }
-    pause(100);
-    clickOn(findNamed(main, "Command3d9"));
-    clickOn(findNamed(main, "command3d1"));
     pause(100);
     ok &= shoot(main, "main-pilot-settings");
 

@@ -25,8 +25,32 @@ void LabelWidget::sync() {
     // for two lines wraps its caption.
     setAlignment(toAlignment(look.align) | Qt::AlignTop);
     setWordWrap(height() >= 2 * QFontMetrics(font()).lineSpacing());
-    const QString caption = fromCp1252(label_.caption());
-    if (text() != caption) setText(caption);
+    fitCaption(fromCp1252(label_.caption()));
+}
+
+void LabelWidget::fitCaption(const QString& caption) {
+    // A one-line caption a little wider than its box is set closer, not cut off: the
+    // desktop's fonts are not the ones the windows were measured in. One much wider (a long
+    // mail store name) ends in an ellipsis, and the whole caption is its tool tip.
+    QString shown = caption;
+    QString tip;
+    if (!wordWrap() && !caption.isEmpty()) {
+        QFont fitted = font();
+        const int room = contentsRect().width();
+        bool fits = false;
+        for (int spacing = 100; spacing >= 88 && !fits; spacing -= 2) {
+            fitted.setLetterSpacing(QFont::PercentageSpacing, spacing);
+            fits = QFontMetrics(fitted).horizontalAdvance(caption) <= room;
+        }
+        if (!fits) {
+            fitted.setLetterSpacing(QFont::PercentageSpacing, 100);
+            shown = QFontMetrics(fitted).elidedText(caption, Qt::ElideRight, room);
+            tip = caption;
+        }
+        if (fitted != font()) setFont(fitted);
+    }
+    if (text() != shown) setText(shown);
+    if (toolTip() != tip) setToolTip(tip);
 }
 
 void LabelWidget::mousePressEvent(QMouseEvent* event) {

@@ -18,6 +18,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void fitCaption(const QString& caption);
     Label& label_;
     ClickTracker clicks_;
 };

@@ -9,13 +9,19 @@ namespace qb::qt {
 namespace {
 
 QFont familyFont(const std::string& family) {
-    if (family == "Courier New") return QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (family == "Arial") {
-        QFont font(QStringLiteral("Arial"));
-        font.setStyleHint(QFont::SansSerif);
+    if (family == "Courier New") {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setStyleHint(QFont::TypeWriter);
         return font;
     }
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    // The windows were laid out for MS Sans Serif, whose letters are as wide as Arial's: a
+    // sans-serif of Arial's widths (the desktop's font configuration names one) keeps every
+    // caption inside its box, where the wider desktop faces would cut the longer ones off.
+    // Without one, the desktop's own sans-serif.
+    QFont font(QStringLiteral("Arial"));
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                      QStringLiteral("Nimbus Sans"),
+                      QFontDatabase::systemFont(QFontDatabase::GeneralFont).family()});
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
