@@ -15,6 +15,10 @@ PfcMail mail(std::string date, std::string from, std::string to, std::string_vie
     m.to = std::move(to);
     m.subject = cp1252(subject);
     m.status = status;
+    // Received mail is listed under its sender, mail written here under its recipient.
+    std::string who = (status == '#' || status == '$' ? m.to : m.from).substr(0, 10);
+    who.resize(10, ' ');
+    m.line = m.date.substr(0, 5) + '\t' + who + '\t' + m.subject;
     m.blocks.push_back(PfcBlock::text(del(body)));
     return m;
 }

@@ -1,0 +1,170 @@
+// quillbay-cli demo: lays out the sample installation in a directory and runs one transfer over
+// it, as the scheduler would run it, then says what went where and how to look at it.
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "aolstore/format/FlashMailFolder.h"
+#include "aolstore/format/PfcRecord.h"
+#include "app/cli/Command.h"
+#include "app/cli/ConsoleHost.h"
+#include "pilot/PilotFiles.h"
+#include "pilot/format/MemoRecords.h"
+#include "platform/BinaryFile.h"
+#include "samples/SampleInstallation.h"
+#include "transfer/TransferRun.h"
+#include "ui/Application.h"
+
+namespace qb::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDefaultDirectory = "quillbay-demo";
+// Written first into every directory demo lays out: demo replaces only what it made.
+constexpr const char* kMarkerName = ".quillbay-demo";
+constexpr const char* kMarkerText =
+    "Laid out by quillbay-cli demo; running it again lays the sample out afresh.\n";
+// What the sample consists of, below the directory.
+constexpr const char* kSampleEntries[] = {"aol", "pilot", "quillbay.ini"};
+
+bool madeByDemo(const fs::path& dir) {
+    std::error_code ec;
+    return fs::is_regular_file(dir / kMarkerName, ec) && !fs::is_symlink(dir / kMarkerName, ec);
+}
+
+// The directory ready for a fresh sample, or an explanation of why it may not be used.
+std::optional<std::string> prepare(const fs::path& dir) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(dir, ec))) {
+        if (!fs::is_directory(fs::symlink_status(dir, ec)) || !madeByDemo(dir))
+            return dir.string() + " exists and was not made by quillbay-cli demo; name a new directory";
+        // remove_all does not follow symbolic links: a link planted in the sample leads nowhere.
+        for (const char* entry : kSampleEntries) fs::remove_all(dir / entry);
+    }
+    fs::create_directories(dir);
+    std::ofstream marker(dir / kMarkerName, std::ios::trunc);
+    marker << kMarkerText;
+    if (!marker) return "cannot write in " + dir.string();
+    return std::nullopt;
+}
+
+struct OutgoingFolder {
+    std::string name;
+    std::size_t unsent = 0;  // messages waiting to be sent
+    std::uint32_t firstUnsentKey = 0;
+};
+
+std::optional<OutgoingFolder> outgoingFolder(PfcStore& pfc) {
+    try {
+        BinaryFile file = pfc.open();
+        const pfc::PfcBytes bytes = pfc::PfcBytes::of(file);
+        const auto index = pfc::PfcIndex::scan(bytes);
+        const auto folder = pfc::collectFlashMailFolder(bytes, index, pfc::FlashMailFolder::Outgoing);
+        if (!folder.nameAccepted) return std::nullopt;
+        OutgoingFolder out{pfc::recordText(bytes, folder.folderOffset), folder.unread.size(), 0};
+        if (!folder.unread.empty()) out.firstUnsentKey = folder.unread.front().key;
+        return out;
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+// Live memos of the category in the current user's memo file.
+std::size_t memosIn(const Hub& hub, int category) {
+    const auto memo = pilot::OpenMemoFile::open(hub, OpenMode::Read);
+    if (!memo || category < 0) return 0;
+    std::size_t count = 0;
+    pilot::walkMemoRecords(memo->bytes(), memo->layout().firstTextOffset(),
+                           [&](const pilot::MemoRecordRef& r) {
+                               count += r.live() && r.category == static_cast<unsigned>(category);
+                           });
+    return count;
+}
+
+std::string plural(std::size_t n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+int outlineIndexOf(const Outline& outline, const std::string& name) {
+    for (std::size_t i = 0; i < outline.count(); ++i)
+        if (outline.item(i).text == name) return static_cast<int>(i);
+    return -1;
+}
+
+int runDemo(Invocation& inv) {
+    if (inv.args.size() > 1) throw UsageError{"demo takes at most one directory"};
+    const fs::path dir = fs::absolute(inv.args.empty() ? fs::path(kDefaultDirectory) : fs::path(inv.args[0]));
+    if (const auto refused = prepare(dir)) {
+        inv.error(*refused);
+        return kExitFailure;
+    }
+    const samples::SampleInstallation sample = samples::writeSampleInstallation(dir);
+    std::ostream& out = *inv.out;
+    out << "Sample installation laid out in " << sample.root.string() << ":\n"
+        << "  AOL directory   " << sample.aolDir.string() << " (screen names "
+        << samples::kSampleBobScreenName << " and " << samples::kSampleAnneScreenName << ")\n"
+        << "  Pilot Desktop   " << sample.pilotDir.string() << " (users " << samples::kSampleBobPilotUser
+        << " and " << samples::kSampleAnnePilotUser << ")\n"
+        << "  Settings        " << sample.settingsFile.string() << "\n\n";
+
+    // The program as quillbay would run it at the scheduled time (and quillbay-cli transfer
+    // without keys): started up on the sample's settings, then Update, Select Unread, add to
+    // the transfer list and START.
+    ConsoleHost host(*inv.err, inv.raw);
+    Settings settings(sample.settingsFile);
+    Application program(host, settings);
+    program.startUp();
+    Hub& hub = program.hub();
+    const Form1& f = hub.form1;
+
+    const auto outgoingBefore = outgoingFolder(program.pfc());
+    std::size_t messages = 0, outboxMemos = 0;
+    std::string lastStatus;
+    program.transfer().onProgress = [&](TransferDirection direction, std::size_t, std::size_t total) {
+        (direction == TransferDirection::Incoming ? messages : outboxMemos) = total;
+    };
+    program.transfer().onStatus = [&](const std::string& status) { lastStatus = status; };
+    const std::size_t inboxBefore = memosIn(hub, f.Combo1.listIndex());
+    const std::string folderName = f.Outline1.text();
+    program.scheduler().scheduledTransfer();
+    const std::size_t inboxAfter = memosIn(hub, f.Combo1.listIndex());
+    const auto outgoingAfter = outgoingFolder(program.pfc());
+
+    const std::size_t memos = inboxAfter >= inboxBefore ? inboxAfter - inboxBefore : 0;
+    const std::size_t written =
+        outgoingBefore && outgoingAfter && outgoingAfter->unsent >= outgoingBefore->unsent
+            ? outgoingAfter->unsent - outgoingBefore->unsent
+            : 0;
+    const std::string outgoingName = outgoingAfter ? outgoingAfter->name : "Outgoing FlashMail";
+    inv.printLine("Transfer between " + hub.state.AolUser + " and the Pilot user " + f.Combo2.text() + ": " +
+                  lastStatus);
+    inv.printLine("  Incoming: " + plural(messages, "unread message", "unread messages") + " of \"" +
+                  folderName + "\" became " + plural(memos, "memo", "memos") + " in category " +
+                  f.Combo1.text() + " of " + f.Combo2.text() + ".");
+    inv.printLine("  Outgoing: " + std::to_string(written) + " of " +
+                  plural(outboxMemos, "OutBox memo", "OutBox memos") + " became messages in the " +
+                  outgoingName + " folder" +
+                  (outboxMemos > written ? "; the others name no recipient." : "."));
+
+    const std::string cli = "quillbay-cli --settings " + sample.settingsFile.string();
+    out << "\nLook at the result:\n"
+        << "  " << cli << " memos " << f.Combo1.listIndex() << "\n"
+        << "  " << cli << " messages " << outlineIndexOf(f.Outline1, outgoingName) << "\n";
+    if (outgoingAfter && outgoingAfter->firstUnsentKey)
+        out << "  " << cli << " show " << outgoingAfter->firstUnsentKey << "\n";
+    return kExitOk;
+}
+
+const CommandRegistration registration{{
+    .name = "demo",
+    .usage = "demo [DIR]",
+    .summary = "lay out a sample installation in DIR (default ./quillbay-demo) and run one transfer over it",
+    .run = runDemo,
+}};
+
+}  // namespace
+
+}  // namespace qb::cli

@@ -1,0 +1,131 @@
+// quillbay-cli demo run for real: the sample laid out, one transfer in both directions, and
+// the files checked afterwards with the format layer.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "aolstore/format/FlashMailFolder.h"
+#include "aolstore/format/FolderListing.h"
+#include "aolstore/format/FolderTree.h"
+#include "aolstore/format/MessageRenderer.h"
+#include "aolstore/format/PfcIndex.h"
+#include "aolstore/format/PfcLayout.h"
+#include "pilot/format/MemoFileLayout.h"
+#include "pilot/format/MemoRecords.h"
+#include "samples/SampleInstallation.h"
+#include "support/TempDir.h"
+
+namespace qb::samples {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+CliRun runCli(const fs::path& cwd, const std::string& args) {
+    test::TempDir capture;
+    const std::string command = "cd '" + cwd.string() + "' && '" QB_CLI_PATH "' " + args + " >'" +
+                                (capture / "out").string() + "' 2>'" + (capture / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readFile(capture / "out"),
+            test::readFile(capture / "err")};
+}
+
+// The live memos of the memo file by category, their texts in file order.
+std::map<unsigned, std::vector<std::string>> memosByCategory(const fs::path& memoFile, std::string_view dir) {
+    const std::string bytes = test::readFile(memoFile);
+    const auto data = pilot::bytesOf(bytes);
+    std::map<unsigned, std::vector<std::string>> memos;
+    for (const auto& r : pilot::readMemoRecords(data, pilot::readMemoFileLayout(data, dir).firstTextOffset()))
+        if (r.live()) memos[r.category].push_back(bytes.substr(r.text.textStart, r.text.length));
+    return memos;
+}
+
+class DemoCommand : public ::testing::Test {
+protected:
+    test::TempDir work;
+    fs::path demo = work / "demo";
+    fs::path bobMemo = demo / "pilot" / "HaleB" / "memopad" / "memopad.dat";
+    fs::path bobStore = demo / "aol" / "organize" / "bobhale";
+};
+
+TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFolder) {
+    const CliRun run = runCli(work.path(), "demo demo");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Transfer between bobhale and the Pilot user Bob Hale: Transfer accomplished !"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(
+        run.out.find("4 unread messages of \"Incoming FlashMail\" became 5 memos in category InBox of Bob "
+                     "Hale."),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("3 of 4 OutBox memos became messages in the Outgoing FlashMail folder"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("--settings " + (demo / "quillbay.ini").string() + " memos 1\n"),
+              std::string::npos);
+
+    // Memo side: five new InBox memos, the long letter in two numbered parts with its title
+    // repeated; every OutBox memo moved to SentMail (Move Sent is on).
+    auto memos = memosByCategory(bobMemo, kSampleBobPilotDirectory);
+    const auto& inbox = memos[kSampleInBoxCategory];
+    ASSERT_EQ(inbox.size(), 6u);
+    EXPECT_EQ(inbox[1].rfind("Dinner on Saturday\r\nFrom: AnneLeroux\r\nTo: BobHale\r\n\r\nDear Bob,\r\n", 0),
+              0u);
+    EXPECT_EQ(inbox[3].rfind("[1/2] Minutes of the March meeting\r\nFrom: GardenClubSec\r\n", 0), 0u);
+    EXPECT_EQ(inbox[4].rfind("[2/2] Minutes of the March meeting\r\n", 0), 0u);
+    EXPECT_TRUE(memos[kSampleOutBoxCategory].empty());
+    EXPECT_EQ(memos[kSampleSentMailCategory].size(), 5u);
+    EXPECT_FALSE(fs::exists(bobMemo.parent_path() / "memopad.MMT"));
+    EXPECT_FALSE(fs::exists(bobMemo.parent_path() / "Temp2.tmp"));
+
+    // Mail side: three unsent messages with the signature, the carried mail marked read.
+    const std::string store = test::readFile(bobStore);
+    const pfc::PfcBytes file(std::span(reinterpret_cast<const std::uint8_t*>(store.data()), store.size()));
+    const auto index = pfc::PfcIndex::scan(file);
+    const auto outgoing = pfc::collectFlashMailFolder(file, index, pfc::FlashMailFolder::Outgoing);
+    ASSERT_EQ(outgoing.unread.size(), 3u);
+    const auto letter = pfc::renderMessage(file, index, outgoing.unread[1].key);
+    EXPECT_EQ(letter.text.rfind("Les rosiers\r\nTo: MarieD\r\n\r\nBonjour Marie,\r\n", 0), 0u) << letter.text;
+    EXPECT_NE(letter.text.find("-- \r\nBob Hale, Millbrook"), std::string::npos);
+    const auto tree = pfc::readFolderTree(file, index);
+    for (const auto& item : pfc::listFolderItems(file, index, tree.folderTable[3]).items)
+        EXPECT_TRUE(pfc::isReadStatus(file.u8(item.key - 1 + pfc::kStatusOffset, "status"))) << item.line;
+}
+
+TEST_F(DemoCommand, LaysTheSampleOutAfreshInADirectoryItMade) {
+    ASSERT_EQ(runCli(work.path(), "demo demo").status, 0);
+    const std::string first = test::readFile(bobMemo);
+    const CliRun again = runCli(work.path(), "demo demo");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(test::readFile(bobMemo), first);
+}
+
+TEST_F(DemoCommand, RefusesADirectoryItDidNotMake) {
+    fs::create_directories(demo);
+    test::writeFile(demo / "quillbay.ini", "[Files]\r\nAOL=/home/me/aol/\r\n");
+    const CliRun run = runCli(work.path(), "demo demo");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("was not made by quillbay-cli demo"), std::string::npos) << run.err;
+    EXPECT_EQ(test::readFile(demo / "quillbay.ini"), "[Files]\r\nAOL=/home/me/aol/\r\n");
+    EXPECT_FALSE(fs::exists(demo / "aol"));
+    test::writeFile(work / "plain-file", "x");
+    EXPECT_EQ(runCli(work.path(), "demo plain-file").status, 1);
+    EXPECT_EQ(runCli(work.path(), "demo a b").status, 2);
+}
+
+TEST_F(DemoCommand, UsesQuillbayDemoInTheCurrentDirectoryByDefault) {
+    const CliRun run = runCli(work.path(), "demo");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(work / "quillbay-demo" / "quillbay.ini"));
+    EXPECT_TRUE(fs::exists(work / "quillbay-demo" / ".quillbay-demo"));
+}
+
+}  // namespace
+}  // namespace qb::samples
