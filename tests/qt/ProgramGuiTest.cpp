@@ -1,0 +1,223 @@
+// The whole program on the sample installation, driven through its widgets as a person
+// would: start-up, a folder, its unread mail onto the transfer list, START, a message in the
+// viewer, the Setup dialog, and the first run without a settings file.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "GuiDriver.h"
+#include "samples/SampleInstallation.h"
+#include "shell/settings/Settings.h"
+#include "support/TempDir.h"
+#include "ui/Application.h"
+#include "ui/qt/HubViews.h"
+#include "ui/qt/OutlineWidget.h"
+#include "ui/qt/QtHost.h"
+
+namespace qb::test {
+namespace {
+
+class ProgramGuiTest : public testing::Test {
+protected:
+    explicit ProgramGuiTest(bool withSettings = true) : sample(samples::writeSampleInstallation(dir.path())) {
+        if (!withSettings) std::filesystem::remove(sample.settingsFile);
+        host.exitEventLoops = [this](int status) { exitedWith = status; };
+    }
+    qt::WindowView& main() { return views.mainWindow(); }
+    template <class T = QWidget>
+    T* in(qt::WindowView& view, const char* name) {
+        return findNamed<T>(view, QString::fromLatin1(name));
+    }
+    QPoint rowCentre(QListView* view, int row) {
+        return view->visualRect(view->model()->index(row, 0)).center();
+    }
+    void startUp() {
+        host.forward([this] { program.startUp(); });
+        settle();
+    }
+    // Every message box the program shows while the test runs is answered with OK.
+    void answerMessagesWithOk() {
+        messagePoll.setInterval(20);
+        QObject::connect(&messagePoll, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                messages.push_back(box->text());
+                pressOk(*box);
+            }
+        });
+        messagePoll.start();
+    }
+
+    TempDir dir;
+    samples::SampleInstallation sample;
+    Settings settings{sample.settingsFile};
+    qt::QtHost host;
+    Application program{host, settings};
+    qt::HubViews views{program.hub(), host, qt::Scale(96)};
+    Form1& form1 = program.hub().form1;
+    std::optional<int> exitedWith;
+    QTimer messagePoll;
+    QStringList messages;
+};
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The subject of a listing line: the text after its second TAB.
+std::string subjectOf(const std::string& line) {
+    return line.substr(line.find('\t', line.find('\t') + 1) + 1);
+}
+
+TEST_F(ProgramGuiTest, FromStartUpToTransferAndViewer) {
+    answerMessagesWithOk();
+    startUp();
+    ASSERT_EQ(host.endStatus(), std::nullopt);
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_TRUE(views.about().isVisible());  // the splash, topmost, for two seconds
+    EXPECT_TRUE(views.about().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(in<QComboBox>(main(), "Combo2")->currentText().toStdString(), sample.pilotUser);
+    // Load Unread put the last folder's unread mail on the transfer list.
+    auto* transfers = in<QListView>(main(), "List13");
+    EXPECT_EQ(transfers->model()->rowCount(), sample.unreadInLastFolder);
+    EXPECT_EQ(in<QLabel>(main(), "Label6")->text(), QString::number(sample.unreadInLastFolder));
+
+    clickOn(in(main(), "Command3D3"));  // Clear
+    settle();
+    EXPECT_EQ(transfers->model()->rowCount(), 0);
+
+    // The folder, by a click on its entry in the tree.
+    auto* tree = dynamic_cast<qt::OutlineWidget*>(in<QTreeWidget>(main(), "Outline1"));
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* folder = tree->itemAt(static_cast<std::size_t>(sample.lastFolder));
+    ASSERT_NE(folder, nullptr);
+    tree->scrollToItem(folder);
+    clickAt(tree->viewport(), tree->visualItemRect(folder).center());
+    settle();
+    EXPECT_EQ(form1.Outline1.listIndex(), sample.lastFolder);
+    EXPECT_EQ(in<QLabel>(main(), "Label8")->text(), " " + folder->text(0));
+    auto* folderView = in<QListView>(main(), "List11");
+    EXPECT_EQ(in<QLabel>(main(), "Label9")->text(), QString::number(folderView->model()->rowCount()));
+
+    clickOn(in(main(), "Command3d9"));  // Select Unread
+    settle();
+    EXPECT_EQ(folderView->selectionModel()->selectedIndexes().size(), sample.unreadInLastFolder);
+    clickOn(in(main(), "command3d1"));  // onto the transfer list
+    settle();
+    ASSERT_EQ(transfers->model()->rowCount(), sample.unreadInLastFolder);
+    const std::string subject = subjectOf(form1.List13.item(0));
+
+    const std::string memosBefore = fileText(sample.memoFile);
+    clickOn(in(main(), "Command3d11"));  // START
+    settle();
+    EXPECT_EQ(in<QLabel>(main(), "Label2")->text(), "Transfer accomplished !");
+    const std::string memosAfter = fileText(sample.memoFile);
+    EXPECT_GT(memosAfter.size(), memosBefore.size());
+    EXPECT_NE(memosAfter.find(subject), std::string::npos) << subject;
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    // A double-click shows the message in the viewer.
+    QTest::mouseDClick(transfers->viewport(), Qt::LeftButton, Qt::NoModifier, rowCentre(transfers, 0));
+    settle();
+    ASSERT_TRUE(views.viewer().isVisible());
+    auto* text = in<QPlainTextEdit>(views.viewer(), "Text1");
+    EXPECT_TRUE(text->toPlainText().contains(QString::fromStdString(subject)));
+}
+
+TEST_F(ProgramGuiTest, SetupOpensFilledAndEnterIsOk) {
+    answerMessagesWithOk();
+    startUp();
+    clickOn(in(main(), "Command3d12"));
+    settle();
+    qt::WindowView& setup = views.setupDialog();
+    ASSERT_TRUE(setup.isVisible());
+    EXPECT_EQ(in<QLineEdit>(setup, "Text2")->text().toStdString(), sample.aolDir.string());
+    EXPECT_EQ(in<QComboBox>(setup, "Combo1")->currentText().toStdString(), sample.screenName);
+    EXPECT_FALSE(in(main(), "Command3d11")->isEnabled());
+
+    auto* autoTime = in<QLineEdit>(setup, "Text3");
+    autoTime->setFocus();
+    QTest::keyClicks(autoTime, "06:45");
+    QTest::keyClick(autoTime, Qt::Key_Return);  // OK is the default button
+    settle();
+    EXPECT_FALSE(setup.isVisible());
+    EXPECT_TRUE(in(main(), "Command3d11")->isEnabled());
+    EXPECT_EQ(settings.readSetting("Files", "Auto", ""), "06:45");
+    EXPECT_EQ(in<QLabel>(main(), "Label2")->text(), "Next Transfer at : 06:45");
+}
+
+TEST_F(ProgramGuiTest, EscapeIsSetupsCancelAndKeepsTheSettingsFile) {
+    answerMessagesWithOk();
+    startUp();
+    const std::string before = fileText(sample.settingsFile);
+    clickOn(in(main(), "Command3d12"));
+    settle();
+    auto* autoTime = in<QLineEdit>(views.setupDialog(), "Text3");
+    autoTime->setFocus();
+    QTest::keyClicks(autoTime, "23:59");
+    QTest::keyClick(autoTime, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(views.setupDialog().isVisible());
+    EXPECT_TRUE(in(main(), "Command3d12")->isEnabled());
+    EXPECT_EQ(fileText(sample.settingsFile), before);
+}
+
+class FirstRunGuiTest : public ProgramGuiTest {
+protected:
+    FirstRunGuiTest() : ProgramGuiTest(false) {}
+};
+
+TEST_F(FirstRunGuiTest, SetupIsModalUntilOkWritesTheSettingsThenStartUpFillsTheWindow) {
+    std::ofstream(sample.pilotDir / "pilot.exe") << "MZ";
+    std::ofstream(sample.aolDir / "aol.exe") << "MZ";
+    auto choose = [](const std::filesystem::path& file) {
+        return [file](QWidget& widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(&widget);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(file.string()));
+            static_cast<QDialog*>(dialog)->accept();
+        };
+    };
+    // Plays the user while the Setup dialog runs modally: both directories, then OK.
+    bool mainWasDisabled = false;
+    std::unique_ptr<ModalAnswer> pilotDialog, aolDialog;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        qt::WindowView& setup = views.setupDialog();
+        if (!setup.isVisible() || QApplication::activeModalWidget()) return;
+        user.stop();
+        mainWasDisabled = !main().isEnabled();
+        pilotDialog = std::make_unique<ModalAnswer>(choose(sample.pilotDir / "pilot.exe"));
+        clickOn(in(setup, "Command3d1"));
+        aolDialog = std::make_unique<ModalAnswer>(choose(sample.aolDir / "aol.exe"));
+        clickOn(in(setup, "Command3d2"));
+        clickOn(in(setup, "Command3d3"));
+    });
+    user.start(20);
+    startUp();
+    ASSERT_EQ(host.endStatus(), std::nullopt);
+    EXPECT_TRUE(mainWasDisabled);
+    ASSERT_TRUE(pilotDialog && pilotDialog->answered());
+    EXPECT_EQ(pilotDialog->title(), "Pilot Desktop Program Location");
+    EXPECT_TRUE(aolDialog->answered());
+    EXPECT_TRUE(std::filesystem::exists(sample.settingsFile));
+    EXPECT_EQ(settings.readSetting("Files", "AOL", ""), sample.aolDir.string());
+    EXPECT_FALSE(views.setupDialog().isVisible());
+    EXPECT_TRUE(main().isEnabled());
+    EXPECT_GT(in<QTreeWidget>(main(), "Outline1")->topLevelItemCount(), 0);
+}
+
+}  // namespace
+}  // namespace qb::test
