@@ -128,6 +128,18 @@ TEST_F(HotSyncTest, UndoDuringTheCheckReachesTheUserItWasMadeFor) {
     EXPECT_EQ(action("UsrA"), 0);
 }
 
+TEST_F(HotSyncTest, MissingUsersDatIsNeverCreated) {
+    for (const char* user : {"UserA", "UserB"}) settings.writeSetting(user, "HotSync", "-1");
+    form.Label26.click();
+    ASSERT_EQ(action("UsrA"), 1);
+    std::filesystem::remove(usersDat());
+    form.Combo2.setListIndex(1);  // the undo finds no file to write to
+    expectLabel("HotSync", 0xC0C0C0);
+    form.Label26.click();
+    EXPECT_FALSE(std::filesystem::exists(usersDat()));
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_F(HotSyncTest, UserWithoutEntryChangesOnlyTheLabel) {
     settings.writeSetting("UserC", "HotSync", "-1");  // stale: the entry has gone since
     form.Combo2.setListIndex(2);

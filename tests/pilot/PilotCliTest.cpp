@@ -77,6 +77,7 @@ TEST_F(PilotCliTest, FailuresAndWrongCommandLines) {
         {{"memo", "abc"}, 2, "not a memo key"},
         {{"memo", "01-5"}, 1, "no memo has the key 01-5"},
         {{"memo", "02-" + std::to_string(built.textPrefixOffsets[0] + 1)}, 1, "no memo has the key"},
+        {{"memo", key(2, 1)}, 1, "no memo has the key"},  // marked deleted
         {{"users", "x"}, 2, "users takes no arguments"},
     };
     for (const auto& c : cases) {

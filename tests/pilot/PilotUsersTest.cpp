@@ -54,6 +54,7 @@ TEST_F(PilotUsersTest, MissingOrCutShortUsersDatSelectsNobody) {
     EXPECT_TRUE(form.Combo2.empty());
     EXPECT_TRUE(form.List5.empty());
     EXPECT_FALSE(std::filesystem::exists(usersDat()));
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(PilotUsersTest, DirectoryThatIsNotAPlainNameHasNoMemoFile) {

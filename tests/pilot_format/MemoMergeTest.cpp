@@ -150,7 +150,7 @@ TEST(MemoMerge, UnusableOrMissingFilesAreNeverWritten) {
         {"memo file of another user", otherUser, true, FileErrorKind::Io, false},
         {"memo file cut inside its header", good.substr(0, 60), true, FileErrorKind::PastEnd, false},
         {"no memo file", "", true, FileErrorKind::NotFound, false},
-        {"no scratch file", good, false, FileErrorKind::NotFound, false},
+        {"no scratch file", good, false, FileErrorKind::NotFound, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -17,7 +17,8 @@ int runMemo(Invocation& inv) {
     if (!session || !session->requireMemoFile(inv)) return kExitFailure;
     const auto memo = pilot::OpenMemoFile::open(session->hub(), OpenMode::Read);
     const auto record = memo ? memo->recordAt(key->prefixOffset, key->category) : std::nullopt;
-    if (!record) {
+    // A memo marked deleted waits only for the next HotSync to remove it: memos no longer lists it.
+    if (!record || !record->live()) {
         inv.error("no memo has the key " + inv.args[0] + " (see quillbay-cli memos)");
         return kExitFailure;
     }

@@ -3,7 +3,7 @@
 #include "pilot/MemoCategories.h"
 #include "pilot/PilotFiles.h"
 #include "pilot/PilotUsers.h"
-#include "shell/settings/SettingEncodings.h"
+#include "shell/SettingsLoad.h"
 
 namespace qb::cli {
 
@@ -17,9 +17,8 @@ std::unique_ptr<PilotSession> PilotSession::open(const Invocation& inv) {
         return nullptr;
     }
     Hub& hub = session->hub_;
-    // Only the two settings the Pilot side needs, read as the program reads them at start-up.
-    hub.state.PilotDir = session->settings_.readSetting("Files", "Pilot", "");
-    hub.state.PilotUserIndex = parseInt16(session->settings_.readSetting("Options", "User", "0")).value_or(0);
+    // The settings state as the program loads it at start-up; loading writes no file.
+    loadSettings(hub);
     if (!pilot::readUsersDat(hub)) {
         inv.error("cannot read the Pilot users of " + pilot::usersDatPath(hub).string());
         return nullptr;

@@ -48,11 +48,12 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
     // away before anything is written.
     BinaryFile guard(memoFile, OpenMode::ReadWrite, ShareMode::DenyWrite);
     layoutOf(guard, userDirectory);
-    BinaryFile scratch(scratchFile, OpenMode::Read);
 
     const std::filesystem::path backupFile = memoBackupPath(memoFile);
     copyFile(memoFile, backupFile);
     BinaryFile backup(backupFile, OpenMode::Read);
+    // Opened after the copy: a missing scratch file leaves the backup behind like any later failure.
+    BinaryFile scratch(scratchFile, OpenMode::Read);
     // Everything below comes from the backup, which nothing else writes while we work.
     const MemoFileLayout before = layoutOf(backup, userDirectory);
     if (before.fieldCount + 6ull * recordCount > kMaxFieldCount)
