@@ -81,6 +81,7 @@ TEST_F(MemoIndexTest, FetchingAnOutboxMemoMarksItOnlyDuringATransfer) {
         bool moveSent;
         std::uint8_t status;
         std::uint8_t category;
+        int sentMail = 3;
     };
     const Case cases[] = {
         {"not sending", false, true, true, 1, 2},
@@ -88,12 +89,15 @@ TEST_F(MemoIndexTest, FetchingAnOutboxMemoMarksItOnlyDuringATransfer) {
         {"move sent", true, false, true, 2, 3},
         {"both: the move replaces the deletion mark", true, true, true, 2, 3},
         {"neither", true, false, false, 1, 2},
+        {"move sent without a SentMail category", true, false, true, 1, 2, -1},
+        {"both without a SentMail category: deleted only", true, true, true, 4, 2, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeMemo("PilotA", sampleMemos());
         const std::string before = memoBytes("PilotA");
         buildLists();
+        form.Combo4.setListIndex(c.sentMail);
         hub.SendingOutgoing = c.sending;
         hub.state.DeleteSentOption = c.deleteSent;
         hub.state.MoveSentOption = c.moveSent;
