@@ -174,6 +174,21 @@ TEST_F(ProgramGuiTest, EscapeIsSetupsCancelAndKeepsTheSettingsFile) {
     EXPECT_EQ(fileText(sample.settingsFile), before);
 }
 
+TEST_F(ProgramGuiTest, ClosingTheMainWindowStoresWhereItWasAndEndsTheProgram) {
+    answerMessagesWithOk();
+    startUp();
+    main().move(200, 100);
+    settle();
+    main().close();
+    settle();
+    EXPECT_EQ(exitedWith, 0);
+    EXPECT_FALSE(main().isVisible());
+    EXPECT_EQ(settings.readSetting("Main Window", "Left", ""), " 3000");
+    EXPECT_EQ(settings.readSetting("Main Window", "Top", ""), " 1500");
+    // The viewer was never opened: it still writes its place, the defaults.
+    EXPECT_EQ(settings.readSetting("Viewer Window", "Width", ""), " 8550");
+}
+
 class FirstRunGuiTest : public ProgramGuiTest {
 protected:
     FirstRunGuiTest() : ProgramGuiTest(false) {}
