@@ -62,4 +62,19 @@ LargeStorePlan largeStorePlan(LargeSize size);
 LargeStorePlan twoFolderStorePlan();
 std::string buildLargeStore(const LargeStorePlan& plan);
 
+// A whole installation around the large stores of one size, for a transfer to run on:
+//   DIR/aol/organize/largeuser, DIR/pilot/users.dat (the user "Large User" in LargeA),
+//   DIR/pilot/LargeA/memopad/memopad.dat, DIR/quillbay.ini (the batch folder last shown,
+//   InBox, OutBox and SentMail chosen, mark read and move sent mail on).
+struct LargeInstallation {
+    std::filesystem::path settingsFile;
+    std::filesystem::path mailStore;
+    std::filesystem::path memoFile;
+};
+inline constexpr std::string_view kLargeScreenName = "largeuser";
+inline constexpr std::string_view kLargePilotUser = "Large User";
+inline constexpr std::string_view kLargePilotDirectory = "LargeA";
+
+LargeInstallation writeLargeInstallation(const std::filesystem::path& dir, LargeSize size);
+
 }  // namespace qb::samples
