@@ -33,6 +33,16 @@ std::vector<std::string> listingLines(std::size_t count) {
     return lines;
 }
 
+// The reference: the same lines copied into a plain list of strings.
+void withPlainListReference(Comparison& c, const std::vector<std::string>& lines,
+                            std::vector<std::string>& plain) {
+    c.prepareReference = [&plain] { plain = {}; };
+    c.reference = [&lines, &plain] {
+        for (const auto& line : lines) plain.push_back(line);
+        benchmark::DoNotOptimize(plain.data());
+    };
+}
+
 void formsList(benchmark::State& state, samples::LargeSize size) {
     const std::vector<std::string> lines = listingLines(kListCapacity / samples::largeSizeDivisor(size));
     ListBox list("List11", ListBox::SelectionMode::Extended);
@@ -44,11 +54,7 @@ void formsList(benchmark::State& state, samples::LargeSize size) {
         list.setAllSelected(true);
         benchmark::DoNotOptimize(list.selectedCount());
     };
-    c.prepareReference = [&] { plain = {}; };
-    c.reference = [&] {
-        for (const auto& line : lines) plain.push_back(line);
-        benchmark::DoNotOptimize(plain.data());
-    };
+    withPlainListReference(c, lines, plain);
     runComparison(state, c, static_cast<double>(lines.size()), kTarget);
 }
 
@@ -82,11 +88,7 @@ void qtList(benchmark::State& state, samples::LargeSize size) {
                           QItemSelectionModel::ClearAndSelect);
         benchmark::DoNotOptimize(selection->isSelected(model->index(static_cast<int>(list.count()) - 1)));
     };
-    c.prepareReference = [&] { plain = {}; };
-    c.reference = [&] {
-        for (const auto& line : lines) plain.push_back(line);
-        benchmark::DoNotOptimize(plain.data());
-    };
+    withPlainListReference(c, lines, plain);
     runComparison(state, c, static_cast<double>(lines.size()), kTarget);
 }
 
