@@ -137,5 +137,17 @@ TEST(TimerBindingTest, CountsWhileRunningAndTicksTheTimer) {
     EXPECT_EQ(binding.qtTimer().interval(), 40);
 }
 
+TEST_F(QtHostTest, TimersOfAWindowCountOnlyWhileItIsLoaded) {
+    // The About window's timer, started by the splash: closing the window early stops it.
+    hub.form2.showSplash();
+    settle();
+    const QTimer* closeTimer = views.about().timer("Timer1");
+    ASSERT_NE(closeTimer, nullptr);
+    EXPECT_TRUE(closeTimer->isActive());
+    hub.form2.close();
+    settle();
+    EXPECT_FALSE(closeTimer->isActive());
+}
+
 }  // namespace
 }  // namespace qb::test

@@ -2,7 +2,8 @@
 
 namespace qb::qt {
 
-TimerBinding::TimerBinding(Timer& timer, QtHost& host) : timer_(timer) {
+TimerBinding::TimerBinding(Timer& timer, QtHost& host, std::function<bool()> windowLoaded)
+    : timer_(timer), windowLoaded_(std::move(windowLoaded)) {
     qtTimer_.setObjectName(QString::fromStdString(timer.name()));
     qtTimer_.setTimerType(Qt::CoarseTimer);
     QObject::connect(&qtTimer_, &QTimer::timeout, [this, &host] { host.forward([this] { timer_.tick(); }); });
@@ -13,7 +14,7 @@ TimerBinding::TimerBinding(Timer& timer, QtHost& host) : timer_(timer) {
 TimerBinding::~TimerBinding() { timer_.onStateChanged = nullptr; }
 
 void TimerBinding::sync() {
-    if (!timer_.running()) {
+    if (!timer_.running() || (windowLoaded_ && !windowLoaded_())) {
         qtTimer_.stop();
         interval_ = -1;
         return;

@@ -3,6 +3,7 @@
 // interval changes or it is enabled again, its ticks forwarded.
 
 #include <QTimer>
+#include <functional>
 
 #include "ui/forms/Controls.h"
 #include "ui/qt/QtHost.h"
@@ -11,7 +12,8 @@ namespace qb::qt {
 
 class TimerBinding {
 public:
-    TimerBinding(Timer& timer, QtHost& host);
+    // A timer counts only while its window is loaded, as a form's timers exist only then.
+    TimerBinding(Timer& timer, QtHost& host, std::function<bool()> windowLoaded = {});
     ~TimerBinding();
     TimerBinding(const TimerBinding&) = delete;
     TimerBinding& operator=(const TimerBinding&) = delete;
@@ -21,6 +23,7 @@ public:
 
 private:
     Timer& timer_;
+    std::function<bool()> windowLoaded_;
     QTimer qtTimer_;
     int interval_ = -1;
 };

@@ -39,7 +39,9 @@ WindowView::WindowView(Window& window, QtHost& host, Scale scale)
 
     for (Control* control : window.controls()) slots_.push_back({control, nullptr});
     for (std::size_t i = 0; i < slots_.size(); ++i) watch(i);
-    for (Timer* timer : window.timers()) timers_.push_back(std::make_unique<TimerBinding>(*timer, host));
+    for (Timer* timer : window.timers()) {
+        timers_.push_back(std::make_unique<TimerBinding>(*timer, host, [this] { return window_.loaded(); }));
+    }
 
     window_.onStateChanged = [this] { sync(); };
     host_.registerWindow(window.name(), this);
@@ -106,6 +108,13 @@ QWidget* WindowView::controlWidget(const std::string& name) const {
     return nullptr;
 }
 
+const QTimer* WindowView::timer(const std::string& name) const {
+    for (const auto& binding : timers_) {
+        if (binding->qtTimer().objectName().toStdString() == name) return &binding->qtTimer();
+    }
+    return nullptr;
+}
+
 void WindowView::sync() {
     applying_ = true;
     const QString caption = QString::fromStdString(window_.caption());
@@ -125,6 +134,9 @@ void WindowView::sync() {
 
     const bool loaded = window_.loaded();
     const bool unloaded = wasLoaded_ && !loaded;
+    if (loaded != wasLoaded_) {
+        for (auto& timer : timers_) timer->sync();
+    }
     if (unloaded) host_.clearTopmost(window_.name());
     wasLoaded_ = loaded;
     // Once the program has ended its windows stay closed, whatever the forms still do.

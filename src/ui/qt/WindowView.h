@@ -29,6 +29,8 @@ public:
     QWidget& clientArea() const { return *client_; }
     // The widget drawing the control named, once it has one.
     QWidget* controlWidget(const std::string& name) const;
+    // The Qt timer counting for the form's timer named, or nullptr.
+    const QTimer* timer(const std::string& name) const;
     void sync();
     // Runs when the form has been closed (unloaded).
     std::function<void()> onUnloaded;
