@@ -12,6 +12,11 @@ if(QB_SANITIZE)
                                               -fno-omit-frame-pointer)
   target_link_options(qb_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(QB_FUZZ)
+  # Coverage hooks in every library, so that a fuzz target sees into the code it drives.
+  target_compile_options(qb_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(qb_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # qb_layer(<target> <folder> [deps...]): a static library of every .cpp directly in <folder>
 # (subfolders are layers of their own). Adding a source file needs no CMake edit.
