@@ -158,6 +158,22 @@ TEST_F(ProgramGuiTest, SetupOpensFilledAndEnterIsOk) {
     EXPECT_EQ(in<QLabel>(main(), "Label2")->text(), "Next Transfer at : 06:45");
 }
 
+TEST_F(ProgramGuiTest, ChoosingAnotherPilotUserInTheDropDownSelectsIt) {
+    answerMessagesWithOk();
+    startUp();
+    auto* users = in<QComboBox>(main(), "Combo2");
+    ASSERT_EQ(users->count(), 2);
+    users->setFocus();
+    QTest::keyClick(users, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(form1.Combo2.listIndex(), 1);
+    EXPECT_EQ(users->currentText().toStdString(), std::string(samples::kSampleAnnePilotUser));
+    EXPECT_EQ(form1.List5.listIndex(), 1);
+    // The InBox list shows the categories of the user now selected.
+    EXPECT_EQ(in<QComboBox>(main(), "Combo1")->count(), static_cast<int>(form1.Combo1.count()));
+    EXPECT_GT(form1.Combo1.count(), 0u);
+}
+
 TEST_F(ProgramGuiTest, EscapeIsSetupsCancelAndKeepsTheSettingsFile) {
     answerMessagesWithOk();
     startUp();
