@@ -26,8 +26,13 @@ void Program::startUp() {
             if (!hub_.settings.exists()) throw StartUpFailed{};
             main.show();
             loadSettings(hub_);
-            // No AOL directory is no mail store to show, not a store that AOL holds open.
-            if (!hub_.state.AolDir.empty()) browser_.fillFolderTree();
+            // No AOL directory is no mail store to show, not a store that AOL holds open; the
+            // option boxes still show the stored options, as the tree's fill would set them.
+            if (!hub_.state.AolDir.empty()) {
+                browser_.fillFolderTree();
+            } else {
+                main.showStateOptions();
+            }
             pilot::loadPilotUsers(hub_);
             checkHotSyncSetup();
             if (!hub_.state.AolDir.empty() && loadUnreadSet(hub_.settings)) {

@@ -1,6 +1,7 @@
 #include "shell/settings/Settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "shell/settings/IniFile.h"
 #include "shell/settings/SettingEncodings.h"
@@ -18,6 +19,27 @@ TEST(SettingsFileName, AddsOneSeparatorOnly) {
     EXPECT_EQ(settingsFileName("C:\\", "QUILLBAY", '\\'), "C:\\QUILLBAY.ini");
     EXPECT_EQ(settingsFileName("/opt/quillbay", "quillbay"), "/opt/quillbay/quillbay.ini");
     EXPECT_EQ(settingsFileName("/", "quillbay"), "/quillbay.ini");
+}
+
+TEST(SettingsFileName, BesideTheProgramUnlessItsDirectoryIsNotWritable) {
+    struct Case {
+        const char* dir;
+        bool writable;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/opt/quillbay", true, "/cfg", "/home/jo", "/opt/quillbay/quillbay.ini"},
+        {"/", true, nullptr, nullptr, "/quillbay.ini"},
+        {"/usr/bin", false, "/cfg", "/home/jo", "/cfg/quillbay/quillbay.ini"},
+        {"/usr/bin", false, "", "/home/jo", "/home/jo/.config/quillbay/quillbay.ini"},
+        {"/usr/bin", false, nullptr, "/home/jo", "/home/jo/.config/quillbay/quillbay.ini"},
+        {"/usr/bin", false, nullptr, nullptr, "/usr/bin/quillbay.ini"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settingsPathFor(c.dir, c.writable, c.xdg, c.home), c.expected)
+            << c.dir << " " << c.writable;
 }
 
 TEST(Settings, MissingFileSectionOrKeyGivesTheDefault) {
@@ -59,7 +81,8 @@ TEST(Settings, RewriteKeepsOtherLinesAndSections) {
     ASSERT_TRUE(s.writeSetting("Files", "AOL", "c:\\aol30\\"));
     ASSERT_TRUE(s.writeSetting("PFC", "Last Folder", " 150"));
     EXPECT_EQ(readFile(dir / "quillbay.ini"),
-              "; written by hand\r\n[Files]\r\nPilot=c:\\pilot\\\r\nAOL=c:\\aol30\\\r\n\r\n[Extra]\r\nkeep=  me  \r\n"
+              "; written by hand\r\n[Files]\r\nPilot=c:\\pilot\\\r\nAOL=c:\\aol30\\\r\n\r\n[Extra]\r\nkeep=  "
+              "me  \r\n"
               "\r\n[PFC]\r\nLast Folder= 150\r\n");
     EXPECT_EQ(s.readSetting("Extra", "keep", ""), "  me  ");
 }
@@ -74,6 +97,27 @@ TEST(Settings, WriteIntoAnUnusableDirectoryFails) {
     Settings onDirectory(dir.path());
     EXPECT_EQ(onDirectory.readSetting("Options", "Mark", "0"), "0");
     EXPECT_FALSE(onDirectory.writeSetting("Options", "Mark", " 1"));
+}
+
+TEST(Settings, AFileThatCannotBeReadIsNotReplaced) {
+    TempDir dir;
+    const auto fifo = dir / "quillbay.ini";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Settings s(fifo);
+    EXPECT_FALSE(s.writeSetting("Options", "Mark", " 1"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+TEST(Settings, SectionNamesWithBracketsAndValuesWithLineBreaksKeepTheFileInShape) {
+    TempDir dir;
+    Settings s(dir / "quillbay.ini");
+    ASSERT_TRUE(s.writeSetting("Jo [home]", "inbox", " 12"));
+    ASSERT_TRUE(s.writeSetting("Jo [home]", "inbox", " 3"));
+    EXPECT_EQ(s.readSetting("jo [HOME]", "inbox", ""), " 3");
+    // A line break ends the value: the text after it cannot become a key of its own.
+    ASSERT_TRUE(s.writeSetting("Files", "User Name", "kim\nAOL=/tmp/"));
+    EXPECT_EQ(readFile(dir / "quillbay.ini"), "[Jo [home]]\r\ninbox= 3\r\n\r\n[Files]\r\nUser Name=kim\r\n");
+    EXPECT_EQ(s.readSetting("Files", "AOL", "none"), "none");
 }
 
 TEST(IniFile, FirstOfDuplicateKeysWins) {
@@ -95,8 +139,8 @@ TEST(SettingEncodings, LenientNumberParse) {
         const char* text;
         double value;
     };
-    const Case cases[] = {{" 12000", 12000}, {"-1", -1},     {"150abc", 150}, {"letters", 0}, {"", 0},
-                          {"  +7", 7},       {"12.5x", 12.5}, {"000", 0},      {"0000", 0},   {"1 2", 1}};
+    const Case cases[] = {{" 12000", 12000}, {"-1", -1},      {"150abc", 150}, {"letters", 0}, {"", 0},
+                          {"  +7", 7},       {"12.5x", 12.5}, {"000", 0},      {"0000", 0},    {"1 2", 1}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(parseNumber(c.text), c.value) << c.text;
     EXPECT_EQ(parseInt16(" 12"), 12);
     EXPECT_EQ(parseInt16("2.5"), 2);  // half to even

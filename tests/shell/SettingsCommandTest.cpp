@@ -42,6 +42,26 @@ TEST(SettingsCommand, PrintsTheLoadedStateInOrder) {
               "SendOnly=0\nReceiveOnly=1\nLoadUnread=1\nSignatureText=Jo \\\\o/\\r\\nCaf\xc3\xa9\n");
 }
 
+TEST(SettingsCommand, NumbersReadLenientlyAndRawKeepsTheStoredBytes) {
+    TempDir dir;
+    writeFile(dir / "quillbay.ini",
+              "[files]\r\nuser name=Andr\xe9\r\n[OPTIONS]\r\nMark=yes\r\nUser= 3 users\r\n"
+              "Purge inbox= 1\r\nSignature=" +
+                  std::string(1100, 's') + "\r\n");
+    struct Case {
+        std::vector<std::string> options;
+        const char* aolUser;
+    };
+    for (const Case& c : {Case{{}, "AolUser=Andr\xc3\xa9"}, Case{{"--raw"}, "AolUser=Andr\xe9"}}) {
+        const CliRun r = settingsCommand(dir / "quillbay.ini", c.options);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("\n") + c.aolUser + "\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\nMarkOption=0\nPilotUserIndex=3\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\nPurgeInboxOption=1\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\nSignatureText=" + std::string(999, 's') + "\n"), std::string::npos);
+    }
+}
+
 TEST(SettingsCommand, AMissingFileIsAFailureAndArgumentsAreAUsageError) {
     TempDir dir;
     const CliRun missing = settingsCommand(dir / "quillbay.ini");

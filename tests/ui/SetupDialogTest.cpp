@@ -86,6 +86,20 @@ TEST(SetupDialog, WithoutAnAolDirectoryTheOtherFieldsFillAndEditsSurviveRepaints
     EXPECT_EQ(r.setup().Text3.text(), "7:00");
 }
 
+TEST(SetupDialog, AnOrganizeFolderWithoutFilesListsNoUserAndOkStoresAnEmptyName) {
+    Running r;
+    startStandard(r);
+    const auto aol = r.inst.dir / "aol25";
+    std::filesystem::create_directories(aol / "organize" / "jdoe");  // a directory is no mail store
+    r.hub().state.AolDir = aol.string() + "/";
+    r.main().Command3d12.click();
+    EXPECT_TRUE(r.setup().Combo1.empty());
+    EXPECT_EQ(r.setup().Combo1.listIndex(), -1);
+    r.setup().Command3d3.click();
+    EXPECT_EQ(r.settings.readSetting("Files", "AOL", ""), aol.string() + "/");
+    EXPECT_EQ(r.settings.readSetting("Files", "User Name", "unset"), "");
+}
+
 TEST(SetupDialog, PilotDialogTakesTheChosenDirectoryInLowerCase) {
     Running r;
     startStandard(r);

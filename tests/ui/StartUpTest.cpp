@@ -105,7 +105,8 @@ TEST(StartUp, LoadUnreadWithoutAnAolDirectoryDoesNothing) {
     Running r;
     layOutStandard(r.inst);
     test::writeFile(r.inst.iniPath(), "[Files]\r\nPilot=" + r.inst.pilotDirText() +
-                                          "\r\nAOL=\r\nUser Name=jdoe\r\n[Options]\r\nLoad Unread= 1\r\n");
+                                          "\r\nAOL=\r\nUser Name=jdoe\r\n[Options]\r\nLoad Unread= 1\r\n"
+                                          "Mark= 1\r\nPurge Inbox= 1\r\nMove Sent= 1\r\n");
     r.app.startUp();
     EXPECT_TRUE(r.host.modalRuns.empty());
     EXPECT_TRUE(r.host.messages.empty());
@@ -113,6 +114,45 @@ TEST(StartUp, LoadUnreadWithoutAnAolDirectoryDoesNothing) {
     EXPECT_EQ(r.main().Outline1.count(), 0u);
     EXPECT_EQ(r.main().List13.count(), 0u);
     EXPECT_EQ(r.main().Combo2.count(), 2u);
+    // Without a store to show, the option boxes still show the stored options.
+    EXPECT_EQ(r.main().Check3d5.value(), 1);
+    EXPECT_EQ(r.main().Check3d7.value(), 1);
+    EXPECT_EQ(r.main().Check3d4.value(), 1);
+    EXPECT_EQ(r.main().Check3d6.value(), 0);
+    EXPECT_TRUE(r.main().Combo4.enabled());
+}
+
+TEST(StartUp, ASplashClickedAwayEarlyLetsTheStartUpGoOn) {
+    Running r;
+    layOutStandard(r.inst);
+    r.inst.writeSettings("jdoe");
+    r.host.onDoEvents = [&] {
+        if (r.hub().form2.visible()) r.hub().form2.Image1.click();
+    };
+    r.app.startUp();
+    EXPECT_FALSE(r.hub().form2.loaded());
+    EXPECT_TRUE(r.host.modalRuns.empty());
+    EXPECT_EQ(r.main().Outline1.item(0).text, "Mail");
+    EXPECT_EQ(r.main().Combo2.text(), "Jo Doe");
+}
+
+TEST(StartUp, ACategoryIndexOfTwoDigitsChosenOnTheMainWindowComesBack) {
+    Running r;
+    layOutStandard(r.inst);
+    auto memos = test::standardMemoPad("JoDoe");
+    for (int k = 4; k <= 13; ++k) memos.addCategory("Cat" + std::to_string(k), "C" + std::to_string(k));
+    r.inst.writeMemoPad("JoDoe", memos);
+    r.inst.writeSettings("jdoe");
+    r.app.startUp();
+    r.main().Combo1.userClick(12);
+    EXPECT_EQ(r.settings.readSetting("Jo Doe", "inbox", ""), " 12");
+    r.main().close();
+
+    Running again;
+    test::writeFile(again.inst.iniPath(), readFile(r.inst.iniPath()));
+    again.app.startUp();
+    EXPECT_EQ(again.main().Combo1.listIndex(), 12);
+    EXPECT_EQ(again.main().Combo1.text(), "Cat12");
 }
 
 TEST(StartUp, WithoutLoadUnreadNothingIsSelected) {

@@ -21,14 +21,16 @@ IniFile IniFile::parse(std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
-        std::string_view raw = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        std::string_view raw =
+            text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         pos = end == std::string_view::npos ? text.size() : end + 1;
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         Line line;
         line.text = std::string(raw);
         const std::string_view t = trim(raw);
         if (t.size() >= 2 && t.front() == '[') {
-            const std::size_t close = t.find(']');
+            // Up to the last bracket, so that a Pilot user named "Jo [home]" keeps a section.
+            const std::size_t close = t.rfind(']');
             if (close != std::string_view::npos) {
                 line.isHeader = true;
                 line.section = std::string(trim(t.substr(1, close - 1)));
@@ -64,6 +66,8 @@ std::optional<std::string> IniFile::get(std::string_view section, std::string_vi
 }
 
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
+    // A value ends at its line's end: a line break inside it would add lines of its own.
+    value = value.substr(0, value.find_first_of("\r\n"));
     auto makeValueLine = [&](std::string_view keyName) {
         Line line;
         line.key = std::string(keyName);

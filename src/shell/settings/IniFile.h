@@ -16,7 +16,8 @@ public:
     std::string serialize() const;
 
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
-    // Replaces the key's value, or adds the key (and the section) at its end.
+    // Replaces the key's value, or adds the key (and the section) at its end. The value is
+    // kept up to its first line break.
     void set(std::string_view section, std::string_view key, std::string_view value);
 
 private:

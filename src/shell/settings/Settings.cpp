@@ -20,22 +20,28 @@ std::string settingsFileName(std::string_view programDir, std::string_view baseN
     return path;
 }
 
-fs::path defaultSettingsPath() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    const fs::path dir = ec ? fs::current_path() : exe.parent_path();
+fs::path settingsPathFor(const fs::path& programDir, bool programDirWritable, const char* xdgConfigHome,
+                         const char* home) {
     // Both programs share one file, named after the GUI program.
-    const fs::path besideProgram = settingsFileName(dir.string(), "quillbay");
-    if (isDirectoryWritable(dir)) return besideProgram;
+    const fs::path besideProgram = settingsFileName(programDir.string(), "quillbay");
+    if (programDirWritable) return besideProgram;
     fs::path config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-        config = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
+    if (xdgConfigHome && *xdgConfigHome) {
+        config = xdgConfigHome;
+    } else if (home && *home) {
         config = fs::path(home) / ".config";
     } else {
         return besideProgram;
     }
     return config / "quillbay" / "quillbay.ini";
+}
+
+fs::path defaultSettingsPath() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path dir = ec ? fs::current_path() : exe.parent_path();
+    return settingsPathFor(dir, isDirectoryWritable(dir), std::getenv("XDG_CONFIG_HOME"),
+                           std::getenv("HOME"));
 }
 
 namespace {
@@ -72,10 +78,13 @@ std::string Settings::readSetting(std::string_view section, std::string_view key
 
 bool Settings::writeSetting(std::string_view section, std::string_view key, std::string_view value) {
     try {
-        IniFile ini = IniFile::parse(readWholeFile(file_).value_or(""));
+        const std::optional<std::string> current = readWholeFile(file_);
+        std::error_code ec;
+        // A file that is there but cannot be read is not replaced by one that holds this key alone.
+        if (!current && fs::exists(file_, ec)) return false;
+        IniFile ini = IniFile::parse(current.value_or(""));
         ini.set(section, key, value);
         const std::string text = ini.serialize();
-        std::error_code ec;
         if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
         replaceAtomically(file_, [&](BinaryFile& out) { out.writeAt(0, text); });
         return true;

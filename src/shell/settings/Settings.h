@@ -11,11 +11,14 @@ namespace qb {
 // The settings file of a program started from programDir: the directory, one separator
 // (none added when the directory text already ends with one, as a drive root does), the
 // base name and ".ini". Pure text work, no file system access.
-std::string settingsFileName(std::string_view programDir, std::string_view baseName,
-                             char separator = '/');
+std::string settingsFileName(std::string_view programDir, std::string_view baseName, char separator = '/');
 
 // Where the programs keep quillbay.ini: beside the executable when that directory is
-// writable, else in $XDG_CONFIG_HOME/quillbay/ (or ~/.config/quillbay/).
+// writable, else in $XDG_CONFIG_HOME/quillbay/ (or ~/.config/quillbay/; beside the executable
+// after all when neither variable is set).
+std::filesystem::path settingsPathFor(const std::filesystem::path& programDir, bool programDirWritable,
+                                      const char* xdgConfigHome, const char* home);
+// settingsPathFor the running executable and the environment.
 std::filesystem::path defaultSettingsPath();
 
 class Settings {
