@@ -261,6 +261,34 @@ TEST_F(MainWindowTest, OutlineGrowsOverEitherPageAndShrinksBack) {
     }
 }
 
+TEST_F(MainWindowTest, WindowsStartWithTheirDesignedStates) {
+    struct Case {
+        const Control* control;
+        bool enabled;
+        bool visible;
+    };
+    const Form5& setup = hub.form5;
+    for (const Case& c :
+         {Case{&main.Combo4, false, true}, Case{&main.Label5, false, true}, Case{&main.Frame1, true, true},
+          Case{&main.Image2, true, false}, Case{&main.Check3d4, true, false}, Case{&main.Shape2, true, false},
+          Case{&main.Line3, true, false}, Case{&main.List14, true, false}, Case{&main.Text7, true, false},
+          Case{&setup.Text1, false, true}, Case{&setup.Text2, false, true}, Case{&setup.Frame1, true, true},
+          Case{&hub.form2.Frame1, true, true}}) {
+        EXPECT_EQ(c.control->enabled(), c.enabled) << c.control->name();
+        EXPECT_EQ(c.control->visible(), c.visible) << c.control->name();
+    }
+    EXPECT_EQ(main.Label2.caption(), "Next Transfer at");
+    EXPECT_EQ(main.Label8.caption(), " No selected folder ");
+    EXPECT_EQ(main.Label6.caption(), "0");
+    EXPECT_FALSE(main.outlineGrown());
+    EXPECT_FALSE(main.mainControlsPageShowing());
+    EXPECT_EQ(main.caption(), "Quillbay");
+    EXPECT_EQ(setup.caption(), "Quillbay Setup");
+    EXPECT_EQ(hub.form2.caption(), "");
+    // Hidden working lists sit outside the client area.
+    EXPECT_GE(main.List9.layout().left, main.design().clientWidth);
+}
+
 TEST_F(MainWindowTest, TimersRunFromCreation) {
     EXPECT_TRUE(main.Timer1.running());
     EXPECT_EQ(main.Timer1.interval(), 55000);

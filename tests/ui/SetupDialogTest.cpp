@@ -28,10 +28,11 @@ samples::PfcBuilder storeWithFolder(const std::string& name) {
 
 TEST(SetupDialog, OpensOnTheCurrentOptionsOverTheNormalOutline) {
     Running r;
-    startStandard(r, "[Options]\r\nMark= 1\r\n[Files]\r\nAuto=14:30\r\n");
+    startStandard(r, "[Options]\r\nMark= 1\r\nPurge Inbox= 1\r\n[Files]\r\nAuto=14:30\r\n");
     Form1& main = r.main();
     main.Label15.click();      // Main Controls page
     main.Check3d3.click();     // Receive Only, on the main window only
+    main.Check3d7.click();     // Purge InBox category off: the state changes, the file does not
     main.Command3d13.click();  // outline grown
     ASSERT_TRUE(main.outlineGrown());
 
@@ -50,6 +51,8 @@ TEST(SetupDialog, OpensOnTheCurrentOptionsOverTheNormalOutline) {
     EXPECT_EQ(setup.Check3d5.value(), 1);  // Receive Only as on the main window
     EXPECT_EQ(setup.Check3d7.value(), 0);
     EXPECT_EQ(setup.Check3d1.value(), 1);  // Mark from the settings state
+    EXPECT_EQ(setup.Check3d3.value(), 0);  // the state, not the file
+    EXPECT_EQ(r.settings.readSetting("Options", "Purge Inbox", ""), " 1");
     EXPECT_EQ(setup.Combo1.items(), std::vector<std::string>{"jdoe"});
     EXPECT_EQ(setup.Combo1.listIndex(), 0);
     EXPECT_EQ(setup.Text3.text(), "14:30");
