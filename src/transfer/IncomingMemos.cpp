@@ -44,15 +44,21 @@ void TransferRun::writeIncomingMemos() {
         checkMemoFile(hub_, *memoFile);
 
         BinaryFile scratch(*scratchPath, OpenMode::Create);
-        BinaryFile pfcFile = pfc_.open();
+        const std::size_t total = f.List9.count();
+        // An installation without an AOL side has nothing to render and no store to open;
+        // the InBox is still purged and merged.
+        std::optional<BinaryFile> pfcFile;
+        if (total > 0 || !hub_.state.AolDir.empty()) {
+            requireAolDirectory();
+            pfcFile.emplace(pfc_.open());
+        }
         // A category list left without selection (its category is gone) files under Unfiled.
         const auto category = static_cast<std::uint8_t>(std::max(f.Combo1.listIndex(), 0));
         std::uint32_t records = 0;
-        const std::size_t total = f.List9.count();
         for (std::size_t i = 0; i < total; ++i) {
             if (onProgress) onProgress(TransferDirection::Incoming, i + 1, total);
             f.List9.setListIndex(static_cast<int>(i));
-            pfc_.renderMessage(pfcFile);
+            pfc_.renderMessage(*pfcFile);
             const auto memos = splitIntoMemos(f.Text1.text(), hub_.TitleLine);
             if (!memos.empty()) madePiece = true;
             for (const auto& memo : memos) {
@@ -60,7 +66,7 @@ void TransferRun::writeIncomingMemos() {
                 ++records;
             }
         }
-        pfcFile.close();
+        if (pfcFile) pfcFile->close();
         scratch.close();
         pilot::mergeMemoRecords(hub_, records);
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 
 #include "aolstore/PfcStore.h"
 #include "aolstore/format/MessageKey.h"
+#include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "shell/settings/SettingEncodings.h"
 #include "ui/forms/Hub.h"
@@ -17,19 +18,17 @@ namespace {
 // The tab stops of the two message lists, in dialog units: date, recipient, subject.
 const std::vector<int> kMessageListTabStops{40, 120};
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 void setCount(Label& label, std::size_t count) { label.setCaption(std::to_string(count)); }
 
 }  // namespace
 
+bool MailboxBrowser::aolConfigured() const { return !hub_.state.AolDir.empty(); }
+
 void MailboxBrowser::fillFolderTree() {
     Form1& f = hub_.form1;
-    if (!pfc_.probe()) pfc_.accessMessage();
+    // Without an AOL directory there is no mail store to hold open: the views are emptied
+    // and stay empty, as at start-up.
+    if (aolConfigured() && !pfc_.probe()) pfc_.accessMessage();
     hub_.host.setMousePointer(MousePointer::Hourglass);
     for (ListBox* list :
          {&f.List9, &f.List2, &f.List1, &f.List10, &f.List11, &f.List12, &f.List13, &f.List14})
@@ -51,6 +50,10 @@ void MailboxBrowser::fillFolderTree() {
     }
 
     pfc::FolderTree tree;
+    if (!aolConfigured()) {
+        hub_.host.setMousePointer(MousePointer::Default);
+        return;
+    }
     try {
         pfc_.loadIndex();
         tree = pfc_.readFolderTree();
@@ -159,7 +162,7 @@ void MailboxBrowser::reselectFolder(std::size_t index) {
 
 void MailboxBrowser::refreshMailbox() {
     Form1& f = hub_.form1;
-    if (!pfc_.probe()) pfc_.accessMessage();
+    if (aolConfigured() && !pfc_.probe()) pfc_.accessMessage();
     hub_.host.setMousePointer(MousePointer::Hourglass);
     const int remembered = f.Outline1.listIndex();
     f.Outline1.clear();
@@ -182,15 +185,15 @@ void MailboxBrowser::findAolUsers() {
     if (!chosen) return;
     setup.Combo1.clear();
     const std::size_t cut = chosen->rfind('/');
-    const std::string aolDir =
-        lowerAscii(cut == std::string::npos ? std::string() : chosen->substr(0, cut + 1));
+    const std::string aolDir = toLowerCp1252(
+        cut == std::string::npos ? std::string_view() : std::string_view(*chosen).substr(0, cut + 1));
     setup.Text2.setText(aolDir);
     hub_.state.AolDir = aolDir;
 
     try {
         const auto names = listFiles(resolvePath(aolDir + "organize/"), "*.*");
         if (names.empty()) return;
-        for (const auto& name : names) setup.Combo1.addItem(lowerAscii(name));
+        for (const auto& name : names) setup.Combo1.addItem(toLowerCp1252(name));
         setup.Combo1.setListIndex(0);
 
         Form1& f = hub_.form1;

@@ -20,7 +20,8 @@ public:
 
     // Rebuilds the tree and the folder table for the current AOL user and empties the render
     // queue, the folder view and the transfer list. A mail store that cannot be opened draws
-    // the access message, and the program ends.
+    // the access message, and the program ends; with no AOL directory set the views are only
+    // emptied.
     void fillFolderTree();
     // Appends the mail items of the folder at that tree index to the folder view; Label9.
     void listFolderMessages(std::size_t folderIndex);
@@ -45,6 +46,7 @@ public:
     void chooseAolUser();
 
 private:
+    bool aolConfigured() const;
     // Selects the tree entry, expands its branch, and shows it as selectFolder would show it
     // (the subfolder button left alone).
     void reselectFolder(std::size_t index);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/Cp1252.h"
+
 namespace qb {
 
 namespace {
@@ -32,11 +34,8 @@ constexpr std::string_view kCrLf{"\r\n"};
 
 bool startsWithLowered(std::string_view line, std::string_view keyword) {
     if (line.size() < keyword.size()) return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i) {
-        char c = line[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != keyword[i]) return false;
-    }
+    for (std::size_t i = 0; i < keyword.size(); ++i)
+        if (toLowerCp1252(line[i]) != keyword[i]) return false;
     return true;
 }
 

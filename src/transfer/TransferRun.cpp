@@ -35,6 +35,12 @@ void reselect(ComboBox& list, int index) {
 
 }  // namespace
 
+void TransferRun::requireAolDirectory() const {
+    // Without one the store's path would lead into the current directory.
+    if (hub_.state.AolDir.empty())
+        throw FileError(FileErrorKind::NotFound, {}, std::nullopt, "no AOL directory is set");
+}
+
 void TransferRun::showStatus(const char* text) {
     hub_.form1.Label2.setCaption(text);
     if (onStatus) onStatus(text);
@@ -118,6 +124,7 @@ void TransferRun::sendOutbox() {
     // The run reads each memo itself; the title list's click must not read it a second time.
     auto click = std::exchange(f.List4.onClick, nullptr);
     try {
+        requireAolDirectory();
         pfc_.loadIndex();
         const std::size_t total = f.List4.count();
         for (std::size_t i = 0; i < total; ++i) {

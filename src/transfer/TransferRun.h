@@ -47,6 +47,8 @@ public:
     std::function<void(TransferDirection, std::size_t number, std::size_t total)> onProgress;
 
 private:
+    // A run reaches the mail store only when an AOL directory is set: FileError otherwise.
+    void requireAolDirectory() const;
     void showStatus(const char* text);
     void loadCategoriesKeepingSelection();
     void incomingPart();

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -16,14 +18,50 @@ struct CliResult {
     std::string err;
 };
 
-CliResult runCli(const Installation& inst, const std::string& args) {
+// Standard error goes to errTo when given (then result.err stays empty), else to a file.
+CliResult runCli(const Installation& inst, const std::string& args, const std::string& errTo = "") {
     const auto out = inst.dir / "cli.out";
-    const auto err = inst.dir / "cli.err";
+    const auto err = errTo.empty() ? (inst.dir / "cli.err").string() : errTo;
     const std::string command = std::string("'") + QB_CLI_PATH + "' --settings '" + inst.iniPath().string() +
-                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+                                "' " + args + " >'" + out.string() + "' 2>'" + err + "' </dev/null";
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), errTo.empty() ? readFile(err) : ""};
 }
+
+// A pseudo terminal whose slave side the program writes to; what it wrote is read back
+// from the master side.
+class Terminal {
+public:
+    Terminal() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        slavePath_ = ptsname(master_);
+        // Held open so that what the program wrote stays readable after it has ended.
+        slave_ = open(slavePath_.c_str(), O_RDWR | O_NOCTTY);
+    }
+    ~Terminal() {
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool ready() const { return slave_ >= 0; }
+    const std::string& path() const { return slavePath_; }
+    std::string written() const {
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+        std::string text;
+        char buffer[512];
+        for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(n));
+        return text;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slavePath_;
+};
 
 const std::string kToAnn = "To: ann@aol.com\r\nSubject: Hello\r\n\r\nHi Ann";
 
@@ -65,6 +103,20 @@ TEST_F(CliTransferTest, TransfersTheGivenMessagesInOrderBothWays) {
     const auto sent = outgoingFolder(pfcFile());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].text, "Hello\r\nTo: ann@aol.com\r\n\r\nHi Ann");
+}
+
+TEST_F(CliTransferTest, ProgressLineOnlyOnATerminal) {
+    Terminal terminal;
+    ASSERT_TRUE(terminal.ready());
+    const auto result =
+        runCli(inst, "transfer --keys " + key(store.lunch) + "," + key(store.budget), terminal.path());
+    EXPECT_EQ(result.status, 0);
+    // The status lines are not mixed with the progress line.
+    EXPECT_EQ(result.out, lines({kStatusReading, kStatusIncoming, kStatusOutgoing, kStatusDone}));
+    const std::string shown = terminal.written();
+    for (const char* progress : {"message 1 of 2", "message 2 of 2", "message 1 of 1"})
+        EXPECT_NE(shown.find(progress), std::string::npos) << progress << " in " << shown;
+    EXPECT_LT(shown.find("incoming: message 2 of 2"), shown.find("outgoing: message 1 of 1")) << shown;
 }
 
 TEST_F(CliTransferTest, WithoutKeysCarriesTheLastFolderUnreadMessages) {

@@ -2,6 +2,7 @@
 
 #include "TransferFixture.h"
 #include "platform/BinaryFile.h"
+#include "platform/Cp1252.h"
 #include "transfer/MailboxBrowser.h"
 
 namespace qb::test {
@@ -233,12 +234,14 @@ TEST_F(MailboxBrowserTest, LockedStoreDrawsTheAccessMessage) {
 }
 
 TEST_F(MailboxBrowserTest, AolUsersFoundFromTheChosenProgram) {
-    const auto dir = r.inst.dir / "America Online";
+    // Names in cp1252, as a disk copied from Windows holds them: accented capitals are lowered
+    // too, and the lowered names still find their files.
+    const auto dir = r.inst.dir / "Am\xC9rique";
     std::filesystem::create_directories(dir / "Organize");
     browserStore().builder.write(dir / "Organize" / "Ann");
     transferStore().builder.write(dir / "Organize" / "JDoe");
-    std::string expectedDir = dir.string() + "/";
-    for (char& c : expectedDir) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    transferStore().builder.write(dir / "Organize" / "J\xC9R\xD4ME");
+    const std::string expectedDir = toLowerCp1252(r.inst.dir.path().string()) + "/am\xE9rique/";
 
     Form5& setup = r.setup();
     r.host.fileAnswers.push_back(std::nullopt);  // cancelled: nothing changes
@@ -253,18 +256,25 @@ TEST_F(MailboxBrowserTest, AolUsersFoundFromTheChosenProgram) {
     EXPECT_EQ(r.host.fileDialogs[1].filter, "*.exe|*.exe");
     EXPECT_EQ(r.hub().state.AolDir, expectedDir);
     EXPECT_EQ(setup.Text2.text(), expectedDir);
-    EXPECT_EQ(setup.Combo1.items(), (std::vector<std::string>{"ann", "jdoe"}));
+    EXPECT_EQ(setup.Combo1.items(), (std::vector<std::string>{"ann", "jdoe", "j\xE9r\xF4me"}));
     EXPECT_EQ(setup.Combo1.listIndex(), 0);
     EXPECT_EQ(r.hub().state.AolUser, "ann");
     EXPECT_EQ(r.main().Outline1.item(kProjects).text, "Projects");  // ann's store
     EXPECT_EQ(r.main().Outline1.listIndex(), 0);
 
+    // Choosing the accented name once the dialog is filled shows that user's store.
+    setup.Combo1.setListIndex(2);
+    browser().chooseAolUser();
+    EXPECT_EQ(r.hub().state.AolUser, "j\xE9r\xF4me");
+    EXPECT_TRUE(r.host.messages.empty());
+    EXPECT_EQ(r.main().Outline1.item(0).text, "Mail");  // the transfer store
+
     // A directory without an organize folder: the directory is taken, no user is found.
     r.host.fileAnswers.push_back((r.inst.dir / "aol.exe").string());
     browser().findAolUsers();
     EXPECT_TRUE(setup.Combo1.empty());
-    EXPECT_EQ(r.hub().state.AolUser, "ann");
-    EXPECT_EQ(r.main().Outline1.item(kProjects).text, "Projects");
+    EXPECT_EQ(r.hub().state.AolUser, "j\xE9r\xF4me");
+    EXPECT_EQ(r.main().Outline1.item(0).text, "Mail");
 }
 
 }  // namespace

@@ -26,6 +26,15 @@ MemoPadBuilder standardMemos() {
     return memos;
 }
 
+// A memo record as the run adds it: id 0, status added, placement 0x7FFFFFFF, the text in a
+// one-byte counted string, not private, the category.
+std::string newRecord(const std::string& text, std::uint8_t category) {
+    using namespace std::string_literals;
+    return "\1\0\0\0\0\0\0\0\1\0\0\0\1\0\0\0\1\0\0\0\xFF\xFF\xFF\x7F\5\0\0\0\0\0\0\0"s +
+           static_cast<char>(text.size()) + text + "\6\0\0\0\0\0\0\0\1\0\0\0"s + static_cast<char>(category) +
+           "\0\0\0"s;
+}
+
 std::string rendered(const std::string& subject, const std::string& from, const std::string& body) {
     return subject + "\r\nFrom: " + from + "\r\nTo: jdoe\r\n\r\n" + body;
 }
@@ -61,7 +70,11 @@ protected:
 };
 
 TEST_F(TransferRunTest, BothDirectionsWithMarkAndDeleteSent) {
-    start("Mark= 1\r\nDelete Sent= 1\r\n");
+    // A show header of another length than the merged one: every old byte behind it moves.
+    MemoPadBuilder startMemos = standardMemos();
+    startMemos.setShowHeader("0 1 0 2 0 3 X Y");
+    start("Mark= 1\r\nDelete Sent= 1\r\n", startMemos);
+    const std::string storeBefore = readFile(pfcFile());
     queue({0, 1});
     run();
 
@@ -82,9 +95,36 @@ TEST_F(TransferRunTest, BothDirectionsWithMarkAndDeleteSent) {
         {1, kInBox, rendered("Budget", "bob@aol.com", "Figures attached.")},
     };
     EXPECT_EQ(memos(), expected);
+    // Byte for byte: the merged show header, the old records with their new status bytes, the
+    // field count raised by 6 for each new record, and the new records after the old ones.
+    MemoPadBuilder expectedFile = transferMemoPad();
+    for (std::size_t i = 0; i < 5; ++i)
+        expectedFile.addMemo(expected[i].text, expected[i].category, expected[i].status);
+    expectedFile.setFieldCount(6 * 7);
+    EXPECT_EQ(readFile(memoFile()), expectedFile.build() + newRecord(expected[5].text, kInBox) +
+                                        newRecord(expected[6].text, kInBox));
 
-    EXPECT_EQ(statusOf(pfcFile(), key(store.lunch)), '&');
-    EXPECT_EQ(statusOf(pfcFile(), key(store.budget)), '$');
+    // The store: the two carried messages marked read ("&" or "$", 10, 00); of the old bytes
+    // only those, the outgoing folder's first-child link and the index table changed; the new
+    // messages follow the old end.
+    const std::string storeAfter = readFile(pfcFile());
+    ASSERT_GT(storeAfter.size(), storeBefore.size());
+    const std::uint64_t lunchStatus = key(store.lunch) - 1 + 14;
+    const std::uint64_t budgetStatus = key(store.budget) - 1 + 14;
+    const std::uint64_t folderLink = store.builder.offsetOf(8) + 130;  // Outgoing FlashMail
+    EXPECT_EQ(storeAfter.substr(lunchStatus, 3), std::string("&\x10\0", 3));
+    EXPECT_EQ(storeAfter.substr(budgetStatus, 3), std::string("$\x10\0", 3));
+    const auto within = [](std::uint64_t i, std::uint64_t start, std::uint64_t size) {
+        return i >= start && i < start + size;
+    };
+    std::vector<std::uint64_t> strayWrites;
+    for (std::uint64_t i = 0; i < storeBefore.size(); ++i) {
+        if (storeBefore[i] == storeAfter[i] || within(i, lunchStatus, 3) || within(i, budgetStatus, 3) ||
+            within(i, folderLink, 4) || i >= store.builder.indexTableOffset())
+            continue;
+        strayWrites.push_back(i);
+    }
+    EXPECT_EQ(strayWrites, std::vector<std::uint64_t>{});
     EXPECT_EQ(statusOf(pfcFile(), key(store.minutes)), '&');
 
     const auto sent = outgoingFolder(pfcFile());
@@ -225,7 +265,7 @@ TEST_F(TransferRunTest, SameCategoryForInBoxAndOutBoxReadsTheNewMemosAgain) {
 }
 
 TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
-    enum class Problem { Missing, Locked, NoStoredPath };
+    enum class Problem { Missing, Directory, Locked, NoStoredPath };
     struct Case {
         Problem problem;
         std::string message;
@@ -235,6 +275,10 @@ TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
     const Case cases[] = {
         {Problem::Missing,
          "Error 53 : File not found",
+         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone},
+         0},
+        {Problem::Directory,
+         "Error 52 : Bad file name",
          {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone},
          0},
         {Problem::Locked,
@@ -261,7 +305,8 @@ TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
         fresh.main().command3d1.click();
 
         std::optional<BinaryFile> lock;
-        if (c.problem == Problem::Missing) std::filesystem::remove(memo);
+        if (c.problem == Problem::Missing || c.problem == Problem::Directory) std::filesystem::remove(memo);
+        if (c.problem == Problem::Directory) std::filesystem::create_directory(memo);
         if (c.problem == Problem::Locked) lock.emplace(memo, OpenMode::Read, ShareMode::DenyWrite);
         if (c.problem == Problem::NoStoredPath)
             writeFile(
@@ -317,6 +362,35 @@ TEST_F(TransferRunTest, ClicksDuringTheRunCannotChangeWhatItWorksOn) {
     r.host.onDoEvents = nullptr;
     r.main().Command3D3.click();
     EXPECT_TRUE(r.main().List13.empty());
+}
+
+TEST_F(TransferRunTest, WithoutAnAolDirectoryOnlyThePilotSideIsWorked) {
+    store = transferStore();
+    layOutTransfer(r.inst, store.builder, standardMemos(), "Purge Inbox= 1\r\nDelete Sent= 1\r\n");
+    std::string ini = readFile(r.inst.iniPath());
+    const auto aol = ini.find("AOL=");
+    ini.erase(aol + 4, ini.find("\r\n", aol) - aol - 4);
+    writeFile(r.inst.iniPath(), ini);
+    r.app.startUp();
+    ASSERT_EQ(r.hub().state.AolDir, "");
+    r.app.transfer().onStatus = [this](const std::string& s) { statuses.push_back(s); };
+
+    // Update, and the daily schedule that starts with it, find no store to be held open.
+    r.main().Command3d14.click();
+    EXPECT_TRUE(r.host.messages.empty());
+    EXPECT_EQ(r.main().Outline1.count(), 0u);
+    r.app.scheduler().scheduledTransfer();
+
+    EXPECT_FALSE(r.host.endedWith.has_value());
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{kStatusReading, kStatusNoIncoming, kStatusOutgoing, kStatusDone}));
+    // The InBox is purged; the OutBox memos cannot be sent, are reported and stay.
+    EXPECT_EQ(r.host.messages, std::vector<std::string>{"Error 53 : File not found"});
+    const auto all = memos();
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0].status, 4);
+    for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(all[i].status, 1) << i;
+    EXPECT_TRUE(r.main().Timer1.enabled());
 }
 
 TEST_F(TransferRunTest, CheckTimerStopsForTheRun) {
