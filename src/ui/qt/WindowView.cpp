@@ -90,7 +90,10 @@ void WindowView::watch(std::size_t slot) {
 }
 
 void WindowView::createWidget(std::size_t slot) {
-    slots_[slot].widget = makeControlWidget(*slots_[slot].control, context_, client_);
+    // The watcher that asks for the widget may be running right now: keep it alive.
+    Control& control = *slots_[slot].control;
+    if (control.onStateChanged) retiredWatchers_.push_back(std::move(control.onStateChanged));
+    slots_[slot].widget = makeControlWidget(control, context_, client_);
     restack();
 }
 

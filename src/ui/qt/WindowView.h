@@ -63,6 +63,7 @@ private:
     ViewContext context_;
     std::vector<Slot> slots_;
     std::vector<std::unique_ptr<TimerBinding>> timers_;
+    std::vector<std::function<void()>> retiredWatchers_;
     QWidget* client_ = nullptr;
     QMargins border_;
     Coalesced paint_;
