@@ -26,13 +26,8 @@ void Program::startUp() {
             if (!hub_.settings.exists()) throw StartUpFailed{};
             main.show();
             loadSettings(hub_);
-            // No AOL directory is no mail store to show, not a store that AOL holds open; the
-            // option boxes still show the stored options, as the tree's fill would set them.
-            if (!hub_.state.AolDir.empty()) {
-                browser_.fillFolderTree();
-            } else {
-                main.showStateOptions();
-            }
+            // Without an AOL directory this only empties the views and shows the stored options.
+            browser_.fillFolderTree();
             pilot::loadPilotUsers(hub_);
             checkHotSyncSetup();
             if (!hub_.state.AolDir.empty() && loadUnreadSet(hub_.settings)) {

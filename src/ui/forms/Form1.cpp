@@ -236,11 +236,4 @@ void Form1::removeSelectedTransfers() {
 
 void Form1::showTransferCount() { Label6.setCaption(std::to_string(List13.count())); }
 
-void Form1::showStateOptions() {
-    Check3d5.setValue(state_.MarkOption);
-    Check3d6.setValue(state_.DeleteSentOption);
-    Check3d7.setValue(state_.PurgeInboxOption);
-    Check3d4.setValue(state_.MoveSentOption);
-}
-
 }  // namespace qb

@@ -35,10 +35,6 @@ public:
     void removeSelectedTransfers();
     // Label6 = number of entries of the transfer list.
     void showTransferCount();
-    // Mark AOL messages, Delete sent mail, Purge InBox category and Move sent mail from the
-    // settings state, in this order; each box reads its value when its turn comes, since a
-    // box's click can change the next one (Delete sent mail clears Move sent mail).
-    void showStateOptions();
 
     // ---- Left half ----
     Label Label4{"Label4", {120, 480, 975, 255}, {}, "User"};  // under the outline, never seen
