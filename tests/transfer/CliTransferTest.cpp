@@ -143,6 +143,23 @@ TEST_F(CliTransferTest, SendOnlyFlagOverridesTheStoredReceiveOnly) {
     EXPECT_EQ(Settings(inst.iniPath()).readSetting("Options", "Receive Only", ""), " 1");
 }
 
+TEST_F(CliTransferTest, WithoutAnAolDirectoryTheRunWorksThePilotSideOnly) {
+    std::string ini = readFile(inst.iniPath());
+    const auto aol = ini.find("AOL=");
+    ini.erase(aol + 4, ini.find("\r\n", aol) - aol - 4);
+    writeFile(inst.iniPath(), ini);
+
+    const auto chosen = runCli(inst, "transfer --keys " + key(store.lunch));
+    EXPECT_EQ(chosen.status, 1);
+    EXPECT_NE(chosen.err.find("no AOL directory is set"), std::string::npos) << chosen.err;
+
+    const auto scheduled = runCli(inst, "transfer");
+    EXPECT_EQ(scheduled.status, 0) << scheduled.err;
+    EXPECT_EQ(scheduled.out, lines({kStatusReading, kStatusNoIncoming, kStatusOutgoing, kStatusDone}));
+    EXPECT_EQ(scheduled.err, "Error 53 : File not found\n");
+    EXPECT_EQ(memos().at(0).status, 1);  // not sent, so not deleted
+}
+
 TEST_F(CliTransferTest, RefusalsAndTheirExitStatus) {
     struct Case {
         std::string args;

@@ -230,6 +230,23 @@ TEST_F(TransferRunTest, LongMessageBecomesNumberedMemos) {
     EXPECT_EQ(statusOf(pfcFile(), key(longMail)), '%');  // Mark is off
 }
 
+TEST_F(TransferRunTest, UnreadableMessageIsCarriedAsItsReplacementText) {
+    store = transferStore();
+    samples::PfcMail broken;
+    broken.status = 0;  // no mail status code
+    broken.subject = "Broken";
+    broken.blocks = {samples::PfcBlock::text("lost")};
+    const auto item = store.builder.addMail(store.mail, broken);
+    layOutTransfer(r.inst, store.builder, transferMemoPad(), "Mark= 1\r\n");
+    r.app.startUp();
+    queue({3});
+    const std::string storeBefore = readFile(pfcFile());
+    run();
+    EXPECT_EQ(memos(), (std::vector<MemoRecord>{{1, kInBox, "Unable to read this object"}}));
+    EXPECT_EQ(statusOf(pfcFile(), key(item)), 0);
+    EXPECT_EQ(readFile(pfcFile()), storeBefore);
+}
+
 TEST_F(TransferRunTest, EmptyTransferListWithPurgeEmptiesTheInBox) {
     MemoPadBuilder withTwo = standardMemos();
     withTwo.addMemo("Second inbox memo", kInBox);

@@ -65,6 +65,10 @@ TransferOptions parseOptions(const std::vector<std::string>& args) {
 // False (reported) when a key names no mail item of the store.
 bool queueMessages(const Invocation& inv, Program& program, const std::vector<std::uint32_t>& keys) {
     Form1& main = program.hub().form1;
+    if (program.hub().state.AolDir.empty()) {
+        inv.error("no AOL directory is set, so no message can be chosen (run quillbay to set it up)");
+        return false;
+    }
     main.clearTransferList();
     const BinaryFile file = program.pfc().open();
     const pfc::PfcBytes bytes = pfc::PfcBytes::of(file);
