@@ -229,7 +229,7 @@ TEST_F(FirstRunGuiTest, SetupIsModalUntilOkWritesTheSettingsThenStartUpFillsTheW
         qt::WindowView& setup = views.setupDialog();
         if (!setup.isVisible() || QApplication::activeModalWidget()) return;
         user.stop();
-        mainWasDisabled = !main().isEnabled();
+        mainWasDisabled = !main().acceptsInput();
         pilotDialog = std::make_unique<ModalAnswer>(choose(sample.pilotDir / "pilot.exe"));
         clickOn(in(setup, "Command3d1"));
         aolDialog = std::make_unique<ModalAnswer>(choose(sample.aolDir / "aol.exe"));
@@ -246,7 +246,7 @@ TEST_F(FirstRunGuiTest, SetupIsModalUntilOkWritesTheSettingsThenStartUpFillsTheW
     EXPECT_TRUE(std::filesystem::exists(sample.settingsFile));
     EXPECT_EQ(settings.readSetting("Files", "AOL", ""), sample.aolDir.string());
     EXPECT_FALSE(views.setupDialog().isVisible());
-    EXPECT_TRUE(main().isEnabled());
+    EXPECT_TRUE(main().acceptsInput());
     EXPECT_GT(in<QTreeWidget>(main(), "Outline1")->topLevelItemCount(), 0);
 }
 

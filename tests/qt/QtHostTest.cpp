@@ -59,14 +59,22 @@ TEST_F(QtHostTest, FileDialogTakesTitleFilterAndStartFileAndReturnsTheChoice) {
 TEST_F(QtHostTest, ModalRunLastsUntilTheWindowCloses) {
     hub.form1.show();
     settle();
+    int setupClicks = 0;
+    hub.form1.Command3d12.onClick = [&setupClicks] { ++setupClicks; };
     QTimer::singleShot(50, [this] {
         EXPECT_TRUE(views.setupDialog().isVisible());
-        EXPECT_FALSE(main().isEnabled());
+        EXPECT_FALSE(main().acceptsInput());
+        // The main window looks as it did, and ignores the user until the dialog closes.
+        EXPECT_TRUE(findNamed(main(), "Command3d12")->isEnabled());
+        clickOn(findNamed(main(), "Command3d12"));
+        main().close();
         hub.form5.close();
     });
     hub.form5.show(true);
     EXPECT_FALSE(hub.form5.loaded());
-    EXPECT_TRUE(main().isEnabled());
+    EXPECT_EQ(setupClicks, 0);
+    EXPECT_TRUE(hub.form1.loaded());
+    EXPECT_TRUE(main().acceptsInput());
 }
 
 TEST_F(QtHostTest, ProgramEndInsideAModalRunUnwindsEveryLoop) {

@@ -10,7 +10,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillbay"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillbay"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillbay"));
     QApplication::setWindowIcon(qb::qt::artIcon(qb::qt::kArtAppIcon));
     // The program ends when its main window has closed, not when no window is showing.

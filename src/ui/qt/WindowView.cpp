@@ -1,6 +1,7 @@
 #include "ui/qt/WindowView.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -8,6 +9,43 @@
 #include "ui/qt/LookStyle.h"
 
 namespace qb::qt {
+
+namespace {
+
+// Drops the user's input to windows whose form is disabled (one filter for the program).
+class InputGuard final : public QObject {
+public:
+    static void install() {
+        static InputGuard* guard = nullptr;
+        if (guard || !QCoreApplication::instance()) return;
+        guard = new InputGuard(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(guard);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ContextMenu:
+            case QEvent::Shortcut:
+            case QEvent::InputMethod: break;
+            default: return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* view = widget ? dynamic_cast<WindowView*>(widget->window()) : nullptr;
+        return view && !view->acceptsInput();
+    }
+
+private:
+    using QObject::QObject;
+};
+
+}  // namespace
 
 WindowView::WindowView(Window& window, QtHost& host, Scale scale)
     : QWidget(nullptr, Qt::Window),
@@ -18,6 +56,7 @@ WindowView::WindowView(Window& window, QtHost& host, Scale scale)
       paint_(this, [this] { host_.forward([this] { window_.paint(); }); }) {
     setObjectName(QString::fromStdString(window.name()));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    InputGuard::install();
     const WindowDesign& design = window.design();
     setFont(windowFont(design));
     if (!design.icon.empty()) setWindowIcon(artIcon(design.icon));
@@ -133,7 +172,9 @@ void WindowView::sync() {
     client_->setGeometry(rect().marginsRemoved(border_));
     const QPoint position(scale_.pixels(window_.left()), scale_.pixels(window_.top()));
     if (pos() != position) move(position);
-    setEnabled(window_.enabled());
+    // A disabled window takes no input but keeps its look, as the desktop shows a window
+    // behind a modal one.
+    acceptsInput_ = window_.enabled();
 
     const bool loaded = window_.loaded();
     const bool unloaded = wasLoaded_ && !loaded;
@@ -162,8 +203,9 @@ void WindowView::sync() {
 
 void WindowView::closeEvent(QCloseEvent* event) {
     // The form decides: its close handling runs, and it hides the window when it is done.
+    // A disabled window cannot be closed by the user.
     event->ignore();
-    host_.forward([this] { window_.close(); });
+    if (acceptsInput_) host_.forward([this] { window_.close(); });
 }
 
 void WindowView::moveEvent(QMoveEvent* event) {

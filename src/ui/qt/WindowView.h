@@ -32,6 +32,8 @@ public:
     // The Qt timer counting for the form's timer named, or nullptr.
     const QTimer* timer(const std::string& name) const;
     void sync();
+    // False while the form is disabled (a modal window of the program is open over it).
+    bool acceptsInput() const { return acceptsInput_; }
     // Runs when the form has been closed (unloaded).
     std::function<void()> onUnloaded;
 
@@ -69,6 +71,7 @@ private:
     Coalesced paint_;
     bool wasLoaded_ = false;
     bool applying_ = false;
+    bool acceptsInput_ = true;
 };
 
 }  // namespace qb::qt
