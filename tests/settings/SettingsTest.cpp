@@ -108,6 +108,18 @@ TEST(Settings, AFileThatCannotBeReadIsNotReplaced) {
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
+TEST(Settings, ALinkedSettingsFileStaysALink) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "dotfiles");
+    writeFile(dir / "dotfiles" / "quillbay.ini", "[Files]\r\nAuto=9:05\r\n");
+    std::filesystem::create_symlink(dir / "dotfiles" / "quillbay.ini", dir / "quillbay.ini");
+    Settings s(dir / "quillbay.ini");
+    ASSERT_TRUE(s.writeSetting("Options", "Mark", " 1"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "quillbay.ini"));
+    EXPECT_EQ(readFile(dir / "dotfiles" / "quillbay.ini"),
+              "[Files]\r\nAuto=9:05\r\n\r\n[Options]\r\nMark= 1\r\n");
+}
+
 TEST(Settings, SectionNamesWithBracketsAndValuesWithLineBreaksKeepTheFileInShape) {
     TempDir dir;
     Settings s(dir / "quillbay.ini");

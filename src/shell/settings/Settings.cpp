@@ -85,8 +85,14 @@ bool Settings::writeSetting(std::string_view section, std::string_view key, std:
         IniFile ini = IniFile::parse(current.value_or(""));
         ini.set(section, key, value);
         const std::string text = ini.serialize();
-        if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
-        replaceAtomically(file_, [&](BinaryFile& out) { out.writeAt(0, text); });
+        // A settings file that is a link to one kept elsewhere stays a link: the file it names
+        // is the one replaced.
+        fs::path target = file_;
+        if (fs::is_symlink(file_, ec)) {
+            if (fs::path resolved = fs::canonical(file_, ec); !ec) target = resolved;
+        }
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+        replaceAtomically(target, [&](BinaryFile& out) { out.writeAt(0, text); });
         return true;
     } catch (const std::exception&) {
         return false;
