@@ -119,6 +119,9 @@ TEST(SetupDialog, PilotDialogTakesTheChosenDirectoryInLowerCase) {
     setup.Command3d1.click();
     EXPECT_EQ(setup.Text1.text(), "/media/old disk/pilot/");
     EXPECT_EQ(r.hub().state.PilotDir, r.inst.pilotDirText());  // only OK changes it
+    setup.Command3d1.click();                                  // opens on the file chosen last
+    ASSERT_EQ(r.host.fileDialogs.size(), 3u);
+    EXPECT_EQ(r.host.fileDialogs[2].fileName, "/media/Old Disk/PILOT/PILOT.EXE");
 }
 
 TEST(SetupDialog, ChoosingAnotherAolInstallationAndUserShowsTheirFoldersAtOnce) {
