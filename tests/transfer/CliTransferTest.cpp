@@ -117,6 +117,16 @@ TEST_F(CliTransferTest, ProgressLineOnlyOnATerminal) {
     for (const char* progress : {"message 1 of 2", "message 2 of 2", "message 1 of 1"})
         EXPECT_NE(shown.find(progress), std::string::npos) << progress << " in " << shown;
     EXPECT_LT(shown.find("incoming: message 2 of 2"), shown.find("outgoing: message 1 of 1")) << shown;
+
+    // A message of the run clears the progress line first. One free index entry: the outgoing
+    // message cannot be written.
+    auto memos = transferMemoPad();
+    memos.addMemo(kToAnn, kOutBox);
+    layOutTransfer(inst, transferStore(1).builder, memos, "");
+    const auto failed = runCli(inst, "transfer --send-only", terminal.path());
+    EXPECT_EQ(failed.status, 0);
+    const std::string again = terminal.written();
+    EXPECT_NE(again.find("outgoing: message 1 of 1\x1b[K\r\x1b[KError 57"), std::string::npos) << again;
 }
 
 TEST_F(CliTransferTest, WithoutKeysCarriesTheLastFolderUnreadMessages) {

@@ -110,6 +110,20 @@ private:
     bool shown_ = false;
 };
 
+// A message of the run starts on a line of its own, not behind the progress line.
+class TransferHost : public ConsoleHost {
+public:
+    TransferHost(const Invocation& inv, ProgressLine& progress)
+        : ConsoleHost(*inv.err, inv.raw), progress_(progress) {}
+    void messageBox(const std::string& text) override {
+        progress_.clear();
+        ConsoleHost::messageBox(text);
+    }
+
+private:
+    ProgressLine& progress_;
+};
+
 int runTransfer(Invocation& inv) {
     const TransferOptions options = parseOptions(inv.args);
     Settings settings(inv.settingsPath);
@@ -118,7 +132,8 @@ int runTransfer(Invocation& inv) {
         inv.error("no settings file at " + inv.settingsPath.string() + " (run quillbay to set it up)");
         return kExitFailure;
     }
-    ConsoleHost host(*inv.err, inv.raw);
+    ProgressLine progress(inv);
+    TransferHost host(inv, progress);
     Application app(host, settings);
     app.startUp();
 
@@ -127,7 +142,6 @@ int runTransfer(Invocation& inv) {
     if (options.sendOnly) main.Check3d2.setValue(1);
     if (options.receiveOnly) main.Check3d3.setValue(1);
 
-    ProgressLine progress(inv);
     TransferRun& run = app.transfer();
     run.onStatus = [&](const std::string& status) {
         progress.clear();
