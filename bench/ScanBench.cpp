@@ -1,6 +1,8 @@
 // scan: the index table, the folder outline and every folder's listing, as the main window
 // reads them to show a mail store, against reading the whole file into memory once (warm
 // cache). The two-folder store holds the same items as the full one in two long chains.
+// "scan" runs the format layer alone; "scan-window" the main window's operations, which also
+// fill the outline, the folder table and the folder view.
 #include "Figures.h"
 #include "Fixtures.h"
 #include "aolstore/format/FolderListing.h"
@@ -8,6 +10,9 @@
 #include "aolstore/format/PfcHeader.h"
 #include "aolstore/format/PfcIndex.h"
 #include "platform/BinaryFile.h"
+#include "platform/RecordingHost.h"
+#include "shell/settings/Settings.h"
+#include "ui/Application.h"
 
 namespace qb::bench {
 
@@ -42,8 +47,32 @@ void scanAtSize(benchmark::State& state, samples::LargeSize size) {
     scan(state, largeStoreFile(size), static_cast<double>(samples::largeStorePlan(size).items));
 }
 
+void scanWindow(benchmark::State& state, samples::LargeSize size) {
+    const auto install = samples::writeLargeInstallation(
+        freshDirectory("scan-window-" + std::string(samples::largeSizeName(size))), size);
+    RecordingHost host;
+    Settings settings(install.settingsFile);
+    Application app(host, settings);
+    app.startUp();
+    const auto items = static_cast<double>(samples::largeStorePlan(size).items);
+    Comparison c;
+    c.figure = [&] {
+        app.pfc().loadIndex();
+        app.browser().fillFolderTree();
+        std::size_t listed = 0;
+        for (std::size_t i = 0; i < app.hub().form1.Outline1.count(); ++i) {
+            app.browser().showFolder(i);
+            listed += app.hub().form1.List11.count();
+        }
+        if (listed != static_cast<std::size_t>(items)) state.SkipWithError("the window missed items");
+    };
+    c.reference = [&] { readWholeFile(install.mailStore); };
+    runComparison(state, c, items, kTarget);
+}
+
 [[maybe_unused]] const bool registered = [] {
     registerAtEverySize("scan", scanAtSize);
+    registerAtEverySize("scan-window", scanWindow);
     registerFigure("scan", "two-folders", [](benchmark::State& state) {
         scan(state, twoFolderStoreFile(), static_cast<double>(samples::twoFolderStorePlan().items));
     });
