@@ -17,7 +17,10 @@
 #include "aolstore/format/PfcLayout.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
+#include "platform/RecordingHost.h"
 #include "samples/PfcBuilder.h"
+#include "shell/Program.h"
+#include "shell/settings/Settings.h"
 
 namespace qb::sweep {
 namespace {
@@ -142,6 +145,70 @@ void workOnFile(Sweep& sweep, const std::filesystem::path& path, const std::stri
     } else {
         sweep.step([&] { readEverything(sweep, after); });
     }
+}
+
+// The main window's views over a damaged store, as a user browses it: the outline, every
+// folder's messages, Select Unread, the Outgoing FlashMail folder collected, a message viewed.
+// None of them writes. A folder whose name is no FlashMail name ends the program after its
+// message, as it must; that is an outcome, not a crash.
+class MailStoreWindow {
+public:
+    MailStoreWindow() : settings_(dir_ / "quillbay.ini"), program_(host_, settings_) {
+        std::filesystem::create_directories(dir_ / "organize");
+        program_.hub().state.AolDir = dir_.path().string() + "/";
+        program_.hub().state.AolUser = "anne";
+    }
+    std::filesystem::path storeFile() const { return dir_ / "organize" / "anne"; }
+    std::size_t foldersShown() { return program_.hub().form1.Outline1.count(); }
+    std::size_t messagesShown() { return shown_; }
+
+    void browse(Sweep& sweep) {
+        Form1& f = program_.hub().form1;
+        auto ending = [&](const std::function<void()>& operation) {
+            try {
+                sweep.step(operation);
+            } catch (const ProgramEnd&) {
+            }
+        };
+        shown_ = 0;
+        ending([&] { program_.browser().fillFolderTree(); });
+        for (std::size_t i = 0; i < f.Outline1.count(); ++i) {
+            ending([&] { program_.browser().showFolder(i); });
+            ending([&] { program_.pfc().selectByReadState(ReadState::Unread); });
+            shown_ += f.List11.count();
+            if (f.List11.count() == 0) continue;
+            f.List11.setListIndex(0);
+            ending([&] { program_.pfc().showMessage(MessageList::List11); });
+        }
+        ending([&] { program_.pfc().collectFlashMailFolder(pfc::FlashMailFolder::Outgoing); });
+    }
+
+private:
+    ScratchDir dir_;
+    RecordingHost host_;
+    Settings settings_;
+    Program program_;
+    std::size_t shown_ = 0;
+};
+
+TEST(PfcSweep, MainWindowViewsSurviveDamageAndNeverWrite) {
+    const std::string good = fixture();
+    MailStoreWindow window;
+    const BytesCheck inMemory = [](Sweep&, const std::string&) {};
+    const BytesCheck onFile = [&](Sweep& sweep, const std::string& bytes) {
+        putFile(window.storeFile(), bytes);
+        window.browse(sweep);
+        expectOnlyChanged(sweep, "browsing", bytes, fileBytes(window.storeFile()));
+    };
+    EXPECT_EQ(undamagedProblems("PFC window", good, inMemory, onFile), "");
+    EXPECT_EQ(window.foldersShown(), 5u);
+    EXPECT_EQ(window.messagesShown(), 6u);
+
+    Sweep sweep("PFC window");
+    sweepDamage(sweep, good, {roundsFromEnvironment(4000), 0x5EED04, PfcBuilder::kRecordsStart, good.size()},
+                4, inMemory, onFile);
+    EXPECT_TRUE(sweep.failures().empty()) << sweep.report();
+    std::cout << sweep.report();
 }
 
 TEST(PfcSweep, ReadersSurviveEveryTruncationAndRandomDamage) {
