@@ -224,6 +224,27 @@ TEST_F(MailboxBrowserTest, FolderViewBeyondCapacityEndsTheProgram) {
     EXPECT_EQ(f.List11.count(), kListCapacity + 1);
 }
 
+TEST(MailboxBrowser, TreeBeyondCapacityEndsTheProgramWithTheTreeWarning) {
+    for (const std::size_t folders : {kListCapacity + 1, kListCapacity + 2}) {
+        SCOPED_TRACE(folders);
+        Running r;
+        TransferStore s = transferStore();  // "Mail" and the two FlashMail folders
+        for (std::size_t i = 3; i < folders; ++i) s.builder.addFolder(PfcBuilder::kRoot, "F");
+        layOutTransfer(r.inst, s.builder, transferMemoPad(), "");
+        if (folders == kListCapacity + 1) {
+            r.app.startUp();
+            EXPECT_TRUE(r.host.messages.empty());
+            EXPECT_EQ(r.main().Outline1.count(), folders);
+            EXPECT_EQ(r.main().List10.count(), folders);
+            continue;
+        }
+        EXPECT_THROW(r.app.startUp(), ProgramEnd);
+        // The tree's entry is added before the folder table's, so the tree's warning comes first.
+        EXPECT_EQ(r.host.messages, std::vector<std::string>{"Warning ! FORM1!OUTLINE1 > 32700"});
+        EXPECT_EQ(r.main().Outline1.count(), kListCapacity + 1);
+    }
+}
+
 TEST_F(MailboxBrowserTest, LockedStoreDrawsTheAccessMessage) {
     const BinaryFile aol(r.inst.aolDir() / "organize" / "jdoe", OpenMode::ReadWrite, ShareMode::DenyWrite);
     EXPECT_THROW(r.main().Command3d14.click(), ProgramEnd);
