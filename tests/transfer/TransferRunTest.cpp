@@ -75,6 +75,7 @@ TEST_F(TransferRunTest, BothDirectionsWithMarkAndDeleteSent) {
     startMemos.setShowHeader("0 1 0 2 0 3 X Y");
     start("Mark= 1\r\nDelete Sent= 1\r\n", startMemos);
     const std::string storeBefore = readFile(pfcFile());
+    r.host.testClock().set({1998, 7, 4, 9, 30, 0});
     queue({0, 1});
     run();
 
@@ -132,6 +133,8 @@ TEST_F(TransferRunTest, BothDirectionsWithMarkAndDeleteSent) {
     EXPECT_EQ(sent[0].status, '#');
     EXPECT_EQ(sent[0].text, "Hello\r\nTo: ann@aol.com\r\n\r\nHi Ann");
     EXPECT_EQ(sent[1].text, "No subject\r\nTo: marie@aol.fr\r\n\r\nSans sujet");
+    EXPECT_EQ(sent[0].line, "07/04\tann@aol.co\tHello");
+    EXPECT_EQ(sent[1].line, "07/04\tmarie@aol.\tNo subject");
 
     // The run leaves the lists and the selections as it found them, and the timers running.
     EXPECT_EQ(r.main().List13.count(), 2u);
