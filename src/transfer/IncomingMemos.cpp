@@ -4,29 +4,16 @@
 
 #include "aolstore/PfcStore.h"
 #include "pilot/MergeMemoRecords.h"
-#include "pilot/PilotFiles.h"
 #include "pilot/format/NewMemoRecord.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileSystem.h"
+#include "transfer/MemoFileCheck.h"
 #include "transfer/MemoSplitter.h"
 #include "transfer/TransferErrors.h"
 #include "transfer/TransferRun.h"
 #include "ui/forms/Hub.h"
 
 namespace qb {
-
-namespace {
-
-// The memo file must be there, writable by us and readable as a memo file before any message
-// is rendered: rendering can mark messages read, and they must not be marked for memos that
-// cannot be written.
-void checkMemoFile(const Hub& hub, const std::filesystem::path& memoFile) {
-    const BinaryFile file(memoFile, OpenMode::ReadWrite, ShareMode::DenyWrite);
-    const pilot::ByteView data = file.length() == 0 ? pilot::ByteView{} : file.view(0, file.length());
-    pilot::readMemoFileLayout(data, *pilot::currentUserDirectory(hub), file.path());
-}
-
-}  // namespace
 
 void TransferRun::writeIncomingMemos() {
     Host& host = hub_.host;
@@ -37,13 +24,11 @@ void TransferRun::writeIncomingMemos() {
 
     bool madePiece = false;
     try {
-        const auto memoFile = pilot::currentMemoFilePath(hub_);
-        if (!memoFile || !scratchPath)
-            throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
-                            "the current Pilot user has no memo file that can be named");
-        checkMemoFile(hub_, *memoFile);
-
-        BinaryFile scratch(*scratchPath, OpenMode::Create);
+        // Rendering can mark messages read: they must not be marked for memos that cannot be
+        // written.
+        checkMemoFileWritable(hub_);
+        // Named beside the memo file, so there is one whenever the check found the memo file.
+        BinaryFile scratch(scratchPath.value(), OpenMode::Create);
         const std::size_t total = f.List9.count();
         // An installation without an AOL side has nothing to render and no store to open;
         // the InBox is still purged and merged.

@@ -7,6 +7,7 @@
 #include "aolstore/format/PfcError.h"
 #include "pilot/MemoCategories.h"
 #include "pilot/MemoIndex.h"
+#include "transfer/MemoFileCheck.h"
 #include "transfer/OutboxMemoParser.h"
 #include "transfer/TransferErrors.h"
 #include "transfer/TransferLock.h"
@@ -125,6 +126,9 @@ void TransferRun::sendOutbox() {
     auto click = std::exchange(f.List4.onClick, nullptr);
     try {
         requireAolDirectory();
+        // A memo is marked as sent only after its message is written: a memo file that cannot
+        // be marked would have the same memos sent again on every run, so then none is sent.
+        if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0) checkMemoFileWritable(hub_);
         pfc_.loadIndex();
         const std::size_t total = f.List4.count();
         for (std::size_t i = 0; i < total; ++i) {

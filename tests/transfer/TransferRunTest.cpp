@@ -288,30 +288,27 @@ TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
     enum class Problem { Missing, Directory, Locked, NoStoredPath };
     struct Case {
         Problem problem;
-        std::string message;
+        std::vector<std::string> messages;
         std::vector<std::string> statuses;
-        std::size_t sent;  // outgoing messages the run still writes
     };
     const Case cases[] = {
         {Problem::Missing,
-         "Error 53 : File not found",
-         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone},
-         0},
+         {"Error 53 : File not found"},
+         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone}},
         {Problem::Directory,
-         "Error 52 : Bad file name",
-         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone},
-         0},
+         {"Error 52 : Bad file name"},
+         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone}},
+        // The OutBox memos can be read but not marked as sent: none is sent, or every run
+        // would send them again.
         {Problem::Locked,
-         "Error 70PARTIE1 =0",
-         {kStatusReading, kStatusIncoming, kStatusOutgoing, kStatusDone},
-         2},
+         {"Error 70PARTIE1 =0", "Error 70"},
+         {kStatusReading, kStatusIncoming, kStatusOutgoing, kStatusDone}},
         {Problem::NoStoredPath,
-         "Error 57PARTIE1 =0",
-         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone},
-         0},
+         {"Error 57PARTIE1 =0"},
+         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.messages.front());
         Running fresh;
         TransferStore s = transferStore();
         layOutTransfer(fresh.inst, s.builder, standardMemos(), "Mark= 1\r\nDelete Sent= 1\r\n");
@@ -335,18 +332,16 @@ TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
         const std::string before = fileExists(memo) ? readFile(memo) : "";
         fresh.main().Command3d11.click();
 
-        EXPECT_EQ(fresh.host.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(fresh.host.messages, c.messages);
         EXPECT_EQ(seen, c.statuses);
-        // Nothing was rendered, so nothing was marked read, and no memo was merged.
+        // Nothing was rendered, so nothing was marked read; no memo was merged or marked, and
+        // no message was written.
         EXPECT_EQ(statusOf(pfc, s.builder.keyOf(s.lunch)), '%');
-        if (c.problem == Problem::Locked) {
-            EXPECT_EQ(readMemos(memo, "JoDoe").size(), 5u);
-        }
-        if (c.problem == Problem::NoStoredPath) {
+        if (fileExists(memo)) {
             EXPECT_EQ(readFile(memo), before);
         }
         EXPECT_FALSE(fileExists(memo.parent_path() / "Temp2.tmp"));
-        EXPECT_EQ(outgoingFolder(pfc).size(), c.sent);
+        EXPECT_TRUE(outgoingFolder(pfc).empty());
         EXPECT_TRUE(fresh.main().Timer1.enabled());
     }
 }
