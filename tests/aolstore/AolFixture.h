@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../pfc_format/PfcFixtures.h"
+#include "support/PfcFixtures.h"
 #include "aolstore/PfcStore.h"
 #include "platform/RecordingHost.h"
 #include "shell/settings/Settings.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PfcFixtures.h"
+#include "support/PfcFixtures.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcIndex.h"
 #include "platform/BinaryFile.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PfcFixtures.h"
+#include "support/PfcFixtures.h"
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/MessageRenderer.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "PfcFixtures.h"
+#include "support/PfcFixtures.h"
 #include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcHeader.h"
 #include "aolstore/format/PfcIndex.h"

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <random>
 
-#include "PfcFixtures.h"
+#include "support/PfcFixtures.h"
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/OutgoingWriter.h"
 #include "aolstore/format/PfcIndex.h"

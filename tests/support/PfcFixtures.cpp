@@ -1,4 +1,4 @@
-#include "PfcFixtures.h"
+#include "support/PfcFixtures.h"
 
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
