@@ -147,7 +147,10 @@ int runDemo(Invocation& inv) {
     inv.printLine("  Outgoing: " + std::to_string(written) + " of " +
                   plural(outboxMemos, "OutBox memo", "OutBox memos") + " became messages in the " +
                   outgoingName + " folder" +
-                  (outboxMemos > written ? "; the others name no recipient." : "."));
+                  (outboxMemos > written
+                       ? "; " + std::to_string(outboxMemos - written) +
+                             (outboxMemos - written == 1 ? " names" : " name") + " no recipient."
+                       : std::string(".")));
 
     const std::string cli = "quillbay-cli --settings " + sample.settingsFile.string();
     out << "\nLook at the result:\n"
