@@ -20,6 +20,11 @@ std::optional<std::uint32_t> currentKey(const ListBox& keys) {
 
 }  // namespace
 
+std::string PfcStore::supportContact() const {
+    std::string contact = hub_.settings.readSetting(kSupportSection, kSupportContactKey, kSupportAddress);
+    return contact.empty() ? kSupportAddress : contact;
+}
+
 std::filesystem::path PfcStore::pfcPath() const {
     return resolvePath(std::filesystem::path(hub_.state.AolDir + "organize/" + hub_.state.AolUser));
 }
@@ -69,8 +74,8 @@ void PfcStore::collectFlashMailFolder(FlashMailFolder which) {
         collected_ = pfc::collectFlashMailFolder(PfcBytes::of(file), index_, which);
     }
     if (!collected_.nameAccepted) {
-        hub_.host.messageBox(std::string("You've dicovered a bug. Please contact the author at: ") +
-                             kSupportAddress + " ");
+        hub_.host.messageBox("You've dicovered a bug. Please contact the author at: " + supportContact() +
+                             " ");
         endProgram(hub_.host);
     }
     for (const CollectedItem& item : collected_.unread) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
@@ -23,8 +24,11 @@ struct Hub;
 enum class ReadState { Unread, Read };
 enum class MessageList { List11, List13 };  // the folder view or the transfer list
 
-// Where the folder-check message sends the user (a FlashMail folder without an accepted name).
+// Where the folder-check message sends the user (a FlashMail folder without an accepted name):
+// the settings file's Support/Contact, so that a distributor can name theirs, else this.
 inline constexpr const char* kSupportAddress = "quillbay-support@example.org";
+inline constexpr const char* kSupportSection = "Support";
+inline constexpr const char* kSupportContactKey = "Contact";
 
 class PfcStore {
 public:
@@ -65,6 +69,8 @@ public:
     void showMessage(MessageList list);
     // The message for a PFC file that cannot be opened; then the program ends.
     [[noreturn]] void accessMessage();
+    // The address the folder-check message names.
+    std::string supportContact() const;
 
     // List9's current item into Text1 and TitleLine, marked read when MarkOption is set. The
     // file is the caller's, open for reading and writing.

@@ -56,8 +56,37 @@ TEST_F(AolCliTest, ShowPrintsTheRenderedTextAndWritesOnlyWithMark) {
     EXPECT_EQ(storeBytes(), before);
     ASSERT_EQ(run({"show", keyText(key(store.hi)), "--mark"}), 0);
     EXPECT_EQ(storeBytes()[store.builder.offsetOf(store.hi) + 14], '&');
-    EXPECT_EQ(run({"show", keyText(key(store.mail))}), 1);
-    EXPECT_EQ(out.str(), "Unable to read this object");
+}
+
+// A key inside the file shows whatever the renderer makes of the record there; a key that
+// names no byte of the file is a failure; a KEY that is no number is a usage error.
+TEST_F(AolCliTest, ShowExitsByWhereTheKeyLies) {
+    const auto length = static_cast<std::uint32_t>(storeBytes().size());
+    struct Case {
+        std::string key;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {keyText(key(store.mail)), 0, "Unable to read this object", ""},  // a folder
+        {"  " + keyText(key(store.hi)), 0, "Hi\r\nFrom: Alice", ""},
+        {keyText(length), 0, "Unable to read this object", ""},  // the last byte
+        {keyText(length + 1), 1, "", "key " + keyText(length + 1) + " names no record"},
+        {"0", 1, "", "key 0 names no record"},
+        {"99999999999999999999999", 1, "", "names no record"},
+        {"12ab", 2, "", "KEY must be a message key"},
+        {"-5", 2, "", "KEY must be a message key"},
+        {"", 2, "", "KEY must be a message key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(run({"show", c.key}), c.status);
+        EXPECT_EQ(out.str().substr(0, c.out.size()), c.out);
+        EXPECT_EQ(out.str().empty(), c.out.empty());
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().empty(), c.err.empty()) << err.str();
+    }
 }
 
 TEST_F(AolCliTest, WrongCommandLinesAreUsageErrors) {
@@ -66,8 +95,6 @@ TEST_F(AolCliTest, WrongCommandLinesAreUsageErrors) {
                                                  {"messages", "one"},
                                                  {"messages", "1", "2"},
                                                  {"show"},
-                                                 {"show", "0"},
-                                                 {"show", "12ab"},
                                                  {"show", "1", "2"}}) {
         EXPECT_EQ(run(args), 2) << args[0] << " " << args.size();
     }

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "support/PfcFixtures.h"
 #include "aolstore/PfcStore.h"
 #include "platform/RecordingHost.h"
 #include "shell/settings/Settings.h"
+#include "support/PfcFixtures.h"
 #include "support/TempDir.h"
 #include "ui/forms/Hub.h"
 

@@ -70,6 +70,12 @@ TEST_F(PfcStoreTest, RenamedFlashMailFolderDrawsTheFolderCheckAndEndsTheProgram)
     EXPECT_EQ(host.messages[0],
               "You've dicovered a bug. Please contact the author at: quillbay-support@example.org ");
     EXPECT_TRUE(host.endedWith.has_value());
+    // A distributor names their own contact in the settings file.
+    settings.writeSetting("Support", "Contact", "help@distributor.example");
+    EXPECT_THROW(pfc.collectFlashMailFolder(FlashMailFolder::Outgoing), ProgramEnd);
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_EQ(host.messages[1],
+              "You've dicovered a bug. Please contact the author at: help@distributor.example ");
 }
 
 TEST_F(PfcStoreTest, SelectsByReadStateAndKeepsEarlierSelections) {
@@ -82,6 +88,13 @@ TEST_F(PfcStoreTest, SelectsByReadStateAndKeepsEarlierSelections) {
     pfc.selectByReadState(ReadState::Read);
     EXPECT_EQ(form.List11.selectedIndexes(), std::vector<std::size_t>{0});
     EXPECT_TRUE(form.List11.enabled());
+    // A folder of unread mail only: Select Read selects nothing and keeps what was selected.
+    showFolder(key(store.hi));
+    pfc.selectByReadState(ReadState::Read);
+    EXPECT_TRUE(form.List11.selectedIndexes().empty());
+    form.List11.setSelected(0, true);
+    pfc.selectByReadState(ReadState::Read);
+    EXPECT_EQ(form.List11.selectedIndexes(), std::vector<std::size_t>{0});
     EXPECT_EQ(pfc.readStatus(key(store.sent)), '$');
     EXPECT_EQ(pfc.readStatus(0), std::nullopt);
 }

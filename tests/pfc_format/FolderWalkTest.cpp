@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/PfcFixtures.h"
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/FolderTree.h"
 #include "aolstore/format/PfcIndex.h"
+#include "support/PfcFixtures.h"
 
 namespace qb::pfc::test {
 namespace {

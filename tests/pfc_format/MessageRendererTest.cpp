@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/PfcFixtures.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcIndex.h"
 #include "platform/BinaryFile.h"
 #include "platform/FaultInjection.h"
+#include "support/PfcFixtures.h"
 #include "support/TempDir.h"
 
 namespace qb::pfc::test {
@@ -56,6 +56,8 @@ TEST(MessageRenderer, RendersTheCases) {
     const std::string trailer(70, 'T');  // with a last block of 10 bytes the cut is 10 + 24 + 46
     PfcMail cc = mail("Alice", "Bob", "Hi", {text("x")});
     cc.cc = "Carol, Eve";
+    PfcMail allEmpty = mail("", "", "", {text("only the body")});
+    allEmpty.date = "";
     struct Case {
         const char* name;
         PfcMail mail;
@@ -73,7 +75,7 @@ TEST(MessageRenderer, RendersTheCases) {
          "T\r\nFrom: aolnewsprofiles\r\n\r\nb", "T\r\n"},
         {"empty subject", mail("Alice", "Bob", "", {text("b")}), "From: Alice\r\nTo: Bob\r\n\r\nb", ""},
         {"posting with empty subject", mail("AOLNewsProfiles", "", "", {text("b")}), "News: \r\nb", "News: "},
-        {"every header field empty", mail("", "", "", {text("only the body")}), "\r\nonly the body", ""},
+        {"every header field empty, the date too", allEmpty, "\r\nonly the body", ""},
         {"no body block", mail("A", "B", "S", {}), "S\r\nFrom: A\r\nTo: B\r\n\r\n", "S\r\n"},
         {"CR LF in the data kept, no DEL", mail("A", "", "S", {text("one\r\ntwo\r\n")}),
          "S\r\nFrom: A\r\n\r\none\r\ntwo\r\n", "S\r\n"},
@@ -194,17 +196,21 @@ TEST(MessageRenderer, UnresolvableItemsAreUnreadable) {
 
 class MarkRead : public ::testing::Test {
 protected:
-    std::string markAndRead(std::uint8_t status, bool markOption, std::string* text = nullptr) {
-        const OneMessage s = storeWith(with(mail("A", "B", "S", {PfcBlock::text("b")}), status));
+    // The file after rendering the item with the key, marking with the option.
+    std::string afterRendering(const std::string& file, std::uint32_t key, bool markOption,
+                               std::string* text = nullptr) {
         const auto path = dir / "user";
-        qb::test::writeFile(path, s.file);
+        qb::test::writeFile(path, file);
         {
-            BinaryFile file(path, OpenMode::ReadWrite);
-            const RenderedMessage r =
-                renderMessage(file, PfcIndex::scan(bytesOf(s.file)), s.builder.keyOf(s.item), markOption);
+            BinaryFile f(path, OpenMode::ReadWrite);
+            const RenderedMessage r = renderMessage(f, PfcIndex::scan(bytesOf(file)), key, markOption);
             if (text) *text = r.text;
         }
-        const std::string after = qb::test::readFile(path);
+        return qb::test::readFile(path);
+    }
+    std::string markAndRead(std::uint8_t status, bool markOption, std::string* text = nullptr) {
+        const OneMessage s = storeWith(with(mail("A", "B", "S", {PfcBlock::text("b")}), status));
+        const std::string after = afterRendering(s.file, s.builder.keyOf(s.item), markOption, text);
         // Nothing but the three bytes at offset 14 may change.
         const std::uint32_t at = s.builder.offsetOf(s.item) + 14;
         EXPECT_EQ(after.substr(0, at), s.file.substr(0, at));
@@ -234,6 +240,36 @@ TEST_F(MarkRead, WritesNothingWithoutTheOptionOrForAnUnreadableItem) {
     EXPECT_EQ(markAndRead('%', false), std::string("%\x10\0", 3));
     // The only file operations were the test's own writes of the fixtures.
     EXPECT_EQ(faults::count(), 0);
+}
+
+// A damaged item is shown as far as it reads, but its store is not written.
+TEST_F(MarkRead, DamagedItemIsNotMarked) {
+    const OneMessage base =
+        storeWith(with(mail("Alice", "Bob", "Hi", {PfcBlock::text("first"), PfcBlock::text("second")}), '%'));
+    const std::uint32_t s = base.builder.offsetOf(base.item);
+    const std::uint32_t content = base.builder.offsetOf(base.builder.contentOf(base.item));
+    const std::uint32_t headerLength = static_cast<std::uint8_t>(base.file[content + 12]) |
+                                       (static_cast<std::uint8_t>(base.file[content + 13]) << 8);
+    const std::uint32_t block2 = content + 8 + headerLength + 24 + 5;
+    struct Case {
+        const char* name;
+        std::uint64_t at;
+        std::uint32_t value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"block length below 24", block2 + 4, 23, "Hi\r\nFrom: Alice\r\nTo: Bob\r\n\r\nfirst"},
+        {"header field past the end", content + 58, 0xFFFFFF, "\r\n"},
+        {"content reference to a free entry", s + 114, 0, std::string(kUnreadableText)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = base.file;
+        putU24At(file, c.at, c.value);
+        std::string text;
+        EXPECT_TRUE(afterRendering(file, base.builder.keyOf(base.item), true, &text) == file);
+        EXPECT_EQ(text, c.text);
+    }
 }
 
 }  // namespace

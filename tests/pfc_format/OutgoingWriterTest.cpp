@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/PfcFixtures.h"
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/MessageRenderer.h"
@@ -9,6 +8,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/FaultInjection.h"
+#include "support/PfcFixtures.h"
 #include "support/TempDir.h"
 
 namespace qb::pfc::test {
@@ -114,6 +114,55 @@ TEST_F(OutgoingWriter, AppendsTheSummaryRecordAsTheClientWritesIt) {
 
     // The loaded index follows the file.
     EXPECT_EQ(index.slots(), PfcIndex::scan(bytesOf(file)).slots());
+}
+
+// Every byte of the content record, spelled out field by field: tag, type, value.
+TEST_F(OutgoingWriter, WritesTheContentRecordFieldByField) {
+    load(storeWithFreeEntries(2).build());
+    const AppendedMessage w = append(message("Bob", "Hello"));  // no Cc
+    using std::string_literals::operator""s;
+    const std::string header =
+        "AOLH"s + "\x8F\0\0\0"s +                  // 143 bytes, "AOLH" to "AOLF"
+        "\x01\0\x02\0\0"s + "\x02\0\x02\x01\0"s +  // tags 1, 2
+        "\x03\0\x04\0\0\0\0"s + "\x04\0\x04\0\0\0\0"s + "\x05\0\x05\x08\0\0\0"s + "03/05/24" +  // date
+        "\x06\0\x05\0\0\0\0"s +                                                                 // no sender
+        "\x07\0\x05\x03\0\0\0"s + "Bob" +                                                       //
+        "\x08\0\x05\0\0\0\0"s +                                                                 // empty Cc
+        "\x09\0\x05\0\0\0\0"s +                                                                 //
+        "\x0A\0\x05\x05\0\0\0"s + "Hello" +                                                     //
+        "\x0B\0\x05\x0D\0\0\0"s + "AOL 3.0 stamp" + "\x0E\0\x02\0\0"s + "\x0F\0\x02\0\0"s +     // tags 14, 15
+        "\x10\0\x05\0\0\0\0"s + "\x11\0\x05\0\0\0\0"s + "\x12\0\x03\0\0"s + "AOLF";  // tag 18: no trailer
+    const std::string body =
+        "AOLH\x1C\0\0\0"s + "\x0C\0\x02\0\0"s + "\x0D\0\x07\x04\0\0\0"s + "Body" + "AOLF";
+    ASSERT_EQ(header.size(), 143u);
+    const std::string expected = "RS\0\0\xAB\0\0\0"s + header + body;  // 171 = 143 + 28
+    EXPECT_EQ(after().substr(w.contentOffset), expected);
+}
+
+// Free entries are taken lowest first wherever they lie, and the message goes after the
+// folder's last record whatever that record's status.
+TEST_F(OutgoingWriter, TakesTheLowestFreeEntriesAndLinksAfterAReadLastRecord) {
+    PfcBuilder b;
+    b.addFolder(PfcBuilder::kRoot, "Mail");  // 2
+    b.addFreeEntries(1);                     // 3
+    b.addFlashMailFolder(PfcBuilder::kRoot, PfcFlashMail::Incoming, PfcBuilder::kIncomingGerman);
+    const PfcRef out =
+        b.addFlashMailFolder(PfcBuilder::kRoot, PfcFlashMail::Outgoing, PfcBuilder::kOutgoingGerman);
+    b.addMail(out, "", "A", "unsent", "x", '#');                    // 4, content 5
+    const PfcRef last = b.addMail(out, "", "B", "sent", "x", '$');  // 6, content 9
+    b.addFreeEntries(1);                                            // 10
+    load(b.build());
+    const AppendedMessage w = append(message("C", "new"));
+    EXPECT_EQ(w.summaryRef, 3u);
+    EXPECT_EQ(w.contentRef, 10u);
+    const std::string file = after();
+    EXPECT_EQ(u24At(file, b.offsetOf(last) + 118), 3u);
+    EXPECT_EQ(u24At(file, w.summaryOffset + 122), last);
+    EXPECT_EQ(u24At(file, w.summaryOffset + 114), 10u);
+    EXPECT_EQ(u24At(file, b.offsetOf(out) + 130), 4u);  // the chain still starts where it did
+    const auto collected = collectFlashMailFolder(bytesOf(file), index, FlashMailFolder::Outgoing);
+    ASSERT_EQ(collected.unread.size(), 2u);
+    EXPECT_EQ(collected.unread[1].entryRef, 3u);
 }
 
 TEST_F(OutgoingWriter, WrittenMessageReadsBackThroughTheReader) {

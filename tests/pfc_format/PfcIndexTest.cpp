@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "support/PfcFixtures.h"
 #include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcHeader.h"
 #include "aolstore/format/PfcIndex.h"
+#include "support/PfcFixtures.h"
 
 namespace qb::pfc::test {
 namespace {

@@ -8,12 +8,12 @@
 #include <chrono>
 #include <random>
 
-#include "support/PfcFixtures.h"
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/OutgoingWriter.h"
 #include "aolstore/format/PfcIndex.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
+#include "support/PfcFixtures.h"
 #include "support/TempDir.h"
 
 namespace qb::pfc::test {

@@ -120,22 +120,16 @@ RenderedMessage renderMessage(const PfcBytes& file, const PfcIndex& index, std::
 
 RenderedMessage renderMessage(BinaryFile& file, const PfcIndex& index, std::uint32_t messageKey,
                               bool markRead) {
-    if (markRead && messageKey != 0) {
-        const std::uint32_t s = messageKey - 1;
-        const PfcBytes bytes = PfcBytes::of(file);
-        try {
-            // Only a readable item whose content record can be found is marked, and the three
-            // bytes must lie inside the file: marking never grows it.
-            const std::uint8_t status = recordStatus(bytes, s);
-            if (isMailStatus(status) && bytes.has(s + kStatusOffset, 3) && contentRecordOf(bytes, index, s)) {
-                const std::uint8_t mark[] = {readCodeOf(status), 0x10, 0x00};
-                file.writeAt(s + kStatusOffset, mark);
-            }
-        } catch (const PfcError&) {
-            // Unreadable: rendered below as such, and nothing is written.
-        }
-    }
-    return renderMessage(PfcBytes::of(file), index, messageKey);
+    RenderedMessage out = renderMessage(PfcBytes::of(file), index, messageKey);
+    // Only an item that rendered whole is marked: a damaged store is never written. Both codes
+    // of a pair render alike, so marking after the walk gives the text marking first would.
+    if (!markRead || !out.titleLine || out.damage) return out;
+    const std::uint32_t s = messageKey - 1;
+    const PfcBytes bytes = PfcBytes::of(file);
+    if (!bytes.has(s + kStatusOffset, 3)) return out;  // marking never grows the file
+    const std::uint8_t mark[] = {readCodeOf(recordStatus(bytes, s)), 0x10, 0x00};
+    file.writeAt(s + kStatusOffset, mark);
+    return out;
 }
 
 }  // namespace qb::pfc

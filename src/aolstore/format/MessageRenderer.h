@@ -29,8 +29,8 @@ struct RenderedMessage {
 // Renders the item whose summary record has the given key. Never writes.
 RenderedMessage renderMessage(const PfcBytes& file, const PfcIndex& index, std::uint32_t messageKey);
 
-// The same, and when markRead is set and the item can be read, first marks it read: one write of
-// three bytes at offset 14 (read code, 10, 00), before the content record is read.
+// The same, and when markRead is set and the item rendered without damage, marks it read: one
+// write of three bytes at offset 14 (read code, 10, 00). Nothing is written otherwise.
 RenderedMessage renderMessage(BinaryFile& file, const PfcIndex& index, std::uint32_t messageKey,
                               bool markRead);
 

@@ -9,11 +9,6 @@ namespace qb::cli {
 
 namespace {
 
-// A status code as a character when it is a visible one, else as its number.
-std::string statusText(std::uint8_t status) {
-    return status > ' ' && status < 0x7F ? std::string(1, static_cast<char>(status)) : std::to_string(status);
-}
-
 std::size_t folderIndex(const std::string& text) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
         throw UsageError{"INDEX must be the number of a folder, as `folders` lists them: " + text};
@@ -49,7 +44,8 @@ int runMessages(Invocation& inv) {
     for (std::size_t i = *index; i < end; ++i) {
         const pfc::FolderListing listing = pfc.listFolder(tree.folderTable[i]);
         for (const pfc::ListedItem& item : listing.items)
-            inv.printLine(pfc::keyText(item.key) + "\t" + statusText(item.status) + "\t" + item.line);
+            inv.printLine(pfc::keyText(item.key) + "\t" + std::string(1, static_cast<char>(item.status)) +
+                          "\t" + item.line);
         if (listing.damage) {
             inv.error("folder " + std::to_string(i) + " is damaged: " + listing.damage->what());
             damaged = true;
