@@ -279,3 +279,43 @@ TEST(FlashMailFolder, EmptyOrMissingFolder) {
 
 }  // namespace
 }  // namespace qb::pfc::test
+
+namespace qb::pfc::test {
+namespace {
+
+// What a walk gives, damage included, for comparing two walks of one file.
+std::string walkedText(const std::string& file, const PfcIndex& index) {
+    const PfcBytes bytes = bytesOf(file);
+    const FolderTree tree = readFolderTree(bytes, index);
+    std::string out = tree.damage ? tree.damage->what() : "";
+    for (std::size_t i = 0; i < tree.entries.size(); ++i) {
+        out += "\n" + std::to_string(tree.entries[i].level) + " " + tree.entries[i].name;
+        const FolderListing listing = listFolderItems(bytes, index, tree.folderTable[i]);
+        for (const auto& item : listing.items) out += "\n  " + item.line + " " + std::to_string(item.key);
+        if (listing.damage) out += std::string("\n  ! ") + listing.damage->what();
+    }
+    return out;
+}
+
+// The links the scan keeps stand for the records' own bytes: a walk that reads every record
+// from the file meets the same folders, items and damage, however the file is cut or spoiled.
+TEST(FolderWalk, ScannedLinksWalkAsTheRecordsThemselves) {
+    auto s = standardStore();
+    const std::string whole = s.builder.build();
+    std::vector<std::string> files;
+    for (std::size_t cut = 19; cut <= whole.size(); cut += 7) files.push_back(whole.substr(0, cut));
+    // A sibling reference turned back into the chain, and one to no record.
+    for (const std::uint32_t ref : {2u, 0xFFFFu}) {
+        std::string f = whole;
+        putRef(f, s.builder.offsetOf(s.hi) + 118, ref);
+        files.push_back(f);
+    }
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file.size());
+        const PfcIndex scanned = PfcIndex::scan(bytesOf(file));
+        EXPECT_EQ(walkedText(file, scanned), walkedText(file, PfcIndex(scanned.slots())));
+    }
+}
+
+}  // namespace
+}  // namespace qb::pfc::test

@@ -2,6 +2,7 @@
 
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
+#include "aolstore/format/FolderTree.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/OutgoingWriter.h"
 #include "aolstore/format/PfcIndex.h"
@@ -219,6 +220,8 @@ TEST_F(OutgoingWriter, EmptyFolderGetsTheMessageAsItsFirstChild) {
     const auto collected = collectFlashMailFolder(bytesOf(file), index, FlashMailFolder::Outgoing);
     ASSERT_EQ(collected.unread.size(), 1u);
     EXPECT_EQ(renderMessage(bytesOf(file), index, collected.unread[0].key).text, "y\r\nTo: x\r\n\r\n");
+    // The folder table from the index kept across the write names the new first child.
+    EXPECT_EQ(readFolderTree(bytesOf(file), index).folderTable.at(1), w.summaryOffset + 1);
 }
 
 TEST_F(OutgoingWriter, SecondMessageTakesTheNextEntriesAndFollowsTheFirst) {
@@ -235,6 +238,8 @@ TEST_F(OutgoingWriter, SecondMessageTakesTheNextEntriesAndFollowsTheFirst) {
         listFolderItems(bytesOf(file), PfcIndex::scan(bytesOf(file)), s.builder.keyOf(s.sent));
     ASSERT_EQ(listing.items.size(), 4u);
     EXPECT_EQ(listing.items[3].key, second.summaryOffset + 1);
+    // The index kept across the writes follows the new links too.
+    EXPECT_EQ(listFolderItems(bytesOf(file), index, s.builder.keyOf(s.sent)).items.size(), 4u);
     // No free entry is left: a third message is refused.
     EXPECT_THROW(append(message("c", "third")), PfcError);
 }

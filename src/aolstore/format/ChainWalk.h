@@ -13,7 +13,8 @@
 namespace qb::pfc {
 
 // visit(recordOffset, entryRef) is called for each record; entryRef is 0 for the first record
-// when the walk starts at a position rather than at a reference.
+// when the walk starts at a position rather than at a reference. Behind a reference the
+// index's links stand for the record's own (see PfcIndex).
 std::optional<PfcError> walkChain(const PfcBytes& file, const PfcIndex& index, std::uint32_t firstRecord,
                                   std::uint32_t firstRef,
                                   const std::function<void(std::uint32_t, std::uint32_t)>& visit);

@@ -8,10 +8,12 @@ namespace qb::pfc {
 FolderListing listFolderItems(const PfcBytes& file, const PfcIndex& index, std::uint32_t firstChildKey) {
     FolderListing listing;
     if (firstChildKey == 0) return listing;
-    listing.damage = walkChain(file, index, firstChildKey - 1, 0, [&](std::uint32_t record, std::uint32_t) {
-        if (isItemType(recordType(file, record)))
-            listing.items.push_back({recordText(file, record), record + 1, recordStatus(file, record)});
-    });
+    listing.damage =
+        walkChain(file, index, firstChildKey - 1, 0, [&](std::uint32_t record, std::uint32_t ref) {
+            const RecordLinks links = ref ? index.links(ref - kFirstScannedEntry) : RecordLinks{};
+            if (isItemType(links.known ? links.type : recordType(file, record)))
+                listing.items.push_back({recordText(file, record), record + 1, recordStatus(file, record)});
+        });
     return listing;
 }
 

@@ -1,6 +1,7 @@
 #include "aolstore/format/FolderTree.h"
 
 #include "aolstore/format/ChainGuard.h"
+#include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
 
 namespace qb::pfc {
@@ -11,13 +12,15 @@ namespace {
 struct Pending {
     std::uint32_t record;
     int level;
+    std::size_t slot;
 };
 
 // The record a reference leads to, or nothing (and a note of the damage) when it leads astray.
 std::optional<Pending> follow(ChainGuard& guard, std::uint32_t ref, std::uint64_t from, int level,
                               FolderTree& tree) {
     try {
-        return Pending{guard.enter(ref, from), level};
+        const std::uint32_t record = guard.enter(ref, from);
+        return Pending{record, level, ref - kFirstScannedEntry};
     } catch (const PfcError& e) {
         noteDamage(tree.damage, e);
         return std::nullopt;
@@ -32,29 +35,40 @@ FolderTree readFolderTree(const PfcBytes& file, const PfcIndex& index) {
     ChainGuard guard(file, index);
     guard.enterSlot(0);
     // An explicit stack instead of recursion: a file may nest folders as deep as it has entries.
-    std::vector<Pending> pending{{index.slot(0) - 1, 1}};
+    std::vector<Pending> pending{{index.slot(0) - 1, 1, 0}};
     while (!pending.empty()) {
-        const Pending at = pending.back();
+        Pending at = pending.back();
         pending.pop_back();
-        try {
-            const bool folder = !isItemType(recordType(file, at.record));
-            const std::uint32_t next = nextSibling(file, at.record);
-            std::optional<Pending> children;
-            if (folder) {
-                std::string name = recordText(file, at.record);
-                const std::uint32_t child = firstChild(file, at.record);
-                if (child != 0)
-                    children = follow(guard, child, at.record + kFirstChildOffset, at.level + 1, tree);
-                tree.entries.push_back({at.level, std::move(name)});
-                tree.folderTable.push_back(children ? children->record + 1 : 0);
+        // Along the chain in place; a folder's children come before its next sibling, which
+        // waits on the stack meanwhile.
+        for (;;) {
+            try {
+                const RecordLinks links = index.links(at.slot);
+                const bool folder = !isItemType(links.known ? links.type : recordType(file, at.record));
+                const std::uint32_t next = links.known ? links.nextSibling : nextSibling(file, at.record);
+                std::optional<Pending> children;
+                if (folder) {
+                    std::string name = recordText(file, at.record);
+                    const std::uint32_t child = links.known ? links.firstChild : firstChild(file, at.record);
+                    if (child != 0)
+                        children = follow(guard, child, at.record + kFirstChildOffset, at.level + 1, tree);
+                    tree.entries.push_back({at.level, std::move(name)});
+                    tree.folderTable.push_back(children ? children->record + 1 : 0);
+                }
+                std::optional<Pending> sibling;
+                if (next != 0) sibling = follow(guard, next, at.record + kNextSiblingOffset, at.level, tree);
+                if (children) {
+                    if (sibling) pending.push_back(*sibling);
+                    at = *children;
+                } else if (sibling) {
+                    at = *sibling;
+                } else {
+                    break;
+                }
+            } catch (const PfcError& e) {
+                noteDamage(tree.damage, e);
+                break;
             }
-            std::optional<Pending> sibling;
-            if (next != 0) sibling = follow(guard, next, at.record + kNextSiblingOffset, at.level, tree);
-            // Children on top: they are listed before the folder's next sibling.
-            if (sibling) pending.push_back(*sibling);
-            if (children) pending.push_back(*children);
-        } catch (const PfcError& e) {
-            noteDamage(tree.damage, e);
         }
     }
     return tree;

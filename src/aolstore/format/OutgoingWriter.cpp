@@ -119,6 +119,9 @@ AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const C
     }
     index.setOffset(plan.summarySlot, out.summaryOffset);
     index.setOffset(plan.contentSlot, out.contentOffset);
+    // The record that now links to the message no longer ends its chain as scanned.
+    const std::uint32_t linkedRef = folder.hasChildren ? folder.lastRef : entryOf(FlashMailFolder::Outgoing);
+    if (const auto slot = index.slotOf(linkedRef)) index.forgetLinks(*slot);
     return out;
 }
 

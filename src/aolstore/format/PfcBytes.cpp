@@ -11,10 +11,6 @@ PfcBytes PfcBytes::of(const BinaryFile& file) {
     return PfcBytes(file.view(0, static_cast<std::size_t>(file.length())), file.path());
 }
 
-bool PfcBytes::startsWith(std::uint64_t offset, std::string_view bytes) const {
-    return has(offset, bytes.size()) && std::memcmp(data_.data() + offset, bytes.data(), bytes.size()) == 0;
-}
-
 std::string PfcBytes::text(std::uint64_t offset, std::size_t maxLength, const char* what) const {
     if (offset >= data_.size()) truncated(offset, maxLength, what);
     const std::size_t available =

@@ -32,7 +32,13 @@ public:
         return offset <= data_.size() && count <= data_.size() - offset;
     }
     // True when the bytes at offset are exactly the given ones (false when they run past the end).
-    bool startsWith(std::uint64_t offset, std::string_view bytes) const;
+    bool startsWith(std::uint64_t offset, std::string_view bytes) const {
+        if (!has(offset, bytes.size())) return false;
+        // A byte loop: the signatures compared are a few bytes, and this runs once per record.
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (data_[offset + i] != static_cast<std::uint8_t>(bytes[i])) return false;
+        return true;
+    }
 
     std::uint8_t u8(std::uint64_t offset, const char* what) const {
         need(offset, 1, what);
@@ -54,6 +60,10 @@ public:
     std::string_view chars(std::uint64_t offset, std::uint64_t count, const char* what) const {
         const auto b = bytes(offset, count, what);
         return {reinterpret_cast<const char*>(b.data()), b.size()};
+    }
+    // Asks for the bytes at offset ahead of a read (a hint only; nothing past the end).
+    void prefetch(std::uint64_t offset) const {
+        if (offset < data_.size()) __builtin_prefetch(data_.data() + offset);
     }
     // The text of a fixed-width field: up to maxLength bytes, ending at the first NUL. A field cut
     // short by the end of the file gives the bytes that are there; none at all is an error.

@@ -2,20 +2,32 @@
 
 #include "aolstore/format/PfcHeader.h"
 #include "aolstore/format/PfcLayout.h"
+#include "aolstore/format/PfcRecord.h"
 
 namespace qb::pfc {
 
+namespace {
+
+RecordLinks linksAt(const PfcBytes& file, std::uint32_t record) {
+    if (!file.has(record, kSummaryRecordSize)) return {};
+    return {nextSibling(file, record), firstChild(file, record), recordType(file, record), true};
+}
+
+}  // namespace
+
 PfcIndex PfcIndex::scan(const PfcBytes& file) {
     const std::uint32_t table = indexTableOffset(file);
-    std::vector<std::uint32_t> slots;
+    PfcIndex index;
     for (std::uint32_t entry = kFirstScannedEntry;; ++entry) {
         const std::uint64_t at = entryOffset(table, entry);
         if (!file.has(at, 3)) break;
         const std::uint32_t target = file.u24(at, "an index entry");
-        slots.push_back(target + 1);
-        if (target != 0 && !file.startsWith(target, kRecordSignature)) break;
+        index.slots_.push_back(target + 1);
+        const bool record = target != 0 && file.startsWith(target, kRecordSignature);
+        index.links_.push_back(record ? linksAt(file, target) : RecordLinks{});
+        if (target != 0 && !record) break;
     }
-    return PfcIndex(std::move(slots));
+    return index;
 }
 
 std::optional<std::size_t> PfcIndex::findFree(std::size_t from) const {

@@ -2,6 +2,11 @@
 // The loaded index table: record positions by entry number, scanned once and kept in memory
 // so that references resolve without touching the file. Slot i stands for entry i + 2 and holds
 // the entry's record offset plus one, so a free entry holds 1.
+//
+// Beside each slot the scan keeps the few bytes the folder walks follow (type, next sibling,
+// first child), read while it passes every record in table order: the walks then hop along
+// chains in memory instead of across the file. Only a record whose 134 bytes all lie inside the
+// file has them; for any other the walks read the file, and meet its damage there.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +16,14 @@
 #include "aolstore/format/PfcBytes.h"
 
 namespace qb::pfc {
+
+// The links of one record as the scan read them.
+struct RecordLinks {
+    std::uint32_t nextSibling = 0;
+    std::uint32_t firstChild = 0;
+    std::uint8_t type = 0;
+    bool known = false;  // false: read the record itself
+};
 
 class PfcIndex {
 public:
@@ -44,16 +57,27 @@ public:
         return p && *p > 1 ? std::optional(*p - 1) : std::nullopt;
     }
 
+    // The links the scan read for the record of a slot; known is false when it read none.
+    RecordLinks links(std::size_t slot) const { return slot < links_.size() ? links_[slot] : RecordLinks{}; }
+    // Drops what the scan read of a record that has been written since.
+    void forgetLinks(std::size_t slot) {
+        if (slot < links_.size()) links_[slot].known = false;
+    }
+
     // The first free slot at or after from.
     std::optional<std::size_t> findFree(std::size_t from) const;
     // Records that the entry of a slot now holds offset.
-    void setOffset(std::size_t slot, std::uint32_t offset) { slots_.at(slot) = offset + 1; }
+    void setOffset(std::size_t slot, std::uint32_t offset) {
+        slots_.at(slot) = offset + 1;
+        forgetLinks(slot);
+    }
 
-    // For builders of test indexes.
+    // For builders of test indexes (no links: the walks read every record).
     explicit PfcIndex(std::vector<std::uint32_t> slots = {}) : slots_(std::move(slots)) {}
 
 private:
     std::vector<std::uint32_t> slots_;
+    std::vector<RecordLinks> links_;  // parallel to slots_
 };
 
 }  // namespace qb::pfc
