@@ -18,8 +18,8 @@ std::string_view asText(std::span<const std::uint8_t> b) {
 
 void walkHeader(const PfcBytes& file, std::uint64_t& p, ContentFields& out) {
     std::uint64_t len = file.u24(p, "the date length");
-    std::string* shown[] = {&out.from, &out.to, &out.cc, nullptr, &out.subject, nullptr};
-    for (std::string* field : shown) {
+    std::string_view* shown[] = {&out.from, &out.to, &out.cc, nullptr, &out.subject, nullptr};
+    for (std::string_view* field : shown) {
         p += len + kToNextLength;
         len = file.u24(p, "a header field length");
         if (len != 0) {
@@ -60,6 +60,15 @@ void walkBody(const PfcBytes& file, std::uint64_t p, ContentFields& out) {
 
 ContentFields walkContentRecord(const PfcBytes& file, std::uint32_t contentRecord) {
     ContentFields out;
+    walkContentRecord(file, contentRecord, out);
+    return out;
+}
+
+void walkContentRecord(const PfcBytes& file, std::uint32_t contentRecord, ContentFields& out) {
+    std::vector<BodyBlock> blocks = std::move(out.blocks);
+    blocks.clear();
+    out = ContentFields();
+    out.blocks = std::move(blocks);
     std::uint64_t p = std::uint64_t{contentRecord} + kDateLengthOffset;
     try {
         walkHeader(file, p, out);
@@ -67,7 +76,6 @@ ContentFields walkContentRecord(const PfcBytes& file, std::uint32_t contentRecor
     } catch (const PfcError& e) {
         out.damage = e;
     }
-    return out;
 }
 
 AttachmentInfo readAttachment(const PfcBytes& file, const BodyBlock& block) {

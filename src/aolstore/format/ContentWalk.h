@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "aolstore/format/PfcBytes.h"
@@ -20,11 +20,12 @@ struct BodyBlock {
     std::span<const std::uint8_t> data;
 };
 
+// The texts are views of the file's bytes, valid as long as they are.
 struct ContentFields {
-    std::string from;          // tag 6
-    std::string to;            // tag 7
-    std::string cc;            // tag 8
-    std::string subject;       // tag 10
+    std::string_view from;     // tag 6
+    std::string_view to;       // tag 7
+    std::string_view cc;       // tag 8
+    std::string_view subject;  // tag 10
     bool headerRead = false;   // every header field was reached
     bool tag15Set = false;     // tag 15 is not 0
     bool trailerFlag = false;  // first byte of tag 18
@@ -35,10 +36,12 @@ struct ContentFields {
 };
 
 ContentFields walkContentRecord(const PfcBytes& file, std::uint32_t contentRecord);
+// The same into out, whose block list keeps its room from an earlier walk.
+void walkContentRecord(const PfcBytes& file, std::uint32_t contentRecord, ContentFields& out);
 
 struct AttachmentInfo {
-    std::string name;
-    long long size = 0;  // the stored size minus 2, as the descriptor holds it
+    std::string_view name;  // a view of the block's data
+    long long size = 0;     // the stored size minus 2, as the descriptor holds it
 };
 
 // The name and size an attachment descriptor block describes; throws Truncated when its data is

@@ -1,6 +1,7 @@
 #include "aolstore/format/MessageRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "aolstore/format/ContentWalk.h"
 #include "aolstore/format/PfcLayout.h"
@@ -16,43 +17,63 @@ constexpr std::string_view kNewsMarker = "AOLNewsProfiles";
 // What a trailer adds beyond the length of the block that carries it.
 constexpr std::size_t kTrailerExtra = 46;
 
-std::string lineOf(std::string_view label, const std::string& value) {
-    return value.empty() ? std::string() : std::string(label) + value + std::string(kCrLf);
+void appendLine(std::string& out, std::string_view label, std::string_view value) {
+    if (value.empty()) return;
+    out.append(label);
+    out.append(value);
+    out.append(kCrLf);
 }
 
 RenderedMessage unreadable(std::optional<PfcError> damage = std::nullopt) {
     return {kUnreadableText, std::nullopt, std::move(damage)};
 }
 
-// The text lines of the header and the title line.
-void renderHeader(const ContentFields& c, RenderedMessage& out) {
-    const std::string subjectLine = lineOf("", c.subject);
-    const std::string fromLine = lineOf("From: ", c.from);
-    if (fromLine.find(kNewsMarker) != std::string::npos) {
-        out.titleLine = "News: " + subjectLine;
-        out.text = *out.titleLine + std::string(kCrLf);
+// The text lines of the header, and the title line.
+void renderHeader(const ContentFields& c, std::string& raw, RenderedMessage& out) {
+    const bool news = c.from.find(kNewsMarker) != std::string_view::npos;
+    std::string title = news ? "News: " : "";
+    appendLine(title, "", c.subject);
+    raw.append(title);
+    if (news) {
+        raw.append(kCrLf);
     } else {
-        out.titleLine = subjectLine;
-        out.text = subjectLine + fromLine + lineOf("To: ", c.to) + lineOf("Cc: ", c.cc) + std::string(kCrLf);
+        appendLine(raw, "From: ", c.from);
+        appendLine(raw, "To: ", c.to);
+        appendLine(raw, "Cc: ", c.cc);
+        raw.append(kCrLf);
     }
+    out.titleLine = std::move(title);
+}
+
+// Room for the whole text, so that it is built without growing.
+std::size_t textCapacity(const ContentFields& c) {
+    constexpr std::size_t kLabels = 32, kAttachmentLine = 40;
+    std::size_t n = kLabels + c.from.size() + c.to.size() + c.cc.size() + c.subject.size();
+    for (const BodyBlock& block : c.blocks)
+        n += block.data.size() + (block.kind == kAttachmentBlock ? kAttachmentLine : 0);
+    return n;
 }
 
 // Appends the body blocks. Body-kind 1 drops the first text block, body-kind 2 drops block 1
 // unless it describes an attachment.
-void renderBody(const PfcBytes& file, const ContentFields& c, int bodyKind, RenderedMessage& out) {
+void renderBody(const PfcBytes& file, const ContentFields& c, int bodyKind, std::string& raw) {
     bool attachmentSeen = false;
     int b = 0;
     for (const BodyBlock& block : c.blocks) {
         ++b;
         if (block.kind == kAttachmentBlock) {
             const AttachmentInfo a = readAttachment(file, block);
-            out.text += "File: " + a.name + " (" + std::to_string(a.size) + " bytes)\r\n\r\n";
+            raw.append("File: ");
+            raw.append(a.name);
+            raw.append(" (");
+            raw.append(std::to_string(a.size));
+            raw.append(" bytes)\r\n\r\n");
             attachmentSeen = true;
             continue;
         }
         const bool skipped = (bodyKind == 1 && ((b == 1 && !attachmentSeen) || (b == 2 && attachmentSeen))) ||
                              (bodyKind == 2 && b == 1);
-        if (!skipped) out.text.append(reinterpret_cast<const char*>(block.data.data()), block.data.size());
+        if (!skipped) raw.append(reinterpret_cast<const char*>(block.data.data()), block.data.size());
     }
 }
 
@@ -64,15 +85,26 @@ void cutTrailer(const ContentFields& c, std::string& text) {
     text.resize(text.size() > cut ? text.size() - cut : 0);
 }
 
-std::string withLineBreaks(const std::string& text) {
+// The stored text breaks lines with DEL; the viewer and the memos want CR LF.
+std::string withLineBreaks(std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    std::size_t breaks = 0;
+    for (const void* d = std::memchr(at, '\x7F', text.size()); d;
+         d = std::memchr(static_cast<const char*>(d) + 1, '\x7F',
+                         static_cast<std::size_t>(end - static_cast<const char*>(d) - 1)))
+        ++breaks;
     std::string out;
-    out.reserve(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\x7F')));
-    for (const char ch : text) {
-        if (ch == '\x7F')
-            out += kCrLf;
-        else
-            out += ch;
+    out.reserve(text.size() + breaks);
+    const void* del = breaks ? std::memchr(at, '\x7F', text.size()) : nullptr;
+    while (del) {
+        const char* d = static_cast<const char*>(del);
+        out.append(at, d);
+        out.append(kCrLf);
+        at = d + 1;
+        del = std::memchr(at, '\x7F', static_cast<std::size_t>(end - at));
     }
+    out.append(at, end);
     return out;
 }
 
@@ -95,19 +127,26 @@ RenderedMessage renderItem(const PfcBytes& file, const PfcIndex& index, std::uin
         return unreadable(PfcError(PfcFault::BadReference, file.name(), s + kContentRefOffset,
                                    "the content reference names no record"));
     int bodyKind = status == kStatusQueuedNew || status == kStatusQueuedOld ? 2 : 0;
-    const ContentFields c = walkContentRecord(file, *content);
+    // Kept from one message to the next, as the text buffer below.
+    thread_local ContentFields c;
+    walkContentRecord(file, *content, c);
     if (c.tag15Set) bodyKind = 1;
     RenderedMessage out;
     out.damage = c.damage;
-    renderHeader(c, out);
+    // The text as stored is gathered in a buffer kept from one message to the next, so that
+    // only the finished text is allocated.
+    thread_local std::string raw;
+    raw.clear();
+    raw.reserve(textCapacity(c));
+    renderHeader(c, raw, out);
     try {
-        renderBody(file, c, bodyKind, out);
+        renderBody(file, c, bodyKind, raw);
     } catch (const PfcError& e) {
         noteDamage(out.damage, e);
     }
     // A walk cut short did not reach the last block, so its trailer is not known.
-    if (c.trailerFlag && !out.damage) cutTrailer(c, out.text);
-    out.text = withLineBreaks(out.text);
+    if (c.trailerFlag && !out.damage) cutTrailer(c, raw);
+    out.text = withLineBreaks(raw);
     return out;
 }
 

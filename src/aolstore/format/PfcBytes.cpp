@@ -21,7 +21,7 @@ std::string PfcBytes::text(std::uint64_t offset, std::size_t maxLength, const ch
 }
 
 void PfcBytes::fail(PfcFault fault, std::uint64_t offset, const std::string& what) const {
-    throw PfcError(fault, name_, offset, what);
+    throw PfcError(fault, name(), offset, what);
 }
 
 void PfcBytes::truncated(std::uint64_t offset, std::uint64_t count, const char* what) const {

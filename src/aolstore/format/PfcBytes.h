@@ -2,7 +2,8 @@
 // Bounded reads over the bytes of a PFC file. The file comes from outside: every read checks
 // that its bytes lie inside the data and throws a PfcError (Truncated) naming what was being
 // read when they do not. The bytes are a view (of a BinaryFile's mapping, or of a fuzzer's
-// input); nothing is copied.
+// input); nothing is copied, not even the file's name, which must outlive the view as the
+// bytes must.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,13 +21,13 @@ namespace qb::pfc {
 
 class PfcBytes {
 public:
-    explicit PfcBytes(std::span<const std::uint8_t> data, std::string name = {})
-        : data_(data), name_(std::move(name)) {}
+    explicit PfcBytes(std::span<const std::uint8_t> data, std::string_view name = {})
+        : data_(data), name_(name) {}
     // The whole file as it is now; valid until the file is next written or closed.
     static PfcBytes of(const BinaryFile& file);
 
     std::uint64_t size() const { return data_.size(); }
-    const std::string& name() const { return name_; }
+    std::string name() const { return std::string(name_); }
 
     bool has(std::uint64_t offset, std::uint64_t count) const {
         return offset <= data_.size() && count <= data_.size() - offset;
@@ -78,7 +79,7 @@ private:
     [[noreturn]] void truncated(std::uint64_t offset, std::uint64_t count, const char* what) const;
 
     std::span<const std::uint8_t> data_;
-    std::string name_;
+    std::string_view name_;
 };
 
 }  // namespace qb::pfc
