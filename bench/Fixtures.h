@@ -27,7 +27,8 @@ const std::filesystem::path& twoFolderStoreFile();
 // figures. Returns the number of bytes read.
 std::size_t readWholeFile(const std::filesystem::path& path);
 
-// Copies a file in one go (not timed by anyone; the copy is only set-up).
+// Copies a file in one go and flushes it (not timed by anyone; the copy is only set-up). The
+// flush keeps the set-up's own write-back out of the flush of the figure that follows it.
 void copyForSetUp(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace qb::bench

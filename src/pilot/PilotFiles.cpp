@@ -1,7 +1,5 @@
 #include "pilot/PilotFiles.h"
 
-#include <algorithm>
-
 #include "pilot/format/MemoFilePaths.h"
 #include "platform/FileSystem.h"
 #include "ui/forms/Hub.h"
@@ -58,21 +56,17 @@ std::optional<OpenMemoFile> OpenMemoFile::open(const Hub& hub, OpenMode mode) {
 }
 
 OpenMemoFile::OpenMemoFile(BinaryFile file, MemoFileLayout layout)
-    : file_(std::move(file)), layout_(std::move(layout)) {
-    records_ = readMemoRecords(bytes(), layout_.firstTextOffset());
-}
+    : file_(std::move(file)), layout_(std::move(layout)) {}
 
 ByteView OpenMemoFile::bytes() const {
     return file_.length() == 0 ? ByteView{} : file_.view(0, file_.length());
 }
 
 std::optional<MemoRecordRef> OpenMemoFile::recordAt(std::uint64_t prefixOffset, unsigned category) const {
-    const auto it =
-        std::lower_bound(records_.begin(), records_.end(), prefixOffset,
-                         [](const MemoRecordRef& r, std::uint64_t p) { return r.prefixOffset < p; });
-    if (it == records_.end() || it->prefixOffset != prefixOffset || it->category != category)
-        return std::nullopt;
-    return *it;
+    if (prefixOffset < layout_.firstTextOffset()) return std::nullopt;
+    auto record = memoRecordAt(bytes(), prefixOffset);
+    if (!record || record->category != category) return std::nullopt;
+    return record;
 }
 
 bool OpenMemoFile::writeByte(std::uint64_t offset, std::uint8_t value) {

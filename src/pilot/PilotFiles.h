@@ -49,8 +49,9 @@ public:
     BinaryFile& file() { return file_; }
     ByteView bytes() const;
     const MemoFileLayout& layout() const { return layout_; }
-    // The record whose text prefix lies at prefixOffset, when it is one of the records of the
-    // file now and is filed under category.
+    // The record whose text prefix lies at prefixOffset, when a whole record of category
+    // starts there in the file now, at or after the first record. Only that one record is
+    // read, so that fetching memo after memo does not walk the whole file each time.
     std::optional<MemoRecordRef> recordAt(std::uint64_t prefixOffset, unsigned category) const;
     // Writes one byte; a failed write ends the operation quietly (returns false).
     bool writeByte(std::uint64_t offset, std::uint8_t value);
@@ -59,7 +60,6 @@ private:
     OpenMemoFile(BinaryFile file, MemoFileLayout layout);
     BinaryFile file_;
     MemoFileLayout layout_;
-    std::vector<MemoRecordRef> records_;  // sorted by prefixOffset, in file order
 };
 
 }  // namespace qb::pilot

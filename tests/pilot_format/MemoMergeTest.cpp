@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "pilot/format/GatheredWriter.h"
 #include "pilot/format/MemoFilePaths.h"
 #include "pilot/format/MemoMerge.h"
 #include "pilot/format/MemoRecords.h"
@@ -123,17 +124,27 @@ TEST(MemoMerge, FieldCountKeepsItsFourthByteAndCarriesIntoTheMiddleOne) {
     }
 }
 
-TEST(MemoMerge, ContentsMoveInBlocksOf5000Bytes) {
+TEST(MemoMerge, ContentsAreReadInBlocksOf5000BytesAndWrittenInBatches) {
     test::TempDir dir;
-    writeFile(dir / "in", std::string(12000, 'a') + std::string(7, 'b'));
-    BinaryFile in(dir / "in", OpenMode::Read);
+    const std::string in = std::string(7, 'z') + std::string(69993, 'a') + std::string(7, 'b');
+    writeFile(dir / "in", in);
+    BinaryFile from(dir / "in", OpenMode::Read);
     BinaryFile out(dir / "out", OpenMode::Create);
-    std::vector<std::uint8_t> block(kMergeBlockSize);
+    std::vector<std::uint8_t> batch(kMergeBatchSize);
+    GatheredWriter writer(out, batch, kMergeBlockSize);
     faults::resetCount();
-    EXPECT_EQ(copyInBlocks(in, 7, 12000, out, 3, block), 3u);  // 5,000, 5,000 and 2,000
-    EXPECT_EQ(faults::count(), 3);
+    EXPECT_EQ(writer.copyInBlocks(from, 7, 12000), 3u);  // 5,000, 5,000 and 2,000
+    EXPECT_EQ(faults::count(), 0) << "nothing is written before a batch is full";
+    writer.append(std::string_view("--"));
+    // The block that reaches past 65,536 bytes fills the batch, which goes out whole.
+    EXPECT_EQ(writer.copyInBlocks(from, 12007, 58000), 12u);
+    EXPECT_EQ(faults::count(), 1);
+    EXPECT_EQ(out.length(), kMergeBatchSize);
+    EXPECT_EQ(writer.position(), 12000u + 2 + 58000);
+    writer.flush();
+    EXPECT_EQ(faults::count(), 2);
     out.close();
-    EXPECT_EQ(readFile(dir / "out"), std::string(3, '\0') + std::string(11993, 'a') + std::string(7, 'b'));
+    EXPECT_TRUE(readFile(dir / "out") == in.substr(7, 12000) + "--" + in.substr(12007));
 }
 
 TEST(MemoMerge, UnusableOrMissingFilesAreNeverWritten) {
@@ -190,9 +201,9 @@ TEST(MemoMerge, SecondWriterIsRefusedWhileTheFileIsHeld) {
 }
 
 TEST(MemoMerge, FailureAtAnyWriteCopyFlushOrRenameLeavesTheOldFile) {
-    // Large enough for several blocks in each copy.
+    // Large enough for several batches of blocks.
     MemoPadBuilder book = sampleBook(std::string(20, 'h'));
-    for (int i = 0; i < 6; ++i) book.addMemo(std::string(3000, static_cast<char>('a' + i)), 1);
+    for (int i = 0; i < 50; ++i) book.addMemo(std::string(3000, static_cast<char>('a' + i)), 1);
     MergeFixture f(book, {std::string(6000, 'n'), "Hi"});
     const std::string expected =
         expectedMerge(f.oldBytes, readMemoFileLayout(bytesOf(f.oldBytes), "PilotA"), f.scratchBytes, 2);
@@ -200,17 +211,25 @@ TEST(MemoMerge, FailureAtAnyWriteCopyFlushOrRenameLeavesTheOldFile) {
     faults::resetCount();
     f.merge(2);
     const long operations = faults::count();
-    ASSERT_GT(operations, 10);
+    ASSERT_GE(operations, 7);  // the link, three batches, the field count, the flush, the rename
     ASSERT_EQ(readFile(f.memo), expected);
 
-    for (long k = 0; k < operations; ++k) {
+    // The first operation links the backup copy; a file system that cannot link gets a copy.
+    f.reset();
+    faults::armAt(0);
+    f.merge(2);
+    faults::disarm();
+    EXPECT_EQ(readFile(f.memo), expected);
+    EXPECT_FALSE(fs::exists(f.backup));
+
+    for (long k = 1; k < operations; ++k) {
         SCOPED_TRACE(k);
         f.reset();
         faults::armAt(k);
         EXPECT_THROW(f.merge(2), FileError);
         faults::disarm();
         EXPECT_EQ(readFile(f.memo), f.oldBytes);
-        EXPECT_TRUE(fs::exists(f.backup));
+        EXPECT_EQ(readFile(f.backup), f.oldBytes);
         EXPECT_TRUE(fs::exists(f.scratch));
     }
     // What a failed merge leaves behind does not stand in the way of the next one.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/FaultInjection.h"
 #include "shell/settings/IniFile.h"
 #include "shell/settings/SettingEncodings.h"
 #include "support/TempDir.h"
@@ -85,6 +86,23 @@ TEST(Settings, RewriteKeepsOtherLinesAndSections) {
               "me  \r\n"
               "\r\n[PFC]\r\nLast Folder= 150\r\n");
     EXPECT_EQ(s.readSetting("Extra", "keep", ""), "  me  ");
+}
+
+TEST(Settings, StoringTheValueAlreadyThereLeavesTheFileUntouched) {
+    TempDir dir;
+    const std::string text = "[Files]\r\nPilot=c:\\pilot\\\r\n[PFC]\r\nLast Folder= 150\r\n";
+    writeFile(dir / "quillbay.ini", text);
+    Settings s(dir / "quillbay.ini");
+    faults::resetCount();
+    EXPECT_TRUE(s.writeSetting("pfc", "last folder", " 150"));
+    EXPECT_EQ(faults::count(), 0) << "the file was written";
+    EXPECT_EQ(readFile(dir / "quillbay.ini"), text);
+    // Another value, or the same value in a new place, is written as always.
+    EXPECT_TRUE(s.writeSetting("PFC", "Last Folder", " 151"));
+    EXPECT_GT(faults::count(), 0);
+    EXPECT_TRUE(s.writeSetting("Options", "Last Folder", " 150"));
+    EXPECT_EQ(s.readSetting("Options", "Last Folder", ""), " 150");
+    EXPECT_EQ(s.readSetting("PFC", "Last Folder", ""), " 151");
 }
 
 TEST(Settings, WriteIntoAnUnusableDirectoryFails) {

@@ -1,9 +1,10 @@
 #include "pilot/format/MemoMerge.h"
 
-#include <algorithm>
 #include <system_error>
 #include <vector>
 
+#include "pilot/format/GatheredWriter.h"
+#include "pilot/format/MemoBackup.h"
 #include "pilot/format/MemoFilePaths.h"
 #include "pilot/format/PilotFormatError.h"
 #include "platform/BinaryFile.h"
@@ -29,19 +30,6 @@ void keepPermissions(const std::filesystem::path& from, const BinaryFile& to) {
 
 }  // namespace
 
-std::size_t copyInBlocks(const BinaryFile& from, std::uint64_t offset, std::uint64_t length, BinaryFile& to,
-                         std::uint64_t at, std::span<std::uint8_t> buffer) {
-    std::size_t blocks = 0;
-    for (std::uint64_t done = 0; done < length; ++blocks) {
-        const auto piece =
-            buffer.first(static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - done)));
-        from.readAt(offset + done, piece);
-        to.writeAt(at + done, piece);
-        done += piece.size();
-    }
-    return blocks;
-}
-
 MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_view userDirectory,
                              const std::filesystem::path& scratchFile, std::uint32_t recordCount) {
     // Held to the end: a second writer of ours is refused, and an unusable file is turned
@@ -50,7 +38,7 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
     layoutOf(guard, userDirectory);
 
     const std::filesystem::path backupFile = memoBackupPath(memoFile);
-    copyFile(memoFile, backupFile);
+    backUpMemoFile(memoFile, backupFile);
     BinaryFile backup(backupFile, OpenMode::Read);
     // Opened after the copy: a missing scratch file leaves the backup behind like any later failure.
     BinaryFile scratch(scratchFile, OpenMode::Read);
@@ -67,13 +55,14 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
                                    static_cast<std::uint8_t>(after.fieldCount >> 8),
                                    static_cast<std::uint8_t>(after.fieldCount >> 16)};
 
-    std::vector<std::uint8_t> block(kMergeBlockSize);
+    std::vector<std::uint8_t> batch(kMergeBatchSize);
     replaceAtomically(memoFile, [&](BinaryFile& out) {
-        copyInBlocks(backup, 0, before.pathEnd, out, 0, block);
-        out.writeAt(before.pathEnd, kMergedShowHeader);
-        const std::uint64_t rest = backup.length() - before.showHeaderEnd;
-        copyInBlocks(backup, before.showHeaderEnd, rest, out, after.showHeaderEnd, block);
-        copyInBlocks(scratch, 0, scratch.length(), out, after.showHeaderEnd + rest, block);
+        GatheredWriter writer(out, batch, kMergeBlockSize);
+        writer.copyInBlocks(backup, 0, before.pathEnd);
+        writer.append(kMergedShowHeader);
+        writer.copyInBlocks(backup, before.showHeaderEnd, backup.length() - before.showHeaderEnd);
+        writer.copyInBlocks(scratch, 0, scratch.length());
+        writer.flush();
         out.writeAt(after.countOffset, std::span<const std::uint8_t>(count));
         keepPermissions(memoFile, out);
     });

@@ -5,28 +5,20 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <string_view>
 
 #include "pilot/format/MemoFileLayout.h"
 
-namespace qb {
-class BinaryFile;
-}
-
 namespace qb::pilot {
 
-// File contents are moved in blocks of this size, so one block is all the merge holds.
+// File contents are read in blocks of this size and the new file is written in batches of this
+// size, so one batch is all the merge holds, whatever the size of the file.
 inline constexpr std::size_t kMergeBlockSize = 5000;
+inline constexpr std::size_t kMergeBatchSize = 64 * 1024;
 // Every merge leaves this show header: the counted string "0 0 0 0 1 X".
 inline constexpr std::string_view kMergedShowHeader{
     "\x0B"
     "0 0 0 0 1 X"};
-
-// Copies length bytes at offset of from to position at of to, in pieces of buffer.size()
-// bytes (the last holds the rest). Returns the number of pieces.
-std::size_t copyInBlocks(const BinaryFile& from, std::uint64_t offset, std::uint64_t length, BinaryFile& to,
-                         std::uint64_t at, std::span<std::uint8_t> buffer);
 
 // Rewrites memoFile as: its bytes before the show header, the merged show header, everything
 // after the old show header, then the whole scratch file; the field count (found at its moved

@@ -4,6 +4,7 @@
 // lengths only, never on the field count.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "pilot/format/ByteView.h"
@@ -34,21 +35,23 @@ struct MemoRecordRef {
     std::uint64_t categoryOffset() const { return text.textEnd() + kCategoryAfterText; }
 };
 
+// The record whose text prefix lies at prefixOffset, when the record lies whole inside the
+// data; nothing otherwise (the bytes of a file cut short are not a memo).
+inline std::optional<MemoRecordRef> memoRecordAt(ByteView data, std::uint64_t prefixOffset) {
+    if (prefixOffset < kStatusBeforePrefix) return std::nullopt;
+    const auto prefix = readCountedPrefix(data, prefixOffset);
+    if (!prefix || prefix->textEnd() + kRecordTailAfterText > data.size()) return std::nullopt;
+    return MemoRecordRef{prefixOffset, *prefix, data[prefixOffset - kStatusBeforePrefix],
+                         data[prefix->textEnd() + kCategoryAfterText]};
+}
+
 // Calls visit for every complete record from the prefix at firstTextOffset on, in file order,
-// deleted ones included. A record that does not lie whole inside the data ends the walk: the
-// bytes of a file cut short are not a memo.
+// deleted ones included. A record that does not lie whole inside the data ends the walk.
 template <typename Visit>
 void walkMemoRecords(ByteView data, std::uint64_t firstTextOffset, Visit&& visit) {
-    if (firstTextOffset < kStatusBeforePrefix) return;
-    std::uint64_t p = firstTextOffset;
-    while (p < data.size()) {
-        const auto prefix = readCountedPrefix(data, p);
-        if (!prefix || prefix->textEnd() + kRecordTailAfterText > data.size()) return;
-        MemoRecordRef record{p, *prefix, data[p - kStatusBeforePrefix],
-                             data[prefix->textEnd() + kCategoryAfterText]};
-        visit(record);
-        p = prefix->textEnd() + kNextPrefixAfterText;
-    }
+    for (auto record = memoRecordAt(data, firstTextOffset); record;
+         record = memoRecordAt(data, record->text.textEnd() + kNextPrefixAfterText))
+        visit(*record);
 }
 
 std::vector<MemoRecordRef> readMemoRecords(ByteView data, std::uint64_t firstTextOffset);

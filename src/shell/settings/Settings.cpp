@@ -85,6 +85,9 @@ bool Settings::writeSetting(std::string_view section, std::string_view key, std:
         IniFile ini = IniFile::parse(current.value_or(""));
         ini.set(section, key, value);
         const std::string text = ini.serialize();
+        // Nothing to write: the file already says this, and rewriting and flushing it again
+        // would only cost time (the transfer run stores the same selections many times).
+        if (current && text == *current) return true;
         // A settings file that is a link to one kept elsewhere stays a link: the file it names
         // is the one replaced.
         fs::path target = file_;
