@@ -342,7 +342,7 @@ TEST_F(OutgoingWriter, FailureAtAnyWriteLeavesTheFileAsItWas) {
         EXPECT_TRUE(after() == before) << "the file changed";
         EXPECT_EQ(index.slots(), loaded.slots());
     }
-    EXPECT_EQ(failAt, 5);  // the append, two entries, the flush, the link
+    EXPECT_EQ(failAt, 4);  // the append, two entries, the link
     EXPECT_TRUE(after() == complete) << "the message is not whole";
 }
 

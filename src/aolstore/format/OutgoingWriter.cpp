@@ -105,13 +105,15 @@ AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const C
                        " bytes, past the 24-bit limit");
 
     // Everything that makes the message reachable comes last: the records and their index
-    // entries are written first, made durable, and only then linked into the folder's chain.
+    // entries are written first and only then linked into the folder's chain. A killed process
+    // cannot reorder writes it has made, so the store reads as before or with the whole message.
+    // There is no flush between them: an fsync per message cost a transfer of 200 messages far
+    // more than writing them did, and it would guard only against losing power mid-append.
     UndoLog undo(file, s);
     try {
         file.writeAt(s, records);
         undo.overwrite(entryOffset(table, out.contentRef), referenceSlot(out.contentOffset));
         undo.overwrite(entryOffset(table, out.summaryRef), referenceSlot(out.summaryOffset));
-        file.flush();
         undo.overwrite(plan.linkAt, referenceSlot(out.summaryRef));
     } catch (...) {
         undo.rollBack();
