@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "HubFixture.h"
+#include "ui/qt/ListBoxModel.h"
 #include "ui/qt/TabbedItemDelegate.h"
 
 namespace qb::test {
@@ -119,6 +120,49 @@ TEST_F(ListViewTest, DoubleClickMakesTheEntryCurrentAndReportsIt) {
     QTest::mouseDClick(folderView->viewport(), Qt::LeftButton, Qt::NoModifier, rowCentre(folderView, 2));
     settle();
     EXPECT_EQ(shown, 2);
+}
+
+TEST(ListBoxModelTest, OnlyRowsAddedAtTheEndAreInsertedAnyOtherChangeResets) {
+    using Change = qt::ListBoxModel::Change;
+    struct Case {
+        const char* what;
+        std::function<void(ListBox&)> change;
+        Change expected;
+        const char* firstRow;
+    };
+    const Case cases[] = {
+        {"nothing", [](ListBox&) {}, Change::None, "a"},
+        {"two added", [](ListBox& l) { l.addItem("d"), l.addItem("e"); }, Change::Appended, "a"},
+        {"refilled with as many rows",
+         [](ListBox& l) {
+             l.clear();
+             for (const char* t : {"x", "y", "z"}) l.addItem(t);
+         },
+         Change::Reset, "x"},
+        {"one replaced", [](ListBox& l) { l.setItem(0, "w"); }, Change::Reset, "w"},
+        {"one removed and one added", [](ListBox& l) { l.removeItem(0), l.addItem("f"); }, Change::Reset,
+         "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListBox list("List11", ListBox::SelectionMode::Extended);
+        qt::ListBoxModel model(list, nullptr);
+        for (const char* t : {"a", "b", "c"}) list.addItem(t);
+        ASSERT_EQ(model.refresh(), Change::Appended);
+        c.change(list);
+        EXPECT_EQ(model.refresh(), c.expected);
+        EXPECT_EQ(model.rowCount(), static_cast<int>(list.count()));
+        EXPECT_EQ(model.index(0).data().toString(), c.firstRow);
+        EXPECT_EQ(model.index(model.rowCount() - 1).data().toString(),
+                  QString::fromStdString(list.items().back()));
+    }
+    // Rows the control no longer holds read as nothing until the model is brought up to it.
+    ListBox list("List11");
+    qt::ListBoxModel model(list, nullptr);
+    list.addItem("a");
+    model.refresh();
+    list.clear();
+    EXPECT_FALSE(model.index(0).data().isValid());
 }
 
 TEST(TabStopTest, DialogUnitsAreQuarterCharacters) {

@@ -169,6 +169,7 @@ bool ListBox::roomForOneMore() {
 void ListBox::setItem(std::size_t index, std::string text) {
     if (items_.at(index) == text) return;
     items_[index] = std::move(text);
+    ++itemsRevision_;
     changed();
 }
 
@@ -211,6 +212,7 @@ void ListBox::removeIndexes(const std::vector<std::size_t>& ascending) {
         ++write;
     }
     if (write == items_.size()) return;
+    ++itemsRevision_;
     items_.resize(write);
     selected_.resize(write);
     listIndex_ = newIndex;
@@ -220,6 +222,7 @@ void ListBox::removeIndexes(const std::vector<std::size_t>& ascending) {
 
 void ListBox::clear() {
     if (items_.empty() && listIndex_ == -1 && topIndex_ == 0) return;
+    if (!items_.empty()) ++itemsRevision_;
     items_.clear();
     selected_.clear();
     listIndex_ = -1;
@@ -347,6 +350,7 @@ void ListBox::keepDesign() {
 
 void ListBox::restoreDesign() {
     // Windows are designed with empty lists.
+    if (!items_.empty()) ++itemsRevision_;
     items_.clear();
     selected_.clear();
     listIndex_ = -1;

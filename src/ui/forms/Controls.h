@@ -232,6 +232,9 @@ public:
     bool empty() const { return items_.empty(); }
     const std::string& item(std::size_t index) const { return items_.at(index); }
     const std::vector<std::string>& items() const { return items_; }
+    // Counts the changes to the items other than appending: a view that saw the same count
+    // and revision before sees the same items, plus any added at the end.
+    std::uint64_t itemsRevision() const { return itemsRevision_; }
     void setItem(std::size_t index, std::string text);
 
     // Appends an item. In a single-selection list, selected = true makes it current.
@@ -288,6 +291,7 @@ private:
 
     SelectionMode mode_;
     std::vector<std::string> items_;
+    std::uint64_t itemsRevision_ = 0;
     std::vector<char> selected_;
     int listIndex_ = -1;
     int topIndex_ = 0;

@@ -1,10 +1,10 @@
 #pragma once
-// A list box's items as a Qt model. The rows are a copy taken at each refresh, so the view
-// always sees a consistent list while an operation is still changing the control.
+// A list box's items as a Qt model. The rows are read from the control itself; the model
+// keeps only how many rows the view was told of, and the control's items revision at that
+// time, so that refresh knows whether rows were only appended.
 
 #include <QAbstractListModel>
-#include <string>
-#include <vector>
+#include <cstdint>
 
 #include "ui/forms/Controls.h"
 
@@ -24,7 +24,8 @@ public:
 
 private:
     const ListBox& list_;
-    std::vector<std::string> rows_;
+    std::size_t rows_ = 0;  // the rows the view was told of
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace qb::qt
