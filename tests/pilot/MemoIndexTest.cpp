@@ -143,6 +143,25 @@ TEST_F(MemoIndexTest, IndexOfAFileChangedSinceIsNeverWrittenThrough) {
     EXPECT_EQ(memoBytes("PilotA"), changed);
 }
 
+TEST_F(MemoIndexTest, KeyLandingInsideAnotherMemosTextIsNeverWrittenThrough) {
+    // Inside this memo's text, byte 100 reads as the length prefix of a five-byte text whose
+    // category byte (12 bytes after that text) says InBox: only the missing field type codes
+    // around it tell that no record starts there.
+    std::string text(200, 'x');
+    text[100] = '\x05';
+    text[100 + 1 + 5 + 12] = '\x01';
+    MemoPadBuilder b("PilotA");
+    b.addCategory("InBox", "In").addMemo(text, 2);
+    writeMemo("PilotA", b);
+    const std::string before = memoBytes("PilotA");
+    const std::uint64_t fakePrefix = b.buildWithOffsets().textPrefixOffsets.at(0) + 1 + 100;
+    form.Combo1.setListIndex(1);
+    form.List7.clear();
+    form.List7.addItem(formatMemoKey(1, fakePrefix));
+    purgeCategory(hub);
+    EXPECT_EQ(memoBytes("PilotA"), before);
+}
+
 TEST_F(MemoIndexTest, MissingOrUnusableMemoFileIsNeitherListedNorWritten) {
     buildLists();
     writeMemo("PilotA", MemoPadBuilder("PilotB").addMemo("theirs", 1));
