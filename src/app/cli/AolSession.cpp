@@ -9,10 +9,7 @@ AolSession::AolSession(const Invocation& inv)
 
 std::unique_ptr<AolSession> AolSession::open(const Invocation& inv) {
     auto session = std::make_unique<AolSession>(inv);
-    if (!session->settings_.exists()) {
-        inv.error("no settings file at " + inv.settingsPath.string() + " (run quillbay to set it up)");
-        return nullptr;
-    }
+    if (!inv.settingsFileFound()) return nullptr;
     SettingsState& state = session->hub_.state;
     state.AolDir = session->settings_.readSetting("Files", "AOL", "");
     state.AolUser = session->settings_.readSetting("Files", "User Name", "");

@@ -30,10 +30,7 @@ std::string escapeLineBreaks(std::string_view text) {
 int runSettings(Invocation& inv) {
     if (!inv.args.empty()) throw UsageError{"settings takes no arguments"};
     Settings settings(inv.settingsPath);
-    if (!settings.exists()) {
-        inv.error("no settings file at " + inv.settingsPath.string() + " (run quillbay to set it up)");
-        return kExitFailure;
-    }
+    if (!inv.settingsFileFound()) return kExitFailure;
     ConsoleHost host(*inv.err, inv.raw);
     Hub hub(host, settings);
     loadSettings(hub);

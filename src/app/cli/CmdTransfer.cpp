@@ -128,10 +128,7 @@ int runTransfer(Invocation& inv) {
     const TransferOptions options = parseOptions(inv.args);
     Settings settings(inv.settingsPath);
     // Without a settings file the program would open the Setup dialog; there is none here.
-    if (!settings.exists()) {
-        inv.error("no settings file at " + inv.settingsPath.string() + " (run quillbay to set it up)");
-        return kExitFailure;
-    }
+    if (!inv.settingsFileFound()) return kExitFailure;
     ProgressLine progress(inv);
     TransferHost host(inv, progress);
     Application app(host, settings);

@@ -54,6 +54,12 @@ void Invocation::error(std::string_view cp1252Text) const {
     *err << "quillbay-cli: " << (raw ? std::string(cp1252Text) : cp1252ToUtf8(cp1252Text)) << '\n';
 }
 
+bool Invocation::settingsFileFound() const {
+    if (Settings(settingsPath).exists()) return true;
+    error("no settings file at " + settingsPath.string() + " (run quillbay to set it up)");
+    return false;
+}
+
 const std::vector<Command>& commands() { return registry(); }
 
 const Command* findCommand(std::string_view name) {

@@ -33,6 +33,9 @@ struct Invocation {
     void printLine(std::string_view cp1252Text) const;
     // Prints a message of the program's own to standard error.
     void error(std::string_view cp1252Text) const;
+    // True when the settings file exists; otherwise says so on standard error. Without one the
+    // desktop program would open its Setup dialog, which a command line cannot show.
+    bool settingsFileFound() const;
 };
 
 struct Command {

@@ -12,10 +12,7 @@ PilotSession::PilotSession(const Invocation& inv)
 
 std::unique_ptr<PilotSession> PilotSession::open(const Invocation& inv) {
     auto session = std::make_unique<PilotSession>(inv);
-    if (!session->settings_.exists()) {
-        inv.error("no settings file at " + inv.settingsPath.string() + " (run quillbay to set it up)");
-        return nullptr;
-    }
+    if (!inv.settingsFileFound()) return nullptr;
     Hub& hub = session->hub_;
     // The settings state as the program loads it at start-up; loading writes no file.
     loadSettings(hub);
