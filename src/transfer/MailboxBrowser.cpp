@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "aolstore/PfcStore.h"
 #include "aolstore/format/MessageKey.h"
-#include "platform/Cp1252.h"
-#include "platform/FileSystem.h"
 #include "shell/settings/SettingEncodings.h"
+#include "transfer/AolScreenNames.h"
 #include "ui/forms/Hub.h"
 
 namespace qb {
@@ -184,16 +185,14 @@ void MailboxBrowser::findAolUsers() {
     const auto chosen = setup.CMDialog2.show(hub_.host);
     if (!chosen) return;
     setup.Combo1.clear();
-    const std::size_t cut = chosen->rfind('/');
-    const std::string aolDir = toLowerCp1252(
-        cut == std::string::npos ? std::string_view() : std::string_view(*chosen).substr(0, cut + 1));
+    const std::string aolDir = directoryOfChosenFile(*chosen);
     setup.Text2.setText(aolDir);
     hub_.state.AolDir = aolDir;
 
     try {
-        const auto names = listFiles(resolvePath(aolDir + "organize/"), "*.*");
+        std::vector<std::string> names = aolScreenNames(aolDir);
         if (names.empty()) return;
-        for (const auto& name : names) setup.Combo1.addItem(toLowerCp1252(name));
+        for (std::string& name : names) setup.Combo1.addItem(std::move(name));
         setup.Combo1.setListIndex(0);
 
         Form1& f = hub_.form1;

@@ -1,20 +1,15 @@
 #include "ui/SetupDialog.h"
 
 #include <exception>
+#include <utility>
 
 #include "pilot/PilotUsers.h"
 #include "platform/Cp1252.h"
-#include "platform/FileSystem.h"
 #include "shell/Program.h"
 #include "shell/SettingsLoad.h"
+#include "transfer/AolScreenNames.h"
 
 namespace qb {
-
-std::string directoryOfChosenFile(std::string_view path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string_view::npos) return {};
-    return toLowerCp1252(path.substr(0, slash + 1));
-}
 
 namespace {
 
@@ -34,9 +29,7 @@ void fillFields(Hub& hub) {
     setup.Check3d6.setValue(loadUnreadSet(hub.settings) ? 1 : 0);
     if (!setup.Text2.text().empty()) {
         setup.Combo1.clear();
-        // A missing organize folder lists nothing.
-        for (const std::string& name : listFiles(resolvePath(state.AolDir + "organize/"), "*.*"))
-            setup.Combo1.addItem(toLowerCp1252(name));
+        for (std::string& name : aolScreenNames(state.AolDir)) setup.Combo1.addItem(std::move(name));
         setup.Combo1.setListIndex(0);
         const std::string stored = toLowerCp1252(state.AolUser);
         for (std::size_t i = 0; i < setup.Combo1.count(); ++i) {

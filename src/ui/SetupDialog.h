@@ -28,7 +28,4 @@ void chooseAolUser(Program& program);
 // (keeping the category choices) and the HotSync check are loaded again first.
 void confirmSetup(Program& program);
 
-// The directory part of a chosen file, with its last separator, in lower case.
-std::string directoryOfChosenFile(std::string_view path);
-
 }  // namespace qb
