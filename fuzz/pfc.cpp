@@ -66,7 +66,7 @@ std::vector<std::string> qbFuzzSeeds() {
     seeds.push_back(b.build());
 
     PfcBuilder eof;
-    eof.endTableAtEndOfFile();
+    eof.setTableEnd(samples::PfcTableEnd::EndOfFile);
     const auto f = eof.addFolder(PfcBuilder::kRoot, "F");
     eof.addMail(f, "a", "b", "c", "d", '&');
     seeds.push_back(eof.build());

@@ -1,8 +1,10 @@
 #include "samples/PfcBuilder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "aolstore/format/PfcEncoding.h"
+#include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/RecordEncoding.h"
 #include "samples/SampleFile.h"
 
@@ -11,6 +13,7 @@ namespace qb::samples {
 using pfc::Bytes;
 using pfc::putBytes;
 using pfc::putCommonHeader;
+using pfc::putFolderHeader;
 using pfc::putReference;
 using pfc::putU16;
 using pfc::putU8;
@@ -27,10 +30,14 @@ namespace {
 
 constexpr std::uint32_t kStampOffset = 4158;
 constexpr std::size_t kTextWidth = 80;
-constexpr std::size_t kNextAt = 118, kPreviousAt = 122, kFirstChildAt = 130, kContentAt = 114;
+constexpr std::size_t kNextAt = 118, kPreviousAt = 122, kParentAt = 126, kFirstChildAt = 130,
+                      kContentAt = 114;
 // The closing entry points at offset 1 of the header, which does not start a record: the scan
 // of the table stops right after it.
 constexpr std::uint32_t kClosingTarget = 1;
+// The 12 bytes before entry 0: the signature "RS" 01 00, the length of what follows it and the
+// number of entries.
+constexpr std::size_t kIndexBlockHeader = 12;
 
 void putFixedText(Bytes& out, const std::string& text, std::size_t width) {
     if (text.size() > width)
@@ -46,7 +53,7 @@ void checkLength(std::size_t length, const char* what) {
 // The 108 bytes from the text on: the text area and the reference slots, all 0 until linked.
 void putRecordBody(Bytes& out, const std::string& text) {
     putFixedText(out, text, kTextWidth);
-    pfc::putRecordTail(out);
+    pfc::putRecordTail(out, 0);
 }
 
 std::string listingLine(const PfcMail& m) {
@@ -94,10 +101,17 @@ PfcBlock PfcBlock::attachment(const std::string& fileName, std::uint32_t size) {
 }
 
 PfcBuilder::PfcBuilder(const std::string& rootName) : entries_(2, 0), lastChild_(2, 0), contentOf_(2, 0) {
-    Bytes root;
-    putCommonHeader(root, kFolderType, 0);
-    putRecordBody(root, rootName);
-    placeRecord(kRoot, 0, root);
+    placeRecord(kRoot, 0, folderRecord(rootName, kFolderType, true));
+}
+
+Bytes PfcBuilder::folderRecord(const std::string& name, std::uint8_t type, bool system) const {
+    Bytes r;
+    if (folderBits_)
+        putFolderHeader(r, type, system);
+    else
+        putCommonHeader(r, type, 0);
+    putRecordBody(r, name);
+    return r;
 }
 
 PfcBuilder& PfcBuilder::setFileStamp(std::string stamp) {
@@ -106,8 +120,22 @@ PfcBuilder& PfcBuilder::setFileStamp(std::string stamp) {
     return *this;
 }
 
-PfcBuilder& PfcBuilder::endTableAtEndOfFile() {
-    closingEntry_ = false;
+PfcBuilder& PfcBuilder::setTableEnd(PfcTableEnd end) {
+    tableEnd_ = end;
+    return *this;
+}
+
+PfcBuilder& PfcBuilder::setBytesAfterTable(std::string bytes) {
+    afterTable_ = std::move(bytes);
+    return *this;
+}
+
+PfcBuilder& PfcBuilder::withoutFolderBits() {
+    folderBits_ = false;
+    // The root was made with the builder; its header is the first thing among the records.
+    Bytes header;
+    putCommonHeader(header, kFolderType, 0);
+    std::copy(header.begin(), header.end(), records_.begin());
     return *this;
 }
 
@@ -137,6 +165,7 @@ PfcRef PfcBuilder::placeRecord(PfcRef ref, PfcRef parent, const Bytes& record) {
 void PfcBuilder::link(PfcRef parent, PfcRef child) {
     if (parent >= entries_.size() || entries_[parent] == 0) throw std::logic_error("no such parent record");
     const auto at = [&](PfcRef ref, std::size_t field) { return entries_[ref] - kRecordsStart + field; };
+    pfc::setReference(records_, at(child, kParentAt), parent);
     const PfcRef last = lastChild_[parent];
     if (last == 0) {
         pfc::setReference(records_, at(parent, kFirstChildAt), child);
@@ -148,17 +177,12 @@ void PfcBuilder::link(PfcRef parent, PfcRef child) {
 }
 
 PfcRef PfcBuilder::addFolder(PfcRef parent, const std::string& name, std::uint8_t type) {
-    Bytes r;
-    putCommonHeader(r, type, 0);
-    putRecordBody(r, name);
-    return placeRecord(nextEntry(), parent, r);
+    return placeRecord(nextEntry(), parent, folderRecord(name, type, false));
 }
 
 PfcRef PfcBuilder::addFlashMailFolder(PfcRef parent, PfcFlashMail which, const std::string& name) {
-    Bytes r;
-    putCommonHeader(r, kFolderType, 0);
-    putRecordBody(r, name);
-    return placeRecord(which == PfcFlashMail::Incoming ? 7 : 8, parent, r);
+    return placeRecord(which == PfcFlashMail::Incoming ? 7 : 8, parent,
+                       folderRecord(name, kFolderType, true));
 }
 
 PfcRef PfcBuilder::addMail(PfcRef folder, const PfcMail& mail) {
@@ -194,28 +218,42 @@ std::uint32_t PfcBuilder::indexTableOffset() const {
     return kRecordsStart + static_cast<std::uint32_t>(records_.size());
 }
 
+std::uint64_t PfcBuilder::tableEnd() const {
+    const std::size_t closing = tableEnd_ == PfcTableEnd::ClosingEntry ? 1 : 0;
+    return indexTableOffset() + kIndexBlockHeader + 4 * (entries_.size() + closing);
+}
+
 std::string PfcBuilder::build() const {
     const std::uint32_t table = indexTableOffset();
     if (table >= (1u << 24)) throw std::length_error("the records run past what 24-bit offsets address");
     Bytes header;
-    putZeros(header, 16);
+    putBytes(header, pfc::kPfcMagic);
+    putZeros(header, 16 - header.size());
     putReference(header, table);  // 16: P
     putZeros(header, kStampOffset - header.size());
     putFixedText(header, stamp_, kTextWidth);  // 4158: file stamp
     putZeros(header, kRecordsStart - header.size());
 
-    // The table: 12 bytes no reader looks at, entry 0 (unused), entries 1 on, the closing entry.
+    // The index block: its 12-byte header, entry 0 (unused), entries 1 on, the closing entry.
     Bytes index;
-    putZeros(index, 12);
+    if (tableEnd_ == PfcTableEnd::StoredLength) {
+        // The length counts the entry count and the entries; the count is entries 0 to last.
+        putBytes(index, {"RS\x01\x00", 4});
+        pfc::putU32(index, static_cast<std::uint32_t>(4 * (entries_.size() + 1)));
+        pfc::putU32(index, static_cast<std::uint32_t>(entries_.size()));
+    } else {
+        putZeros(index, kIndexBlockHeader);
+    }
     putReference(index, 0);
     for (std::size_t ref = 1; ref < entries_.size(); ++ref) putReference(index, entries_[ref]);
-    if (closingEntry_) putReference(index, kClosingTarget);
+    if (tableEnd_ == PfcTableEnd::ClosingEntry) putReference(index, kClosingTarget);
 
     std::string out;
-    out.reserve(header.size() + records_.size() + index.size());
+    out.reserve(header.size() + records_.size() + index.size() + afterTable_.size());
     out.append(header.begin(), header.end());
     out.append(records_.begin(), records_.end());
     out.append(index.begin(), index.end());
+    out += afterTable_;
     return out;
 }
 

@@ -4,10 +4,14 @@
 // type and status with their content records (header fields, text blocks, attachment
 // descriptors, the body and trailer flags), free index entries and a file stamp.
 //
-// Layout of a built file: the 4,240-byte file header (P at 16, the stamp at 4158), then the
-// records in the order they were added, then the index table. Records point at each other by
-// entry number, so a record's bytes never depend on where the table ends up; building is one
-// pass over the records and linear in the size of the file.
+// Layout of a built file: the 4,240-byte file header (the magic "AOLVM100", P at 16, the stamp
+// at 4158), then the records in the order they were added, then the index table. Records point
+// at each other by entry number, so a record's bytes never depend on where the table ends up;
+// building is one pass over the records and linear in the size of the file.
+//
+// By default the bytes the program steps over are what the AOL client writes: the magic, the
+// index block's signature "RS" 01 00 with its length and entry count, the folder bit in every
+// folder record and each record's parent reference.
 
 #include <cstdint>
 #include <filesystem>
@@ -44,6 +48,13 @@ struct PfcMail {
 
 enum class PfcFlashMail { Incoming, Outgoing };
 
+// How the end of the index table can be told.
+enum class PfcTableEnd {
+    StoredLength,  // the index block carries its length and entry count, as the client writes it
+    ClosingEntry,  // no stored length; a last entry that points at no record ends the scan
+    EndOfFile,     // no stored length; the table runs to the end of the file
+};
+
 class PfcBuilder {
 public:
     static constexpr PfcRef kRoot = 1;
@@ -61,9 +72,12 @@ public:
     explicit PfcBuilder(const std::string& rootName = "Personal Filing Cabinet");
 
     PfcBuilder& setFileStamp(std::string stamp);
-    // The table runs to the end of the file, with no closing entry (by default a closing
-    // entry that points at no record ends it).
-    PfcBuilder& endTableAtEndOfFile();
+    PfcBuilder& setTableEnd(PfcTableEnd end);
+    // Bytes written after the index table (a client leaves room there, or puts other data).
+    PfcBuilder& setBytesAfterTable(std::string bytes);
+    // Folder records without the folder bit, with the header bytes of a mail item: the records
+    // of writers that tell folders by their type alone.
+    PfcBuilder& withoutFolderBits();
 
     // A folder linked at the end of parent's chain (parent may be any folder or item).
     PfcRef addFolder(PfcRef parent, const std::string& name, std::uint8_t type = kFolderType);
@@ -88,6 +102,9 @@ public:
     }
     // Entry numbers in use, the closing entry not counted.
     std::uint32_t lastEntry() const { return static_cast<std::uint32_t>(entries_.size() - 1); }
+    // The offset just past the table's last entry (the closing entry included), where the
+    // bytes after the table start.
+    std::uint64_t tableEnd() const;
 
     std::string build() const;
     void write(const std::filesystem::path& path) const;
@@ -97,9 +114,12 @@ private:
     void makeRoom(PfcRef ref);
     PfcRef placeRecord(PfcRef ref, PfcRef parent, const std::vector<std::uint8_t>& record);
     void link(PfcRef parent, PfcRef child);
+    std::vector<std::uint8_t> folderRecord(const std::string& name, std::uint8_t type, bool system) const;
 
     std::string stamp_;
-    bool closingEntry_ = true;
+    PfcTableEnd tableEnd_ = PfcTableEnd::StoredLength;
+    std::string afterTable_;
+    bool folderBits_ = true;
     std::vector<std::uint8_t> records_;   // every record, from kRecordsStart on
     std::vector<std::uint32_t> entries_;  // record offset by entry number; 0 = free
     std::vector<PfcRef> lastChild_;       // by entry number

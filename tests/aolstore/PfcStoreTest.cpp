@@ -32,7 +32,7 @@ TEST_F(PfcStoreTest, LoadIndexFindsTheStoreWhateverTheCaseAndFillsCaptionAndStam
     EXPECT_EQ(form.Label25.caption(), " Personal Filing Cabinet");
     EXPECT_EQ(form.Text5.text(), "AOL 3.0 stamp");
     EXPECT_EQ(host.doEventsCount, 1);
-    EXPECT_EQ(pfc.index().recordedCount(), 17u);
+    EXPECT_EQ(pfc.index().recordedCount(), 16u);  // entries 2 to 17, as the table's length says
     EXPECT_EQ(pfc.positionOf(store.mail), key(store.mail));
     EXPECT_EQ(pfc.positionOf(1), std::nullopt);
 }

@@ -143,7 +143,7 @@ TEST(FolderTree, DamagedChainsEndTheWalkThereAndAreReported) {
 
 TEST(FolderTree, RecordCutShortByTheEndOfTheFileEndsItsChain) {
     PfcBuilder b;
-    b.endTableAtEndOfFile();
+    b.setTableEnd(samples::PfcTableEnd::EndOfFile);
     b.addFolder(PfcBuilder::kRoot, "A");
     b.addFolder(PfcBuilder::kRoot, "B");
     std::string file = b.build();

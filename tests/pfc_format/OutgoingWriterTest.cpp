@@ -285,6 +285,28 @@ TEST_F(OutgoingWriter, RefusesWhatTheFormatCannotHoldAndWritesNothing) {
     }
 }
 
+// The client's readers look for entries only inside the table's stored length, and a client may
+// put other data behind it: zero bytes there are no room for a message.
+TEST_F(OutgoingWriter, NeverClaimsEntriesBeyondTheTablesStoredLength) {
+    PfcBuilder full = storeWithFreeEntries(0);
+    full.setBytesAfterTable(std::string(64, '\0'));
+    load(full.build());
+    try {
+        append(message("a", "b"));
+        ADD_FAILURE() << "written";
+    } catch (const PfcError& e) {
+        EXPECT_EQ(e.fault(), PfcFault::NoFreeEntry);
+    }
+    EXPECT_TRUE(after() == before) << "the file changed";
+
+    // A table without a stored length reads on into the zero bytes, as it always has.
+    PfcBuilder unbounded = storeWithFreeEntries(0);
+    unbounded.setTableEnd(samples::PfcTableEnd::EndOfFile);
+    unbounded.setBytesAfterTable(std::string(64, '\0'));
+    load(unbounded.build());
+    EXPECT_EQ(append(message("a", "b")).summaryRef, 9u);
+}
+
 TEST_F(OutgoingWriter, RefusesToGrowTheFilePastTwentyFourBits) {
     PfcBuilder b = storeWithFreeEntries(2);
     const PfcRef mail = 2;

@@ -19,6 +19,7 @@ void putEntry(std::string& file, std::uint64_t at, std::uint32_t value) {
 
 TEST(PfcIndex, ScanRecordsEveryEntryFromTwoAndTheClosingOne) {
     auto s = standardStore();
+    s.builder.setTableEnd(samples::PfcTableEnd::ClosingEntry);
     const std::string file = s.builder.build();
     const PfcIndex index = PfcIndex::scan(bytesOf(file));
     // Entries 2..17 and the closing entry 18, which points at no record but is recorded.
@@ -39,7 +40,7 @@ TEST(PfcIndex, ScanRecordsEveryEntryFromTwoAndTheClosingOne) {
 
 TEST(PfcIndex, ReferencesOutsideTheTableResolveToNothing) {
     const PfcIndex index = PfcIndex::scan(bytesOf(standardStore().builder.build()));
-    for (const std::uint32_t ref : {0u, 1u, 19u, 0xFFFFFFu}) {
+    for (const std::uint32_t ref : {0u, 1u, 18u, 0xFFFFFFu}) {
         EXPECT_EQ(index.positionOf(ref), std::nullopt) << ref;
         EXPECT_EQ(index.recordOffset(ref), std::nullopt) << ref;
     }
@@ -47,7 +48,7 @@ TEST(PfcIndex, ReferencesOutsideTheTableResolveToNothing) {
 
 TEST(PfcIndex, ScanRunsToTheEndOfFileWhenNoEntryEndsIt) {
     PfcBuilder b;
-    b.endTableAtEndOfFile();
+    b.setTableEnd(samples::PfcTableEnd::EndOfFile);
     const PfcRef f = b.addFolder(PfcBuilder::kRoot, "Mail");
     b.addMail(f, "a", "b", "s", "x");
     const PfcIndex index = PfcIndex::scan(bytesOf(b.build()));
@@ -55,8 +56,33 @@ TEST(PfcIndex, ScanRunsToTheEndOfFileWhenNoEntryEndsIt) {
     EXPECT_EQ(index.slot(2), b.keyOf(4));
 }
 
+// A client leaves zero bytes (or data of its own) after the table; only its stored length tells
+// where the table ends. Without one, zero bytes read as free entries.
+TEST(PfcIndex, StoredLengthEndsTheTableWhateverFollowsIt) {
+    for (const auto end : {samples::PfcTableEnd::StoredLength, samples::PfcTableEnd::EndOfFile}) {
+        const bool stored = end == samples::PfcTableEnd::StoredLength;
+        SCOPED_TRACE(stored ? "stored length" : "no stored length");
+        PfcBuilder b;
+        b.setTableEnd(end);
+        b.addFolder(PfcBuilder::kRoot, "A");
+        b.addFreeEntries(1);
+        b.setBytesAfterTable(std::string(64, '\0'));
+        const PfcIndex index = PfcIndex::scan(bytesOf(b.build()));
+        EXPECT_EQ(index.recordedCount(), stored ? 2u : 18u);
+        EXPECT_EQ(index.findFree(0), 1u);
+        EXPECT_EQ(index.findFree(2), stored ? std::nullopt : std::optional<std::size_t>(2));
+    }
+    // A length that runs past the end of the file ends nothing: the file's end does.
+    PfcBuilder b;
+    b.addFolder(PfcBuilder::kRoot, "A");
+    std::string file = b.build();
+    putEntry(file, b.indexTableOffset() + 4, 0xFFFF);
+    EXPECT_EQ(PfcIndex::scan(bytesOf(file)).recordedCount(), 1u);
+}
+
 TEST(PfcIndex, FreeEntryInTheMiddleDoesNotEndTheScan) {
     PfcBuilder b;
+    b.setTableEnd(samples::PfcTableEnd::ClosingEntry);
     b.addFolder(PfcBuilder::kRoot, "A");
     b.addFreeEntries(2);
     b.addFolder(PfcBuilder::kRoot, "B");
@@ -90,7 +116,7 @@ TEST(PfcIndex, EntryPointingPastTheEndEndsTheScan) {
 
 TEST(PfcIndex, TableCutInTheMiddleOfAnEntryStopsBeforeIt) {
     PfcBuilder b;
-    b.endTableAtEndOfFile();
+    b.setTableEnd(samples::PfcTableEnd::EndOfFile);
     b.addFolder(PfcBuilder::kRoot, "A");
     b.addFolder(PfcBuilder::kRoot, "B");
     const std::string file = b.build();

@@ -34,7 +34,7 @@ Bytes outgoingSummaryRecord(std::string_view monthDay, const OutgoingMessage& m,
     std::string subject = m.subject.substr(0, kListingSubjectWidth);
     subject.resize(kListingSubjectWidth, '\0');
     putBytes(r, subject);
-    putRecordTail(r);
+    putRecordTail(r, kOutgoingFlashMailEntry);
     setReference(r, kContentRefOffset, contentRef);
     setReference(r, kPreviousSiblingOffset, previousRef);
     return r;

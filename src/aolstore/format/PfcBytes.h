@@ -54,6 +54,10 @@ public:
         return data_[offset] | (std::uint32_t{data_[offset + 1]} << 8) |
                (std::uint32_t{data_[offset + 2]} << 16);
     }
+    std::uint32_t u32(std::uint64_t offset, const char* what) const {
+        need(offset, 4, what);
+        return u24(offset, what) | (std::uint32_t{data_[offset + 3]} << 24);
+    }
     std::span<const std::uint8_t> bytes(std::uint64_t offset, std::uint64_t count, const char* what) const {
         need(offset, count, what);
         return data_.subspan(offset, count);

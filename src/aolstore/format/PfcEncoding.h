@@ -20,6 +20,10 @@ inline void putU24(Bytes& out, std::uint32_t v) {
     putU16(out, v);
     out.push_back(static_cast<std::uint8_t>(v >> 16));
 }
+inline void putU32(Bytes& out, std::uint32_t v) {
+    putU16(out, v & 0xFFFF);
+    putU16(out, v >> 16);
+}
 inline void putLength(Bytes& out, std::uint32_t v) {
     putU16(out, v);
     putU16(out, 0);
@@ -51,8 +55,7 @@ inline void putShortField(Bytes& out, std::uint16_t tag, std::uint8_t type, std:
 inline void putLongField(Bytes& out, std::uint16_t tag, std::uint32_t value) {
     putU16(out, tag);
     putU8(out, 4);
-    putU16(out, value & 0xFFFF);
-    putU16(out, value >> 16);
+    putU32(out, value);
 }
 // Type 5 (text) or 7 (data): a 4-byte length and the bytes.
 inline void putDataField(Bytes& out, std::uint16_t tag, std::uint8_t type, std::string_view value) {

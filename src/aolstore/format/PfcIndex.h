@@ -27,9 +27,11 @@ struct RecordLinks {
 
 class PfcIndex {
 public:
-    // Reads entries from number 2 upward. The table has no stored length: the scan stops at the
-    // end of the file, or right after the first non-free entry whose target does not start with
-    // the record signature (that entry is still recorded).
+    // Reads entries from number 2 upward. The scan stops at the end of the file, at the end of
+    // the table when its block carries a length (as the client writes it), or right after the
+    // first non-free entry whose target does not start with the record signature (that entry
+    // is still recorded). Only the scanned entries are ever claimed for new records, so a
+    // writer never puts an entry where a client's reader does not look.
     static PfcIndex scan(const PfcBytes& file);
 
     std::size_t recordedCount() const { return slots_.size(); }

@@ -6,7 +6,8 @@
 
 namespace qb::pfc {
 
-// File header.
+// File header: every PFC file starts with this magic.
+inline constexpr std::string_view kPfcMagic{"AOLVM100"};
 inline constexpr std::uint64_t kIndexTableField = 16;  // 24-bit offset P of the index table
 inline constexpr std::uint64_t kFileStampOffset = 4158;
 inline constexpr std::size_t kFileStampWidth = 80;
@@ -17,6 +18,12 @@ inline constexpr std::uint32_t kRootEntry = 1;
 inline constexpr std::uint32_t kIncomingFlashMailEntry = 7;
 inline constexpr std::uint32_t kOutgoingFlashMailEntry = 8;
 inline constexpr std::uint32_t kFirstScannedEntry = 2;  // the loaded index starts here: slot 0
+// The client's index block starts with "RS" 01 00 and the length of what follows the length
+// field: the entry count and the entries. Entry n lies inside the table when it ends by
+// P + 8 + length.
+inline constexpr std::string_view kIndexBlockSignature{"RS\x01\x00", 4};
+inline constexpr std::uint64_t kIndexLengthOffset = 4;
+inline constexpr std::uint64_t kIndexLengthBase = 8;
 
 inline constexpr std::uint64_t entryOffset(std::uint32_t indexTable, std::uint32_t entry) {
     return std::uint64_t{indexTable} + kIndexEntryBase + 4ull * entry;
@@ -27,12 +34,18 @@ inline constexpr std::string_view kRecordSignature{"RS\0", 3};
 
 // Folder and summary records.
 inline constexpr std::uint64_t kTypeOffset = 8;
+// A 16-bit word of flags: the client marks a folder by its lowest bit, a folder that cannot be
+// deleted (the root, the FlashMail folders) by bit 8.
+inline constexpr std::uint64_t kFlagsOffset = 10;
+inline constexpr std::uint16_t kFolderBit = 0x0001;
+inline constexpr std::uint16_t kSystemFolderBit = 0x0100;
 inline constexpr std::uint64_t kStatusOffset = 14;
 inline constexpr std::uint64_t kTextOffset = 26;
 inline constexpr std::size_t kTextWidth = 80;
 inline constexpr std::uint64_t kContentRefOffset = 114;
 inline constexpr std::uint64_t kNextSiblingOffset = 118;
 inline constexpr std::uint64_t kPreviousSiblingOffset = 122;
+inline constexpr std::uint64_t kParentOffset = 126;
 inline constexpr std::uint64_t kFirstChildOffset = 130;
 inline constexpr std::size_t kSummaryRecordSize = 134;
 

@@ -14,15 +14,23 @@ void putCommonHeader(Bytes& out, std::uint8_t type, std::uint8_t status) {
     putZeros(out, 8);
 }
 
-void putRecordTail(Bytes& out) {
+void putFolderHeader(Bytes& out, std::uint8_t type, bool systemFolder) {
+    putBytes(out, {"RS\0\0", 4});
+    putLength(out, kSummaryRecordSize - 8);
+    putU8(out, type);
+    putU8(out, 0);
+    putU16(out, kFolderBit | (systemFolder ? kSystemFolderBit : 0));
+    putZeros(out, kTextOffset - 12);
+}
+
+void putRecordTail(Bytes& out, std::uint32_t parentRef) {
     putBytes(out, "\x07\x16");
     putZeros(out, 6);
-    putReference(out, 0);  // 114 content
-    putReference(out, 0);  // 118 next sibling
-    putReference(out, 0);  // 122 previous sibling
-    putU8(out, 8);         // 126
-    putZeros(out, 3);
-    putReference(out, 0);  // 130 first child
+    putReference(out, 0);          // 114 content
+    putReference(out, 0);          // 118 next sibling
+    putReference(out, 0);          // 122 previous sibling
+    putReference(out, parentRef);  // 126 parent
+    putReference(out, 0);          // 130 first child
 }
 
 std::size_t putHeaderBlock(Bytes& out, const HeaderFieldValues& v) {

@@ -10,13 +10,18 @@
 namespace qb::pfc {
 
 // Signature, record length 126 (a 134-byte record), type, five constant bytes, status, and the
-// ten constant bytes that follow it.
+// ten constant bytes that follow it: the header of a mail item.
 void putCommonHeader(Bytes& out, std::uint8_t type, std::uint8_t status);
 
+// The header of a folder record as the client writes it: the folder bit in the flags word at
+// offset 10 (and the system folder bit for the folders that cannot be deleted), every other
+// byte up to the text 0.
+void putFolderHeader(Bytes& out, std::uint8_t type, bool systemFolder);
+
 // The 28 bytes after the 80-byte text area (offsets 106 to 133): two constant bytes, the
-// content, next-sibling and previous-sibling reference slots, the constant byte at 126 and the
-// first-child slot, every reference 0 until the record is linked.
-void putRecordTail(Bytes& out);
+// content, next-sibling and previous-sibling reference slots, the parent slot at 126 and the
+// first-child slot. The references other than the parent are 0 until the record is linked.
+void putRecordTail(Bytes& out, std::uint32_t parentRef);
 
 struct HeaderFieldValues {
     std::string_view date;                          // tag 5, "mm/dd/yy"
