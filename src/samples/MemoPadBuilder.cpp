@@ -9,6 +9,11 @@ namespace qb::samples {
 
 namespace {
 
+void appendU16(std::string& out, std::uint16_t value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8);
+}
+
 void appendU32(std::string& out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
@@ -72,9 +77,9 @@ MemoPadBuilt MemoPadBuilder::buildWithOffsets() const {
     for (const auto& memo : memos_) size += 51 + memo.text.size();
     out.reserve(size + trailer_.size());
 
-    // Leading bytes, not parsed by the program: a version word, then the stored path as a
-    // counted string. The program only finds where the path text ends.
-    appendU32(out, 0x00010000);
+    // Leading bytes, not parsed by the program: the Palm Desktop's version tag 00 01 50 4D,
+    // then the stored path as a counted string. The program only finds where the path text ends.
+    out += std::string_view("\x00\x01\x50\x4D", 4);
     out += pilot::encodeCountedString(storedPath_);
     built.pathEnd = out.size();
 
@@ -92,17 +97,16 @@ MemoPadBuilt MemoPadBuilder::buildWithOffsets() const {
         appendShortString(out, categories_[k].first);
         appendShortString(out, categories_[k].second);
     }
-    // 34 bytes that the program steps over: the schema of the records (a resource id, the
-    // fields per record, the record id position, ...) as words, then a short word.
+    // 34 bytes that the program steps over: the schema of the records. Five words (a resource
+    // id, the fields per record, and the positions of the record id, the status and the
+    // placement among them), then the field count and each field's type code as short words.
     appendU32(out, 0x36);  // resource id
     appendU32(out, 6);     // fields per record
     appendU32(out, 0);     // position of the record id
     appendU32(out, 1);     // position of the status
     appendU32(out, 2);     // position of the placement
-    appendU32(out, 6);     // field types that follow
-    appendU32(out, 0x00010001);
-    appendU32(out, 0x00050001);
-    out += std::string("\x06\x00", 2);
+    appendU16(out, 6);
+    for (const std::uint16_t type : {1, 1, 1, 5, 6, 1}) appendU16(out, type);
     built.countOffset = out.size();
     appendU32(out, fieldCount_.value_or(static_cast<std::uint32_t>(memos_.size() * 6)));
 
