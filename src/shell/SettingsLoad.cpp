@@ -26,6 +26,13 @@ constexpr std::size_t kSignatureCapacity = 1000;
 
 }  // namespace
 
+bool isWindowsStyleDirectory(std::string_view directory) {
+    const bool driveLetter =
+        directory.size() >= 2 && directory[1] == ':' &&
+        ((directory[0] >= 'A' && directory[0] <= 'Z') || (directory[0] >= 'a' && directory[0] <= 'z'));
+    return driveLetter || directory.find('\\') != std::string_view::npos;
+}
+
 bool loadUnreadSet(const Settings& settings) {
     return parseNumber(settings.readSetting("Options", "Load Unread", "0")) != 0;
 }

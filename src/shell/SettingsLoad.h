@@ -2,10 +2,16 @@
 // The settings file into the settings state and the main window, and the Setup dialog back
 // into the file.
 
+#include <string_view>
+
 namespace qb {
 
 struct Hub;
 class Settings;
+
+// True for a directory as the Windows program stores it (C:\AOL30\, \\server\share\,
+// anything with a backslash): copied settings that name no directory here.
+bool isWindowsStyleDirectory(std::string_view directory);
 
 // Options/Load Unread: put the current folder's unread messages on the transfer list at
 // start-up.

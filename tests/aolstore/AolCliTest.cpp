@@ -5,6 +5,7 @@
 #include "AolFixture.h"
 #include "aolstore/format/MessageKey.h"
 #include "app/cli/Command.h"
+#include "platform/BinaryFile.h"
 
 namespace qb {
 namespace {
@@ -18,6 +19,15 @@ protected:
         out.str({});
         err.str({});
         return cli::runCli(args, out, err);
+    }
+    // Every failure is one line on standard error that names the file or the setting and
+    // says what is wrong with it; nothing goes to standard output.
+    void expectFailure(const std::vector<std::string>& args, const std::string& part) {
+        EXPECT_EQ(run(args), 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str().rfind("quillbay-cli: ", 0), 0u) << err.str();
+        EXPECT_NE(err.str().find(part), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
     }
     std::ostringstream out, err;
 };
@@ -58,35 +68,53 @@ TEST_F(AolCliTest, ShowPrintsTheRenderedTextAndWritesOnlyWithMark) {
     EXPECT_EQ(storeBytes()[store.builder.offsetOf(store.hi) + 14], '&');
 }
 
-// A key inside the file shows whatever the renderer makes of the record there; a key that
-// names no byte of the file is a failure; a KEY that is no number is a usage error.
-TEST_F(AolCliTest, ShowExitsByWhereTheKeyLies) {
+// A key must name a mail item; anything else says what the key names instead.
+TEST_F(AolCliTest, ShowFailsForKeysThatNameNoMessage) {
     const auto length = static_cast<std::uint32_t>(storeBytes().size());
+    const std::string inStore = " of the mail store " + storePath.string();
     struct Case {
         std::string key;
         int status;
-        std::string out;
-        std::string err;
+        std::string errorPart;
     };
     const Case cases[] = {
-        {keyText(key(store.mail)), 0, "Unable to read this object", ""},  // a folder
-        {"  " + keyText(key(store.hi)), 0, "Hi\r\nFrom: Alice", ""},
-        {keyText(length), 0, "Unable to read this object", ""},  // the last byte
-        {keyText(length + 1), 1, "", "key " + keyText(length + 1) + " names no record"},
-        {"0", 1, "", "key 0 names no record"},
-        {"99999999999999999999999", 1, "", "names no record"},
-        {"12ab", 2, "", "KEY must be a message key"},
-        {"-5", 2, "", "KEY must be a message key"},
-        {"", 2, "", "KEY must be a message key"},
+        {"  " + keyText(key(store.hi)), 0, ""},
+        {keyText(key(store.mail)), 1,
+         "key " + keyText(key(store.mail)) + " is the folder \"Mail\"" + inStore},
+        {keyText(key(store.hi) + 1), 1, "no record starts at key " + keyText(key(store.hi) + 1) + inStore},
+        {keyText(length), 1, "no record starts at key " + keyText(length)},
+        {keyText(length + 1), 1,
+         "key " + keyText(length + 1) + " lies outside the mail store " + storePath.string() + " (" +
+             std::to_string(length) + " bytes)"},
+        {"0", 1, "key 0 lies outside"},
+        {"99999999999999999999999", 1, "lies outside"},
+        {"12ab", 2, "KEY must be a message key"},
+        {"-5", 2, "KEY must be a message key"},
+        {"", 2, "KEY must be a message key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(run({"show", c.key}), c.status);
-        EXPECT_EQ(out.str().substr(0, c.out.size()), c.out);
-        EXPECT_EQ(out.str().empty(), c.out.empty());
-        EXPECT_NE(err.str().find(c.err), std::string::npos) << err.str();
-        EXPECT_EQ(err.str().empty(), c.err.empty()) << err.str();
+        EXPECT_EQ(out.str().empty(), c.status != 0);
+        EXPECT_NE(err.str().find(c.errorPart), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().empty(), c.errorPart.empty()) << err.str();
     }
+    const std::string good = storeBytes();
+    std::string bytes = good;
+    bytes[store.builder.offsetOf(store.hi) + 14] = 'x';
+    writeStore(bytes);
+    expectFailure(
+        {"show", keyText(key(store.hi))},
+        "key " + keyText(key(store.hi)) + " is an item whose status code 120 marks no readable mail");
+    // The content reference leads nowhere: nothing rendered, the damage named.
+    bytes = good;
+    const std::uint32_t contentRef = store.builder.offsetOf(store.hi) + 114;
+    bytes[contentRef] = bytes[contentRef + 1] = bytes[contentRef + 2] = 0;
+    writeStore(bytes);
+    expectFailure({"show", keyText(key(store.hi)), "--mark"},
+                  "the mail store " + storePath.string() + " is damaged at offset " +
+                      std::to_string(contentRef) + ": the content reference names no record");
+    EXPECT_EQ(storeBytes(), bytes);
 }
 
 TEST_F(AolCliTest, WrongCommandLinesAreUsageErrors) {
@@ -100,12 +128,102 @@ TEST_F(AolCliTest, WrongCommandLinesAreUsageErrors) {
     }
 }
 
-TEST_F(AolCliTest, FailuresTheProgramReportsExitWithOne) {
-    EXPECT_EQ(run({"messages", "6"}), 1);
-    EXPECT_NE(err.str().find("there is no folder 6"), std::string::npos);
-    std::filesystem::remove(storePath);
+TEST_F(AolCliTest, SettingsThatNameNoMailStoreSayWhichKeyToChange) {
+    const std::string ini = settings.file().string();
+    struct Case {
+        const char* key;
+        std::string value;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {"AOL", "", "the AOL directory is not set ([Files] AOL= in " + ini + " is empty)"},
+        {"AOL", "C:\\AOL30\\",
+         "[Files] AOL= in " + ini +
+             " holds the Windows directory C:\\AOL30\\; set it to the directory here "
+             "that holds organize/"},
+        {"AOL", (dir / "nowhere/").string(),
+         "the AOL directory " + (dir / "nowhere/").string() + " does not exist"},
+        {"AOL", dir.path().string() + "/", "holds no organize/ folder"},
+        {"User Name", "",
+         "no AOL user is set ([Files] User Name= in " + ini + " is empty); screen names in " +
+             (aolDir / "Organize/").string() + ": screenname"},
+        {"User Name", "nobody",
+         "no mail store of AOL user \"nobody\" in " + (aolDir / "Organize/").string() +
+             " (screen names there: screenname; [Files] User Name= in " + ini + ")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        settings.writeSetting("Files", "AOL", hub.state.AolDir);
+        settings.writeSetting("Files", "User Name", hub.state.AolUser);
+        settings.writeSetting("Files", c.key, c.value);
+        expectFailure({"folders"}, c.errorPart);
+    }
+}
+
+TEST_F(AolCliTest, DamagedMailStoresAreFailuresThatSayWhere) {
+    const std::string good = store.builder.build();
+    const std::uint64_t rootEntry = store.builder.entryOffset(samples::PfcBuilder::kRoot);
+    std::string rootAstray = good;
+    rootAstray[rootEntry] = 16, rootAstray[rootEntry + 1] = 0, rootAstray[rootEntry + 2] = 0;
+    const std::string name = "the mail store " + storePath.string();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {"empty", "", name + " is empty (0 bytes)"},
+        {"cut in the header", good.substr(0, 10),
+         name + " is damaged at offset 16: the index table offset (3 bytes) lies beyond the end of the file "
+                "(length 10)"},
+        {"cut before the index table", good.substr(0, 100),
+         name + " is damaged at offset " + std::to_string(rootEntry) +
+             ": the root folder's index entry (3 bytes) lies beyond the end of the file (length 100)"},
+        {"root entry astray", rootAstray,
+         name + " is damaged at offset " + std::to_string(rootEntry) +
+             ": the root folder's index entry points to offset 16, where no record starts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeStore(c.bytes);
+        for (const char* command : {"folders", "messages"}) {
+            std::vector<std::string> args{command};
+            if (args[0] == "messages") args.push_back("0");
+            expectFailure(args, c.errorPart);
+        }
+    }
+}
+
+// A chain that breaks off lists what lay before the break, and the command still fails.
+TEST_F(AolCliTest, AFolderChainThatLoopsListsWhatCameBeforeAndFails) {
+    std::string bytes = store.builder.build();
+    // "Empty" leads back to "Mail", the first folder of the top chain.
+    const std::uint32_t nextOfEmpty = store.builder.offsetOf(store.empty) + 118;
+    bytes[nextOfEmpty] = static_cast<char>(store.mail);
+    writeStore(bytes);
     EXPECT_EQ(run({"folders"}), 1);
-    EXPECT_NE(err.str().find("no mail store of AOL user \"screenname\""), std::string::npos);
+    EXPECT_EQ(out.str().rfind("0\t1\tMail\t", 0), 0u) << out.str();
+    EXPECT_NE(err.str().find("quillbay-cli: the mail store " + storePath.string() + " is damaged at offset "),
+              std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("(the folders before it are listed)\n"), std::string::npos) << err.str();
+}
+
+TEST_F(AolCliTest, MarkingWhileAnotherProgramHoldsTheStoreIsRefused) {
+    const std::string before = storeBytes();
+    {
+        const BinaryFile held(storePath, OpenMode::ReadWrite, ShareMode::DenyWrite);
+        expectFailure({"show", keyText(key(store.hi)), "--mark"},
+                      "the mail store " + storePath.string() + " is in use by another program");
+    }
+    EXPECT_EQ(storeBytes(), before);
+    // Reading needs no lock.
+    const BinaryFile held(storePath, OpenMode::ReadWrite, ShareMode::DenyWrite);
+    EXPECT_EQ(run({"show", keyText(key(store.hi))}), 0) << err.str();
+}
+
+TEST_F(AolCliTest, MissingFoldersAreFailures) {
+    expectFailure({"messages", "6"}, "there is no folder 6 (the mail store has 6; see quillbay-cli folders)");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "PilotFixture.h"
@@ -88,17 +89,61 @@ TEST_F(PilotCliTest, FailuresAndWrongCommandLines) {
     }
 }
 
-TEST_F(PilotCliTest, MissingFilesAreReported) {
-    std::filesystem::remove(memoFile("ZoeD"));
-    EXPECT_EQ(run({"categories"}), 1);
-    EXPECT_NE(err.str().find("is missing, unreadable or not the one of Pilot user"), std::string::npos);
-    EXPECT_EQ(run({"memos"}), 1);
-    std::filesystem::remove(usersDat());
-    EXPECT_EQ(run({"users"}), 1);
-    EXPECT_NE(err.str().find("cannot read the Pilot users"), std::string::npos);
-    std::filesystem::remove(settings.file());
-    EXPECT_EQ(run({"users"}), 1);
-    EXPECT_NE(err.str().find("no settings file"), std::string::npos);
+// Each fault of the settings or the Pilot files: one line on standard error that names the
+// setting or file and the cause, nothing on standard output, exit status 1.
+TEST_F(PilotCliTest, FaultsOfTheSettingsAndFilesNameTheFileAndTheCause) {
+    const std::string users = readFile(usersDat());
+    const std::string memo = memoBytes("ZoeD");
+    const std::string ini = settings.file().string();
+    const std::string zoe = " (Pilot user \"Zo\xC3\xA9\")";
+    const auto memoOfUserA = [&] {
+        MemoPadBuilder other("UsrA");
+        other.addCategory("InBox", "In");
+        writeMemo("ZoeD", other);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {"pilot-dir empty", [&] { settings.writeSetting("Files", "Pilot", ""); },
+         "the Pilot Desktop directory is not set ([Files] Pilot= in " + ini + " is empty)"},
+        {"pilot-dir from Windows", [&] { settings.writeSetting("Files", "Pilot", "C:\\Palm\\"); },
+         "[Files] Pilot= in " + ini +
+             " holds the Windows directory C:\\Palm\\; set it to the directory here "
+             "that holds users.dat"},
+        {"users.dat missing", [&] { std::filesystem::remove(usersDat()); },
+         "the Pilot users file " + usersDat().string() + " is missing"},
+        {"users.dat empty", [&] { test::writeFile(usersDat(), ""); }, "users.dat is empty (0 bytes)"},
+        // The first entry ends at 17 + 1 + 5 + 1 + 4 = 28.
+        {"users.dat cut after one user", [&] { test::writeFile(usersDat(), users.substr(0, 28)); },
+         "users.dat is damaged: it announces 2 users, but no user marker (00 01 80) follows the entry of "
+         "\"UserA\", so only 1 can be read"},
+        {"users.dat cut in the first user", [&] { test::writeFile(usersDat(), users.substr(0, 20)); },
+         "users.dat is damaged: it ends at offset 20 inside the entry of user 1 of 2"},
+        {"memo file missing", [&] { std::filesystem::remove(memoFile("ZoeD")); },
+         "the memo file " + memoFile("ZoeD").string() + " is missing" + zoe},
+        {"memo file of another user", memoOfUserA,
+         "the memo file " + memoFile("ZoeD").string() +
+             " is not the one of Pilot user \"Zo\xC3\xA9\": it does "
+             "not name ZoeD\\memopad\\memopad.dat in its first 200 bytes"},
+        {"memo file cut in its header", [&] { test::writeFile(memoFile("ZoeD"), memo.substr(0, 120)); },
+         "the memo file of Pilot user \"Zo\xC3\xA9\" is damaged: " + memoFile("ZoeD").string() +
+             ": the field count lies past the end of the file at offset 132"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.writeSetting("Files", "Pilot", hub.state.PilotDir);
+        test::writeFile(usersDat(), users);
+        writeMemo("ZoeD", memoBook());
+        c.damage();
+        EXPECT_EQ(run({"categories"}), 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str().rfind("quillbay-cli: ", 0), 0u) << err.str();
+        EXPECT_NE(err.str().find(c.errorPart), std::string::npos) << err.str();
+        EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+    }
 }
 
 TEST_F(PilotCliTest, ReadingChangesNoFile) {

@@ -67,7 +67,15 @@ TEST(SettingsCommand, AMissingFileIsAFailureAndArgumentsAreAUsageError) {
     const CliRun missing = settingsCommand(dir / "quillbay.ini");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_NE(missing.err.find("no settings file"), std::string::npos);
+    EXPECT_EQ(missing.err,
+              "quillbay-cli: no settings file at " + (dir / "quillbay.ini").string() +
+                  "; name one with --settings FILE, or lay out a sample with quillbay-cli demo\n");
+    // A settings file that cannot be read would read as nothing set at all.
+    std::filesystem::create_directory(dir / "folder.ini");
+    const CliRun folder = settingsCommand(dir / "folder.ini");
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err,
+              "quillbay-cli: the settings file " + (dir / "folder.ini").string() + " is not a file\n");
 
     writeFile(dir / "quillbay.ini", "[Files]\r\n");
     EXPECT_EQ(settingsCommand(dir / "quillbay.ini", {"extra"}).status, 2);

@@ -1,13 +1,17 @@
 #pragma once
-// What the mail store commands of quillbay-cli share: the AOL directory and screen name from
-// the settings file, the PFC file checked as the program checks it before it fills the folder
-// tree, and its index loaded.
+// What the mail store commands of quillbay-cli share: the settings loaded as at start-up, the
+// selected AOL user's mail store checked and opened for reading, and its index scanned. The
+// commands only read through it; marking a message read opens the file for writing apart.
 
+#include <filesystem>
 #include <memory>
 
-#include "aolstore/PfcStore.h"
+#include "aolstore/format/FolderTree.h"
+#include "aolstore/format/PfcBytes.h"
+#include "aolstore/format/PfcIndex.h"
 #include "app/cli/Command.h"
 #include "app/cli/ConsoleHost.h"
+#include "platform/BinaryFile.h"
 #include "shell/settings/Settings.h"
 #include "ui/forms/Hub.h"
 
@@ -15,13 +19,14 @@ namespace qb::cli {
 
 class AolSession {
 public:
-    // Reports the failure and returns nothing when there is no settings file or no mail store
-    // at the stored place. A mail store that cannot be opened for writing draws the program's
-    // access message and ends the command (exit status 1).
+    // Throws Failure naming the file and the cause when there is no settings file, the AOL
+    // settings name no mail store, or the mail store cannot be read or is damaged.
     static std::unique_ptr<AolSession> open(const Invocation& inv);
 
-    Hub& hub() { return hub_; }
-    PfcStore& pfc() { return pfc_; }
+    const std::filesystem::path& path() const { return path_; }
+    const pfc::PfcBytes& bytes() const { return bytes_; }
+    const pfc::PfcIndex& index() const { return index_; }
+    pfc::FolderTree readFolderTree() const;
 
     explicit AolSession(const Invocation& inv);
 
@@ -29,7 +34,10 @@ private:
     Settings settings_;
     ConsoleHost host_;
     Hub hub_;
-    PfcStore pfc_;
+    std::filesystem::path path_;
+    BinaryFile file_;
+    pfc::PfcBytes bytes_{{}};
+    pfc::PfcIndex index_;
 };
 
 }  // namespace qb::cli

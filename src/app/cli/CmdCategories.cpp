@@ -10,7 +10,7 @@ namespace {
 int runCategories(Invocation& inv) {
     if (!inv.args.empty()) throw UsageError{"categories takes no arguments"};
     const auto session = PilotSession::open(inv);
-    if (!session || !session->requireMemoFile(inv)) return kExitFailure;
+    session->requireMemoFile();
     const ComboBox& categories = session->hub().form1.Combo1;
     for (std::size_t k = 0; k < categories.count(); ++k)
         inv.printLine(std::to_string(k) + "\t" + categories.item(k));

@@ -3,6 +3,7 @@
 
 #include "aolstore/format/MessageKey.h"
 #include "app/cli/AolSession.h"
+#include "app/cli/InstallationCheck.h"
 
 namespace qb::cli {
 
@@ -11,13 +12,12 @@ namespace {
 int runFolders(Invocation& inv) {
     if (!inv.args.empty()) throw UsageError{"folders takes no arguments"};
     const auto session = AolSession::open(inv);
-    if (!session) return kExitFailure;
-    const pfc::FolderTree tree = session->pfc().readFolderTree();
+    const pfc::FolderTree tree = session->readFolderTree();
     for (std::size_t i = 0; i < tree.entries.size(); ++i)
         inv.printLine(std::to_string(i) + "\t" + std::to_string(tree.entries[i].level) + "\t" +
                       tree.entries[i].name + "\t" + pfc::keyText(tree.folderTable[i]));
-    if (tree.damage) inv.error(std::string("the folder tree is damaged: ") + tree.damage->what());
-    return tree.damage ? kExitFailure : kExitOk;
+    if (tree.damage) throw Failure(mailStoreDamage(*tree.damage) + " (the folders before it are listed)");
+    return kExitOk;
 }
 
 const CommandRegistration registration{{

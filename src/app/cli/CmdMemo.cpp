@@ -14,7 +14,7 @@ int runMemo(Invocation& inv) {
     const auto key = pilot::parseMemoKey(inv.args[0]);
     if (!key) throw UsageError{"'" + inv.args[0] + "' is not a memo key such as 03-1257"};
     const auto session = PilotSession::open(inv);
-    if (!session || !session->requireMemoFile(inv)) return kExitFailure;
+    session->requireMemoFile();
     const auto memo = pilot::OpenMemoFile::open(session->hub(), OpenMode::Read);
     const auto record = memo ? memo->recordAt(key->prefixOffset, key->category) : std::nullopt;
     // A memo marked deleted waits only for the next HotSync to remove it: memos no longer lists it.

@@ -29,7 +29,7 @@ std::optional<unsigned> findCategory(const ComboBox& categories, const std::stri
 int runMemos(Invocation& inv) {
     if (inv.args.size() > 1) throw UsageError{"memos takes at most one category"};
     const auto session = PilotSession::open(inv);
-    if (!session || !session->requireMemoFile(inv)) return kExitFailure;
+    session->requireMemoFile();
     Hub& hub = session->hub();
     std::optional<unsigned> category;
     if (!inv.args.empty()) {

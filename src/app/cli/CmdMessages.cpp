@@ -2,8 +2,11 @@
 // its subfolders, as the folder view lists them.
 #include <string>
 
+#include "aolstore/format/FolderListing.h"
 #include "aolstore/format/MessageKey.h"
 #include "app/cli/AolSession.h"
+#include "app/cli/InstallationCheck.h"
+#include "platform/Cp1252.h"
 
 namespace qb::cli {
 
@@ -28,26 +31,24 @@ int runMessages(Invocation& inv) {
     }
     if (!index) throw UsageError{"messages needs a folder INDEX"};
     const auto session = AolSession::open(inv);
-    if (!session) return kExitFailure;
-    PfcStore& pfc = session->pfc();
-    const pfc::FolderTree tree = pfc.readFolderTree();
-    if (*index >= tree.entries.size()) {
-        inv.error("there is no folder " + std::to_string(*index) + " (the tree has " +
-                  std::to_string(tree.entries.size()) + ")");
-        return kExitFailure;
-    }
+    const pfc::FolderTree tree = session->readFolderTree();
+    if (*index >= tree.entries.size())
+        throw Failure("there is no folder " + std::to_string(*index) + " (the mail store has " +
+                      std::to_string(tree.entries.size()) + "; see quillbay-cli folders)");
     // The folder, then with --subfolders every following entry deeper than it.
     std::size_t end = *index + 1;
     if (subfolders)
         while (end < tree.entries.size() && tree.entries[end].level > tree.entries[*index].level) ++end;
     bool damaged = false;
     for (std::size_t i = *index; i < end; ++i) {
-        const pfc::FolderListing listing = pfc.listFolder(tree.folderTable[i]);
+        const pfc::FolderListing listing =
+            pfc::listFolderItems(session->bytes(), session->index(), tree.folderTable[i]);
         for (const pfc::ListedItem& item : listing.items)
             inv.printLine(pfc::keyText(item.key) + "\t" + std::string(1, static_cast<char>(item.status)) +
                           "\t" + item.line);
         if (listing.damage) {
-            inv.error("folder " + std::to_string(i) + " is damaged: " + listing.damage->what());
+            inv.report(mailStoreDamage(*listing.damage) + " (in folder " + std::to_string(i) + ", " +
+                       cp1252ToUtf8(tree.entries[i].name) + ")");
             damaged = true;
         }
     }

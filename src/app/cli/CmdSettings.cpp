@@ -30,7 +30,7 @@ std::string escapeLineBreaks(std::string_view text) {
 int runSettings(Invocation& inv) {
     if (!inv.args.empty()) throw UsageError{"settings takes no arguments"};
     Settings settings(inv.settingsPath);
-    if (!inv.settingsFileFound()) return kExitFailure;
+    inv.requireSettingsFile();
     ConsoleHost host(*inv.err, inv.raw);
     Hub hub(host, settings);
     loadSettings(hub);

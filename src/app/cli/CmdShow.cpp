@@ -3,8 +3,11 @@
 #include <string>
 
 #include "aolstore/format/MessageKey.h"
+#include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcLayout.h"
+#include "aolstore/format/PfcRecord.h"
 #include "app/cli/AolSession.h"
+#include "app/cli/InstallationCheck.h"
 
 namespace qb::cli {
 
@@ -22,6 +25,30 @@ std::uint64_t keyNumber(const std::string& text) {
     return value;
 }
 
+// The key of a mail item, or Failure saying what the key names instead: nothing, a folder, an
+// item that is no readable mail. The renderer's "Unable to read this object" is the viewer's
+// answer; a command says why.
+std::uint32_t requireMessageKey(const AolSession& session, std::uint64_t key) {
+    const pfc::PfcBytes& bytes = session.bytes();
+    const std::string where = " of the mail store " + session.path().string();
+    if (key == 0 || key > bytes.size() || key > pfc::kOffsetLimit)
+        throw Failure("key " + std::to_string(key) + " lies outside the mail store " +
+                      session.path().string() + " (" + std::to_string(bytes.size()) + " bytes)");
+    const auto offset = static_cast<std::uint32_t>(key - 1);
+    if (!bytes.has(offset, pfc::kSummaryRecordSize) || !bytes.startsWith(offset, pfc::kRecordSignature))
+        throw Failure("no record starts at key " + std::to_string(key) + where +
+                      " (message keys are listed by quillbay-cli messages)");
+    const std::uint8_t type = pfc::recordType(bytes, offset);
+    if (!pfc::isItemType(type))
+        throw Failure("key " + std::to_string(key) + " is the folder " +
+                      nameInQuotes(pfc::recordText(bytes, offset)) + where + ", not a message");
+    const std::uint8_t status = pfc::recordStatus(bytes, offset);
+    if (!pfc::isMailStatus(status))
+        throw Failure("key " + std::to_string(key) + " is an item whose status code " +
+                      std::to_string(status) + " marks no readable mail" + where);
+    return offset + 1;
+}
+
 int runShow(Invocation& inv) {
     bool mark = false;
     std::optional<std::string> keyArg;
@@ -36,23 +63,15 @@ int runShow(Invocation& inv) {
     if (!keyArg) throw UsageError{"show needs a message KEY"};
     const std::uint64_t key = keyNumber(*keyArg);
     const auto session = AolSession::open(inv);
-    if (!session) return kExitFailure;
-    // A key is a record's offset plus one: it must lie inside the file (and within the 24-bit
-    // offsets of the format). What the renderer makes of the record there, "Unable to read this
-    // object" included, is the message.
-    const std::uint64_t length = session->pfc().open().length();
-    if (key == 0 || key > length || key > pfc::kOffsetLimit) {
-        inv.error("key " + std::to_string(key) + " names no record: the mail store is " +
-                  std::to_string(length) + " bytes long");
-        return kExitFailure;
+    const std::uint32_t messageKey = requireMessageKey(*session, key);
+    pfc::RenderedMessage message = pfc::renderMessage(session->bytes(), session->index(), messageKey);
+    if (mark) {
+        BinaryFile file = openForWriting(session->path(), "the mail store");
+        message = pfc::renderMessage(file, session->index(), messageKey, true);
     }
-    Hub& hub = session->hub();
-    // The renderer renders the render queue's current item, marking it read with the option.
-    hub.form1.List9.addItem(pfc::keyText(static_cast<std::uint32_t>(key)));
-    hub.form1.List9.setListIndex(static_cast<int>(hub.form1.List9.count() - 1));
-    hub.state.MarkOption = mark ? 1 : 0;
-    session->pfc().renderMessage();
-    inv.print(hub.form1.Text1.text());
+    // What rendered before any damage is shown; a message that is not whole was not marked.
+    if (message.titleLine) inv.print(message.text);
+    if (message.damage) throw Failure(mailStoreDamage(*message.damage));
     return kExitOk;
 }
 

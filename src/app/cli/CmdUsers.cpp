@@ -10,7 +10,6 @@ namespace {
 int runUsers(Invocation& inv) {
     if (!inv.args.empty()) throw UsageError{"users takes no arguments"};
     const auto session = PilotSession::open(inv);
-    if (!session) return kExitFailure;
     const Form1& form = session->hub().form1;
     for (std::size_t i = 0; i < form.Combo2.count(); ++i)
         inv.printLine(std::to_string(i) + "\t" + form.Combo2.item(i) + "\t" + form.List5.item(i));

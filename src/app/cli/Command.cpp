@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/cli/InstallationCheck.h"
 #include "platform/Cp1252.h"
-#include "platform/FileError.h"
 #include "platform/Host.h"
 #include "shell/settings/Settings.h"
 
@@ -31,8 +31,10 @@ void printHelp(std::ostream& out) {
     std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->name < b->name; });
     for (const auto* c : sorted) {
         std::string line = "  " + c->usage;
-        if (line.size() < 40) line.resize(40, ' ');
-        else line += "  ";
+        if (line.size() < 40)
+            line.resize(40, ' ');
+        else
+            line += "  ";
         out << line << c->summary << "\n";
     }
     out << "\nExit status: 0 success, 1 a failure the program reports, 2 a wrong command line.\n";
@@ -41,8 +43,10 @@ void printHelp(std::ostream& out) {
 }  // namespace
 
 void Invocation::print(std::string_view cp1252Text) const {
-    if (raw) *out << cp1252Text;
-    else *out << cp1252ToUtf8(cp1252Text);
+    if (raw)
+        *out << cp1252Text;
+    else
+        *out << cp1252ToUtf8(cp1252Text);
 }
 
 void Invocation::printLine(std::string_view cp1252Text) const {
@@ -54,10 +58,25 @@ void Invocation::error(std::string_view cp1252Text) const {
     *err << "quillbay-cli: " << (raw ? std::string(cp1252Text) : cp1252ToUtf8(cp1252Text)) << '\n';
 }
 
+void Invocation::report(std::string_view text) const { *err << "quillbay-cli: " << text << '\n'; }
+
+void Invocation::requireSettingsFile() const {
+    std::error_code ec;
+    if (!std::filesystem::exists(settingsPath, ec))
+        throw Failure("no settings file at " + settingsPath.string() +
+                      "; name one with --settings FILE, or lay out a sample with quillbay-cli demo");
+    // A file that cannot be read would read as all defaults: every setting "not set".
+    openForReading(settingsPath, "the settings file");
+}
+
 bool Invocation::settingsFileFound() const {
-    if (Settings(settingsPath).exists()) return true;
-    error("no settings file at " + settingsPath.string() + " (run quillbay to set it up)");
-    return false;
+    try {
+        requireSettingsFile();
+        return true;
+    } catch (const Failure& e) {
+        report(e.what());
+        return false;
+    }
 }
 
 const std::vector<Command>& commands() { return registry(); }
@@ -125,11 +144,9 @@ int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         return kExitUsage;
     } catch (const ProgramEnd& e) {
         return e.status;
-    } catch (const FileError& e) {
-        inv.error(e.what());
-        return kExitFailure;
     } catch (const std::exception& e) {
-        inv.error(e.what());
+        // Failures, and file errors, which name the file as the file system spells it.
+        inv.report(e.what());
         return kExitFailure;
     }
 }

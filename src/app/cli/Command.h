@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +22,16 @@ struct UsageError {
     std::string message;
 };
 
+// Thrown for a failure the program reports: the text (cp1252) goes to standard error after
+// "quillbay-cli: " and the command exits with status 1. It names the file and the cause.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 struct Invocation {
-    std::vector<std::string> args;      // the command's own arguments, options included
-    std::filesystem::path settingsPath; // --settings, or the file the GUI finds
-    bool raw = false;                   // --raw: texts as the files hold them (cp1252)
+    std::vector<std::string> args;       // the command's own arguments, options included
+    std::filesystem::path settingsPath;  // --settings, or the file the GUI finds
+    bool raw = false;                    // --raw: texts as the files hold them (cp1252)
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
 
@@ -33,8 +40,12 @@ struct Invocation {
     void printLine(std::string_view cp1252Text) const;
     // Prints a message of the program's own to standard error.
     void error(std::string_view cp1252Text) const;
-    // True when the settings file exists; otherwise says so on standard error. Without one the
+    // The same for a text already fit for the terminal (a Failure's, a file name).
+    void report(std::string_view text) const;
+    // Throws Failure when the settings file is missing or cannot be read. Without one the
     // desktop program would open its Setup dialog, which a command line cannot show.
+    void requireSettingsFile() const;
+    // The same, reported on standard error: false when the command cannot go on.
     bool settingsFileFound() const;
 };
 

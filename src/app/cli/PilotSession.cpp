@@ -1,8 +1,11 @@
 #include "app/cli/PilotSession.h"
 
+#include "app/cli/InstallationCheck.h"
 #include "pilot/MemoCategories.h"
 #include "pilot/PilotFiles.h"
 #include "pilot/PilotUsers.h"
+#include "pilot/format/MemoFileLayout.h"
+#include "platform/Cp1252.h"
 #include "shell/SettingsLoad.h"
 
 namespace qb::cli {
@@ -11,39 +14,40 @@ PilotSession::PilotSession(const Invocation& inv)
     : settings_(inv.settingsPath), host_(*inv.err, inv.raw), hub_(host_, settings_) {}
 
 std::unique_ptr<PilotSession> PilotSession::open(const Invocation& inv) {
+    inv.requireSettingsFile();
     auto session = std::make_unique<PilotSession>(inv);
-    if (!inv.settingsFileFound()) return nullptr;
     Hub& hub = session->hub_;
     // The settings state as the program loads it at start-up; loading writes no file.
     loadSettings(hub);
-    if (!pilot::readUsersDat(hub)) {
-        inv.error("cannot read the Pilot users of " + pilot::usersDatPath(hub).string());
-        return nullptr;
-    }
+    requireDirectory(session->settings_, kPilotDirectory, hub.state.PilotDir);
+    requireUsableUsersDat(openForReading(pilot::usersDatPath(hub), "the Pilot users file"));
     // Combo2's click as the main window binds it.
     hub.form1.Combo2.onClick = [&hub] { pilot::selectPilotUser(hub); };
     pilot::loadPilotUsers(hub);
     return session;
 }
 
-bool PilotSession::requireMemoFile(const Invocation& inv) {
+void PilotSession::requireMemoFile() {
     const Form1& form = hub_.form1;
-    if (form.Combo2.listIndex() < 0) {
-        inv.error("no Pilot user is selected (users.dat lists none, or is cut short)");
-        return false;
-    }
+    if (form.Combo2.listIndex() < 0) throw Failure("users.dat lists no Pilot user to choose");
+    const std::string user = nameInQuotes(form.Combo2.text());
     const auto path = pilot::currentMemoFilePath(hub_);
-    if (!path) {
-        inv.error("the directory of Pilot user " + form.Combo2.text() + " is not a plain name: " +
-                  pilot::userDirectory(hub_, static_cast<std::size_t>(form.Combo2.listIndex())));
-        return false;
+    if (!path)
+        throw Failure(
+            "the directory of Pilot user " + user + " in users.dat is not a plain name: " +
+            cp1252ToUtf8(pilot::userDirectory(hub_, static_cast<std::size_t>(form.Combo2.listIndex()))));
+    const std::string directory = *pilot::currentUserDirectory(hub_);
+    const BinaryFile file = openForReading(*path, "the memo file", "Pilot user " + user);
+    const pilot::ByteView data = file.length() == 0 ? pilot::ByteView{} : file.view(0, file.length());
+    if (!pilot::findStoredPathEnd(data, directory))
+        throw Failure("the memo file " + file.path() + " is not the one of Pilot user " + user +
+                      ": it does not name " + cp1252ToUtf8(pilot::storedPathSuffix(directory)) +
+                      " in its first 200 bytes (a copy from another user's directory?)");
+    try {
+        pilot::readMemoFileLayout(data, directory, file.path());
+    } catch (const FileError& e) {
+        throw Failure("the memo file of Pilot user " + user + " is damaged: " + e.what());
     }
-    if (!pilot::currentMemoLayout(hub_)) {
-        inv.error("the memo file " + path->string() +
-                  " is missing, unreadable or not the one of Pilot user " + form.Combo2.text());
-        return false;
-    }
-    return true;
 }
 
 }  // namespace qb::cli

@@ -13,14 +13,14 @@ namespace qb::cli {
 
 class PilotSession {
 public:
-    // Reports the failure and returns nothing when there is no settings file or no users.dat
-    // can be read.
+    // Throws Failure naming the file and the cause when there is no settings file, the Pilot
+    // Desktop directory is not usable, or users.dat is missing, unreadable or damaged.
     static std::unique_ptr<PilotSession> open(const Invocation& inv);
 
     Hub& hub() { return hub_; }
-    // The current user's memo file as it is now; reports and returns false when it is missing
-    // or does not belong to the user.
-    bool requireMemoFile(const Invocation& inv);
+    // Throws Failure when the current user's memo file is missing, unreadable, damaged or
+    // not the user's own.
+    void requireMemoFile();
 
     explicit PilotSession(const Invocation& inv);
 

@@ -1,0 +1,69 @@
+#pragma once
+// What is wrong with the installation the settings name, in words a user can act on: a
+// directory that is not set, a Windows directory, a file that is missing, unreadable or
+// damaged. The desktop program goes its own quiet way with such files; a command line says
+// which file and why, and stops (Failure, exit status 1).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "aolstore/format/PfcError.h"
+#include "platform/BinaryFile.h"
+#include "platform/FileError.h"
+
+namespace qb {
+class Settings;
+struct SettingsState;
+}  // namespace qb
+
+namespace qb::cli {
+
+// A directory key of the settings file's [Files] section, and how it is named to a user.
+struct DirectorySetting {
+    const char* key;         // "AOL"
+    const char* what;        // "AOL directory"
+    const char* configName;  // "aol-dir", the name config takes
+    const char* holds;       // what the directory must hold: "organize/"
+};
+inline constexpr DirectorySetting kAolDirectory{"AOL", "AOL directory", "aol-dir", "organize/"};
+inline constexpr DirectorySetting kPilotDirectory{"Pilot", "Pilot Desktop directory", "pilot-dir",
+                                                  "users.dat"};
+
+// A name read from a file (cp1252), in quotes, for a message: the bytes of a damaged file come
+// out as \xNN rather than as line breaks and terminal controls.
+std::string nameInQuotes(std::string_view cp1252);
+
+// The words for why a file could not be opened ("is missing", "is not readable: Permission
+// denied"), to follow the file's name.
+std::string openProblem(const FileError& e);
+
+// Throws Failure when the directory the settings hold under that key is empty, a Windows
+// directory, missing or not a directory. value is the directory as loaded.
+void requireDirectory(const Settings& settings, const DirectorySetting& which, const std::string& value);
+
+// The selected AOL user's mail store, after the checks of the AOL directory, its organize/
+// folder and the screen name; throws Failure naming what is missing.
+std::filesystem::path requireMailStorePath(const Settings& settings, const SettingsState& state);
+
+// The file opened for reading, or Failure: "<what> <path> is missing (<whose>)" and the like.
+BinaryFile openForReading(const std::filesystem::path& path, std::string_view what,
+                          std::string_view whose = {});
+
+// The file opened for reading and writing, locked against other writers as the program locks
+// what it writes, or Failure: missing, not writable, or in use by another program.
+BinaryFile openForWriting(const std::filesystem::path& path, std::string_view what);
+
+// "the mail store <path> is damaged at offset N: <problem>".
+std::string mailStoreDamage(const pfc::PfcError& e);
+
+// Throws Failure when the mail store's header or index table cannot be right: a file cut
+// short, an index table outside the file, a root entry that leads to no record.
+void requireReadableMailStore(const BinaryFile& store);
+
+// Throws Failure when users.dat cannot be the Pilot Desktop's list of users: an entry cut
+// short, fewer users than the file announces, a directory that is not a plain name.
+void requireUsableUsersDat(const BinaryFile& usersDat);
+
+}  // namespace qb::cli
