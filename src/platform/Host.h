@@ -14,9 +14,13 @@ namespace qb {
 enum class MousePointer { Default, Hourglass };
 
 struct FileDialogRequest {
-    std::string title;        // "AOL Directory"
-    std::string fileName;     // initial file name, "aol.exe"
-    std::string filter;       // "*.exe|*.exe"
+    std::string title;     // "AOL Directory"
+    std::string fileName;  // initial file name, "aol.exe"
+    std::string filter;    // "*.exe|*.exe"
+    // The choice is a directory: the dialog accepts the directory itself and answers its path
+    // with a separator at the end ("/home/ann/aol/"); fileName and filter name what is
+    // expected in it. A copy of a program's directory on another system may hold no program.
+    bool chooseDirectory = false;
 };
 
 // Thrown by endProgram: unwinds to the main loop, which exits with the status.
