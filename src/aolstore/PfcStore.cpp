@@ -155,10 +155,14 @@ void PfcStore::showMessage(MessageList list) {
     restore();
 }
 
-void PfcStore::accessMessage() {
+void PfcStore::showAccessMessage() {
     hub_.host.messageBox(
         "You must close the AOL application or select another AOL user before using Quillbay.\n(\"" +
         hub_.state.AolUser + "\" is currently selected in Quillbay)");
+}
+
+void PfcStore::accessMessage() {
+    showAccessMessage();
     endProgram(hub_.host);
 }
 

@@ -69,6 +69,9 @@ public:
     void showMessage(MessageList list);
     // The message for a PFC file that cannot be opened; then the program ends.
     [[noreturn]] void accessMessage();
+    // The same message alone, for a caller that goes on (the start-up offers the Setup dialog
+    // when the store is not there at all).
+    void showAccessMessage();
     // The address the folder-check message names.
     std::string supportContact() const;
 
