@@ -28,7 +28,8 @@ public:
     // The splash, the settings file (the Setup dialog, modal, until one exists), the
     // settings state, the folder tree, the Pilot users, the HotSync check and the last
     // folder, and with Load Unread the unread messages on the transfer list. A failure on
-    // the way opens the Setup dialog and starts again.
+    // the way opens the Setup dialog and starts again after its OK; a mail store that is not
+    // there says so first. Leaving that dialog without OK ends the program (status 0).
     void startUp();
 
     // Every Pilot user's HotSync flag, then the folder stored under PFC/Last Folder and the
@@ -42,6 +43,9 @@ public:
     void closeMainWindow();
 
 private:
+    // An AOL directory is set but the selected user's mail store is no file there.
+    bool mailStoreMissing() const;
+
     Hub hub_;
     PfcStore pfc_;
     MailboxBrowser browser_;

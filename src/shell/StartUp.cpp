@@ -1,4 +1,6 @@
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "pilot/PilotUsers.h"
 #include "shell/Program.h"
@@ -13,10 +15,18 @@ struct StartUpFailed {};
 
 }  // namespace
 
+bool Program::mailStoreMissing() const {
+    if (hub_.state.AolDir.empty()) return false;
+    // No AOL user, a user whose file is gone, or a directory that is not there: nothing that
+    // closing AOL would mend, so the user is sent to the Setup dialog instead of away.
+    std::error_code error;
+    return !std::filesystem::is_regular_file(pfc_.pfcPath(), error);
+}
+
 void Program::startUp() {
     Form1& main = hub_.form1;
     // Each failure shows the Setup dialog and starts again from the splash, until the whole
-    // sequence runs through.
+    // sequence runs through or the user leaves the dialog without OK.
     while (true) {
         hub_.form2.showSplash();
         hub_.SendingOutgoing = false;
@@ -26,6 +36,10 @@ void Program::startUp() {
             if (!hub_.settings.exists()) throw StartUpFailed{};
             main.show();
             loadSettings(hub_);
+            if (mailStoreMissing()) {
+                pfc_.showAccessMessage();
+                throw StartUpFailed{};
+            }
             // Without an AOL directory this only empties the views and shows the stored options.
             browser_.fillFolderTree();
             pilot::loadPilotUsers(hub_);
@@ -45,6 +59,9 @@ void Program::startUp() {
         }
         host().setMousePointer(MousePointer::Default);
         hub_.form5.show(true);
+        // Cancel or the close box: the user chose to set nothing up now. Offering the dialog
+        // again would leave no way out; the settings file stays as it was.
+        if (!hub_.form5.confirmed) endProgram(host(), 0);
     }
 }
 

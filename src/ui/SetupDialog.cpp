@@ -71,6 +71,7 @@ void confirmSetup(Program& program) {
     Hub& hub = program.hub();
     Form1& main = hub.form1;
     saveSetupSettings(hub);
+    hub.form5.confirmed = true;
     if (!main.enabled()) {
         // Opened by the start-up, which now starts again.
         hub.form5.close();

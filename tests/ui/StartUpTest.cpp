@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BinaryFile.h"
 #include "platform/Cp1252.h"
 #include "ui/Installation.h"
 
@@ -63,21 +64,77 @@ TEST(StartUp, FirstRunShowsTheSetupDialogAndStartsAgainAfterOk) {
     EXPECT_TRUE(r.main().Shape1.visible());  // the Pilot Settings page
 }
 
-TEST(StartUp, ACancelledSetupDialogOpensAgain) {
+TEST(StartUp, LeavingTheFirstRunSetupWithoutOkEndsTheProgramAndWritesNothing) {
+    for (const bool byCloseBox : {false, true}) {
+        SCOPED_TRACE(byCloseBox ? "close box" : "Cancel");
+        Running r;
+        layOutStandard(r.inst);
+        r.host.onModal = [&](const std::string&) {
+            if (byCloseBox) {
+                r.setup().close();
+            } else {
+                r.setup().Command3d4.click();
+            }
+        };
+        try {
+            r.app.startUp();
+            ADD_FAILURE() << "the start-up went on";
+        } catch (const ProgramEnd& end) {
+            EXPECT_EQ(end.status, 0);
+        }
+        EXPECT_EQ(r.host.endedWith, 0);
+        EXPECT_EQ(r.host.modalRuns, std::vector<std::string>{"Form5"});
+        EXPECT_FALSE(r.settings.exists());
+    }
+}
+
+std::string accessMessageFor(const std::string& user) {
+    return "You must close the AOL application or select another AOL user before using Quillbay.\n(\"" +
+           user + "\" is currently selected in Quillbay)";
+}
+
+TEST(StartUp, AMailStoreThatIsNotThereIsReportedAndTheSetupDialogMendsIt) {
+    struct Case {
+        const char* what;
+        std::string aolDir;  // empty: the installation's
+        std::string user;
+    };
+    const std::vector<Case> cases{
+        {"a screen name without a store", "", "nobody"},
+        {"no screen name", "", ""},
+        {"an AOL directory that is gone", "/nonexistent/aol/", "jdoe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Running r;
+        layOutStandard(r.inst);
+        const std::string aolDir = c.aolDir.empty() ? r.inst.aolDirText() : c.aolDir;
+        test::writeFile(r.inst.iniPath(), "[Files]\r\nPilot=" + r.inst.pilotDirText() + "\r\nAOL=" + aolDir +
+                                              "\r\nUser Name=" + c.user + "\r\n");
+        r.host.onModal = [&](const std::string& form) {
+            ASSERT_EQ(form, "Form5");
+            // The message came first, and nothing ended the program.
+            EXPECT_EQ(r.host.messages, std::vector<std::string>{accessMessageFor(c.user)});
+            EXPECT_FALSE(r.host.endedWith.has_value());
+            fillSetupAndConfirm(r);
+        };
+        r.app.startUp();
+        EXPECT_EQ(r.host.modalRuns, std::vector<std::string>{"Form5"});
+        EXPECT_EQ(r.host.messages.size(), 1u);
+        EXPECT_EQ(r.settings.readSetting("Files", "User Name", ""), "jdoe");
+        EXPECT_EQ(r.main().Outline1.item(0).text, "Mail");
+        EXPECT_TRUE(r.main().enabled());
+    }
+}
+
+TEST(StartUp, AMailStoreHeldOpenStillEndsTheProgramAfterTheMessage) {
     Running r;
     layOutStandard(r.inst);
-    int opened = 0;
-    r.host.onModal = [&](const std::string&) {
-        if (++opened == 1) {
-            r.setup().Command3d4.click();
-            return;
-        }
-        fillSetupAndConfirm(r);
-    };
-    r.app.startUp();
-    EXPECT_EQ(opened, 2);
-    EXPECT_EQ(r.host.modalRuns, (std::vector<std::string>{"Form5", "Form5"}));
-    EXPECT_EQ(r.main().Combo2.count(), 2u);
+    r.inst.writeSettings("jdoe");
+    const BinaryFile held(r.inst.aolDir() / "organize" / "jdoe", OpenMode::ReadWrite, ShareMode::DenyWrite);
+    EXPECT_THROW(r.app.startUp(), ProgramEnd);
+    EXPECT_EQ(r.host.messages, std::vector<std::string>{accessMessageFor("jdoe")});
+    EXPECT_TRUE(r.host.modalRuns.empty());
 }
 
 TEST(StartUp, LoadUnreadPutsTheUnreadMessagesOnTheTransferList) {

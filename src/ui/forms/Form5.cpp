@@ -53,6 +53,7 @@ Form5::Form5(Host& host, Form1& mainWindow, int& setupState)
 void Form5::handleLoad() {
     move(main_.left() + 4590, main_.top() + 760);
     setupState_ = 1;
+    confirmed = false;
 }
 
 void Form5::handleActivate() { Frame1.setVisible(false); }

@@ -68,6 +68,9 @@ public:
     FileDialog CMDialog1{"CMDialog1", {"Pilot Desktop Program Location", "pilot.exe", "*.exe|*.exe"}};
     FileDialog CMDialog2{"CMDialog2", {"AOL Directory", "aol.exe", "*.exe|*.exe"}};
 
+    // Set by OK, cleared whenever the dialog loads: how the start-up tells OK from Cancel.
+    bool confirmed = false;
+
 protected:
     void handleLoad() override;
     void handleActivate() override;
