@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "aolstore/format/PackedBody.h"
 #include "aolstore/format/PfcEncoding.h"
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/RecordEncoding.h"
@@ -98,6 +99,21 @@ PfcBlock PfcBlock::attachment(const std::string& fileName, std::uint32_t size) {
     putBytes(d, fileName);
     putU8(d, 0);
     return {1, std::string(d.begin(), d.end())};
+}
+
+std::vector<PfcBlock> laterClientBody(std::string_view body, std::size_t pieceSize) {
+    if (pieceSize == 0) throw std::invalid_argument("packed blocks need room for at least one byte");
+    std::vector<PfcBlock> blocks{
+        {pfc::kOlderClientsStart, ""}, PfcBlock::text(kOlderClientsText), {pfc::kOlderClientsEnd, ""}};
+    Bytes length;
+    pfc::putU32(length, static_cast<std::uint32_t>(body.size()));
+    blocks.push_back({pfc::kPackedBlock, std::string(length.begin(), length.end())});
+    const std::vector<std::uint8_t> packed = pfc::deflatePackedBody(body);
+    for (std::size_t at = 0; at < packed.size(); at += pieceSize) {
+        const std::size_t n = std::min(pieceSize, packed.size() - at);
+        blocks.push_back({pfc::kPackedBlock, std::string(packed.begin() + at, packed.begin() + at + n)});
+    }
+    return blocks;
 }
 
 PfcBuilder::PfcBuilder(const std::string& rootName) : entries_(2, 0), lastChild_(2, 0), contentOf_(2, 0) {

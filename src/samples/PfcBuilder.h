@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qb::samples {
@@ -24,7 +25,7 @@ using PfcRef = std::uint32_t;  // an entry number
 
 // One body block of a content record.
 struct PfcBlock {
-    std::uint16_t kind = 0;  // 1 = attachment descriptor, anything else text
+    std::uint16_t kind = 0;  // 0 text, 1 attachment descriptor, 256 packed ... (pfc::blockRole)
     std::string data;
 
     static PfcBlock text(std::string data) { return {0, std::move(data)}; }
@@ -32,6 +33,15 @@ struct PfcBlock {
     // the name, and a closing NUL that is no part of the name.
     static PfcBlock attachment(const std::string& fileName, std::uint32_t size);
 };
+
+// The text the clients from 7.0 on put in front of a packed body for the clients before them.
+inline constexpr const char* kOlderClientsText = "You need a higher version of AOL to read this message.";
+
+// The body blocks of a message as the clients from 7.0 on write it: the stretch for older
+// clients (257, a text block saying they cannot read the message, 260), a first packed block
+// that is no part of the body (the builder puts the body's length there), and the body as one
+// raw deflate stream cut into packed blocks of at most pieceSize bytes.
+std::vector<PfcBlock> laterClientBody(std::string_view body, std::size_t pieceSize = 60000);
 
 struct PfcMail {
     std::uint8_t type = 8;          // an item type: 2, 6, 7, 8, 12 or 14

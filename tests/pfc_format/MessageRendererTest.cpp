@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "aolstore/format/MessageRenderer.h"
+#include "aolstore/format/PackedBody.h"
 #include "aolstore/format/PfcIndex.h"
 #include "platform/BinaryFile.h"
 #include "platform/FaultInjection.h"
@@ -79,9 +80,10 @@ TEST(MessageRenderer, RendersTheCases) {
         {"no body block", mail("A", "B", "S", {}), "S\r\nFrom: A\r\nTo: B\r\n\r\n", "S\r\n"},
         {"CR LF in the data kept, no DEL", mail("A", "", "S", {text("one\r\ntwo\r\n")}),
          "S\r\nFrom: A\r\n\r\none\r\ntwo\r\n", "S\r\n"},
-        {"several text blocks, kinds other than 1 are text",
-         mail("A", "", "S", {text("1,"), PfcBlock{2, "2,"}, PfcBlock{0x100, "3"}}),
-         "S\r\nFrom: A\r\n\r\n1,2,3", "S\r\n"},
+        {"several text blocks: the older clients' kinds other than 1 are text",
+         mail("A", "", "S",
+              {text("0,"), PfcBlock{2, "2,"}, PfcBlock{3, "3,"}, PfcBlock{4, "4,"}, PfcBlock{200, "200"}}),
+         "S\r\nFrom: A\r\n\r\n0,2,3,4,200", "S\r\n"},
         {"attachment then text", mail("A", "", "S", {report, text("see attached")}),
          "S\r\nFrom: A\r\n\r\nFile: report.doc (1234 bytes)\r\n\r\nsee attached", "S\r\n"},
         {"tag 15 set: attachment, then the first text block dropped",
@@ -114,6 +116,118 @@ TEST(MessageRenderer, RendersTheCases) {
         EXPECT_EQ(r.titleLine, c.title);
         EXPECT_FALSE(r.damage) << r.damage->what();
     }
+}
+
+// The block kind is the whole 16-bit value: 257 is no attachment, 256 no text.
+TEST(MessageRenderer, LaterClientsMessagesShowTheirInflatedBody) {
+    const std::string body = "Dear Bob,\x7Fthe packed body, long enough to pack into several blocks. " +
+                             std::string(300, '=') +
+                             "\x7F"
+                             "Anne";
+    const std::string shown = "Dear Bob,\r\nthe packed body, long enough to pack into several blocks. " +
+                              std::string(300, '=') +
+                              "\r\n"
+                              "Anne";
+    const std::string head = "S\r\nFrom: A\r\n\r\n";
+    const auto later = [](const std::string& b, std::size_t piece = 60000) {
+        return samples::laterClientBody(b, piece);
+    };
+    std::vector<PfcBlock> withExtras = later(body, 9);
+    withExtras.insert(withExtras.begin(), PfcBlock::attachment("photo.jpg", 5000));
+    for (const std::uint16_t kind : {5, 270, 272, 273, 275, 276, 281, 999})
+        withExtras.insert(withExtras.end() - 2, PfcBlock{kind, "client data <A HREF=x>"});
+    std::vector<PfcBlock> headerFirst = later(body);
+    headerFirst.insert(headerFirst.begin(), PfcBlock{5, "From: a@b.example\x7FTo: bob"});
+    struct Case {
+        const char* name;
+        PfcMail mail;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"stretch for older clients, first packed block, packed body", mail("A", "", "S", later(body)),
+         head + shown},
+        {"stream cut into blocks of 9 bytes", mail("A", "", "S", later(body, 9)), head + shown},
+        {"attachment, header and client data around it", mail("A", "", "S", withExtras),
+         head + "File: photo.jpg (5000 bytes)\r\n\r\n" + shown},
+        {"tag 15 set and status Q drop no part of it", with(mail("A", "", "S", headerFirst), 'Q', 1),
+         head + shown},
+        {"the trailer flag cuts nothing from it", with(mail("A", "", "S", later(body)), '&', 0, 1),
+         head + shown},
+        {"a first packed block alone is no body",
+         mail("A", "", "S", {PfcBlock{256, "\x10\0\0\0"}, PfcBlock::text("text")}), head + "text"},
+        {"text between 257 and 260 is for the older clients only",
+         mail("A", "", "S",
+              {PfcBlock{257, ""}, PfcBlock::text("old"), PfcBlock{260, ""}, PfcBlock::text("new")}),
+         head + "new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OneMessage s = storeWith(c.mail);
+        const RenderedMessage r = render(s.file, s.builder.keyOf(s.item));
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(r.titleLine, "S\r\n");
+        EXPECT_FALSE(r.damage) << r.damage->what();
+    }
+}
+
+// The packed blocks a message holds after its first, each blocks' data.
+std::vector<PfcBlock> packedBody(const std::string& stream) {
+    return {PfcBlock{257, ""}, PfcBlock::text(samples::kOlderClientsText), PfcBlock{260, ""},
+            PfcBlock{256, "\x10\0\0\0"}, PfcBlock{256, stream}};
+}
+std::string deflated(const std::string& text) {
+    const auto packed = deflatePackedBody(text);
+    return {packed.begin(), packed.end()};
+}
+
+// A packed body that does not inflate, or that would inflate far past what a message holds,
+// reads as unreadable and names the packed block; a stream of any length inflates in bounded
+// room and time.
+TEST(MessageRenderer, PackedBodiesThatDoNotInflateAreUnreadable) {
+    const std::string letter = deflated("a letter");
+    const std::string sixtyFourKiB(64 * 1024, 'a');
+    const std::string bomb = deflated(std::string(16 * 1024 * 1024, '\0'));
+    const std::string inflatesPast = "the packed body would inflate past ";
+    struct Case {
+        const char* name;
+        std::string stream;
+        std::string problem;  // empty: it renders
+    };
+    const Case cases[] = {
+        {"bytes that are no deflate stream", "\xFF\xFF\xFF\xFF not deflate",
+         "the packed body does not inflate"},
+        {"a stream cut short", letter.substr(0, letter.size() - 2), "the packed body does not inflate"},
+        {"an empty stream", "", "the packed body does not inflate"},
+        {"16 MiB of zeros packed into a few KiB", bomb,
+         inflatesPast + std::to_string(64 * bomb.size()) + " bytes"},
+        {"a body of exactly the 64 KiB that any stream may fill", deflated(sixtyFourKiB), ""},
+        {"one byte more", deflated(sixtyFourKiB + "a"), inflatesPast + "65536 bytes"},
+        {"bytes after the stream's end are left", letter + "junk", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OneMessage s = storeWith(mail("A", "", "S", packedBody(c.stream)));
+        const RenderedMessage r = render(s.file, s.builder.keyOf(s.item));
+        if (c.problem.empty()) {
+            EXPECT_FALSE(r.damage) << r.damage->what();
+            EXPECT_NE(r.text, kUnreadableText);
+            continue;
+        }
+        EXPECT_EQ(r.text, kUnreadableText);
+        EXPECT_FALSE(r.titleLine);
+        ASSERT_TRUE(r.damage);
+        EXPECT_EQ(r.damage->fault(), PfcFault::BadPacking);
+        EXPECT_EQ(r.damage->problem(), c.problem);
+        // The second packed block, the last block of the content record.
+        const std::uint32_t content = s.builder.offsetOf(s.builder.contentOf(s.item));
+        const std::uint32_t recordEnd = content + 8 +
+                                        (static_cast<std::uint8_t>(s.file[content + 4]) |
+                                         static_cast<std::uint8_t>(s.file[content + 5]) << 8 |
+                                         static_cast<std::uint8_t>(s.file[content + 6]) << 16);
+        EXPECT_EQ(r.damage->offset(), recordEnd - 24 - c.stream.size());
+    }
+    EXPECT_EQ(packedBodyLimit(0), 64u * 1024);
+    EXPECT_EQ(packedBodyLimit(300'000), 16u * 1024 * 1024);
 }
 
 TEST(MessageRenderer, EveryMailStatusIsReadableAndNoOtherIs) {
@@ -240,6 +354,13 @@ TEST_F(MarkRead, WritesNothingWithoutTheOptionOrForAnUnreadableItem) {
     EXPECT_EQ(markAndRead('%', false), std::string("%\x10\0", 3));
     // The only file operations were the test's own writes of the fixtures.
     EXPECT_EQ(faults::count(), 0);
+}
+
+TEST_F(MarkRead, MessageWhosePackedBodyDoesNotInflateIsNotMarked) {
+    const OneMessage s = storeWith(with(mail("A", "B", "S", packedBody("not a deflate stream")), '%'));
+    std::string text;
+    EXPECT_TRUE(afterRendering(s.file, s.builder.keyOf(s.item), true, &text) == s.file);
+    EXPECT_EQ(text, kUnreadableText);
 }
 
 // A damaged item is shown as far as it reads, but its store is not written.

@@ -49,7 +49,7 @@ void walkBody(const PfcBytes& file, std::uint64_t p, ContentFields& out) {
             file.fail(PfcFault::BadBlock, p + 4,
                       "a body block length of " + std::to_string(block.length) + " is below " +
                           std::to_string(kBodyBlockOverhead));
-        block.kind = file.u8(p + kBodyKindOffset, "a body block kind");
+        block.kind = static_cast<std::uint16_t>(file.u16(p + kBodyKindOffset, "a body block kind"));
         block.data = file.bytes(p + kBodyDataOffset, block.length - kBodyBlockOverhead, "a body block");
         out.blocks.push_back(block);
         p += block.length;

@@ -16,7 +16,7 @@ namespace qb::pfc {
 struct BodyBlock {
     std::uint32_t offset = 0;  // of "AOLH" in the file
     std::uint32_t length = 0;  // the whole block, from the 16-bit length field
-    std::uint8_t kind = 0;     // 1 = attachment descriptor, anything else text
+    std::uint16_t kind = 0;    // see blockRole
     std::span<const std::uint8_t> data;
 };
 

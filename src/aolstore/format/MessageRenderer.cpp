@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "aolstore/format/ContentWalk.h"
+#include "aolstore/format/PackedBody.h"
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
 #include "platform/BinaryFile.h"
@@ -54,33 +57,77 @@ std::size_t textCapacity(const ContentFields& c) {
     return n;
 }
 
-// Appends the body blocks. Body-kind 1 drops the first text block, body-kind 2 drops block 1
-// unless it describes an attachment.
-void renderBody(const PfcBytes& file, const ContentFields& c, int bodyKind, std::string& raw) {
-    bool attachmentSeen = false;
-    int b = 0;
-    for (const BodyBlock& block : c.blocks) {
-        ++b;
-        if (block.kind == kAttachmentBlock) {
-            const AttachmentInfo a = readAttachment(file, block);
-            raw.append("File: ");
-            raw.append(a.name);
-            raw.append(" (");
-            raw.append(std::to_string(a.size));
-            raw.append(" bytes)\r\n\r\n");
-            attachmentSeen = true;
-            continue;
+void appendAttachmentLine(const PfcBytes& file, const BodyBlock& block, std::string& raw) {
+    const AttachmentInfo a = readAttachment(file, block);
+    raw.append("File: ");
+    raw.append(a.name);
+    raw.append(" (");
+    raw.append(std::to_string(a.size));
+    raw.append(" bytes)\r\n\r\n");
+}
+
+// Inflates the packed blocks from first on into raw; throws BadPacking when they do not make a
+// body, so that the message reads as unreadable rather than as part of a text.
+void appendPackedBody(const PfcBytes& file, std::span<const BodyBlock> blocks, std::string& raw) {
+    std::vector<std::span<const std::uint8_t>> pieces;
+    std::size_t packed = 0;
+    for (const BodyBlock& block : blocks)
+        if (blockRole(block.kind) == BlockRole::Packed) {
+            pieces.push_back(block.data);
+            packed += block.data.size();
         }
-        const bool skipped = (bodyKind == 1 && ((b == 1 && !attachmentSeen) || (b == 2 && attachmentSeen))) ||
+    const std::size_t limit = packedBodyLimit(packed);
+    switch (inflatePackedBody(pieces, limit, raw)) {
+        case InflateResult::Done: return;
+        case InflateResult::Damaged:
+            file.fail(PfcFault::BadPacking, blocks.front().offset, "the packed body does not inflate");
+        case InflateResult::TooLarge:
+            file.fail(PfcFault::BadPacking, blocks.front().offset,
+                      "the packed body would inflate past " + std::to_string(limit) + " bytes");
+    }
+}
+
+// Appends the body blocks. Body-kind 1 drops the first text block, body-kind 2 drops block 1
+// unless it describes an attachment. Text meant for clients that cannot read a packed body is
+// dropped; of the packed blocks the first is not part of the body, the others are inflated
+// together where the second stands.
+void renderBody(const PfcBytes& file, const ContentFields& c, int bodyKind, std::string& raw) {
+    bool attachmentSeen = false, forOlderClients = false, packedSeen = false, packedDone = false;
+    int b = 0;
+    for (std::size_t i = 0; i < c.blocks.size(); ++i) {
+        const BodyBlock& block = c.blocks[i];
+        ++b;
+        switch (blockRole(block.kind)) {
+            case BlockRole::Text: break;
+            case BlockRole::Attachment:
+                appendAttachmentLine(file, block, raw);
+                attachmentSeen = true;
+                continue;
+            case BlockRole::OlderStart: forOlderClients = true; continue;
+            case BlockRole::OlderEnd: forOlderClients = false; continue;
+            case BlockRole::Hidden: continue;
+            case BlockRole::Packed:
+                if (packedSeen && !packedDone) {
+                    appendPackedBody(file, std::span(c.blocks).subspan(i), raw);
+                    packedDone = true;
+                }
+                packedSeen = true;
+                continue;
+        }
+        const bool skipped = forOlderClients ||
+                             (bodyKind == 1 && ((b == 1 && !attachmentSeen) || (b == 2 && attachmentSeen))) ||
                              (bodyKind == 2 && b == 1);
         if (!skipped) raw.append(reinterpret_cast<const char*>(block.data.data()), block.data.size());
     }
 }
 
 // Cuts the trailer that follows the last block's text. Asked to cut more than there is, the
-// text is left empty; with no block there is no trailer to cut.
+// text is left empty; with no block there is no trailer to cut, and none follows the blocks of
+// the later clients (the header they keep apart, a packed body).
 void cutTrailer(const ContentFields& c, std::string& text) {
     if (c.blocks.empty()) return;
+    const BlockRole last = blockRole(c.blocks.back().kind);
+    if (last != BlockRole::Text && last != BlockRole::Attachment) return;
     const std::size_t cut = c.blocks.back().length + kTrailerExtra;
     text.resize(text.size() > cut ? text.size() - cut : 0);
 }
@@ -142,6 +189,7 @@ RenderedMessage renderItem(const PfcBytes& file, const PfcIndex& index, std::uin
     try {
         renderBody(file, c, bodyKind, raw);
     } catch (const PfcError& e) {
+        if (e.fault() == PfcFault::BadPacking) return unreadable(e);
         noteDamage(out.damage, e);
     }
     // A walk cut short did not reach the last block, so its trailer is not known.

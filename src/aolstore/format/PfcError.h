@@ -16,6 +16,7 @@ enum class PfcFault {
     BadReference,  // an entry reference names no record of the loaded index
     Loop,          // a chain comes back to a record it has already passed
     BadBlock,      // a block whose length cannot be right (below its fixed 24 bytes)
+    BadPacking,    // a packed body that does not inflate, or would inflate past any sane length
     NoFreeEntry,   // the index table has not two free entries for a new message
     TooLong,       // a text or record too long for the two-byte lengths of the format
     FileTooLarge,  // the file would grow past what 24-bit offsets can address

@@ -65,9 +65,42 @@ inline constexpr std::string_view kBlockEnd{"AOLF"};
 inline constexpr std::uint64_t kHeaderBlockOffset = 8;
 inline constexpr std::uint64_t kDateLengthOffset = 43;  // tag 5's length, inside the content record
 inline constexpr std::uint32_t kBodyBlockOverhead = 24;
-inline constexpr std::uint64_t kBodyKindOffset = 11;  // low byte of tag 12 in a body block
+inline constexpr std::uint64_t kBodyKindOffset = 11;  // the 16-bit value of tag 12 in a body block
 inline constexpr std::uint64_t kBodyDataOffset = 20;
-inline constexpr std::uint8_t kAttachmentBlock = 1;
+
+// Body block kinds. The clients before 7.0 write text and attachment descriptors; the later
+// ones pack the body and put a stretch for the older clients in front of it.
+inline constexpr std::uint16_t kTextBlock = 0;  // text, HTML or plain
+inline constexpr std::uint16_t kAttachmentBlock = 1;
+inline constexpr std::uint16_t kPostingHeaderBlock = 3;
+inline constexpr std::uint16_t kOriginalHeaderBlock = 4;  // From, To ... as received, before 7.0
+inline constexpr std::uint16_t kMailHeaderBlock = 5;      // the same from 7.0 on
+inline constexpr std::uint16_t kPackedBlock = 256;        // raw deflate; the first one is no body
+inline constexpr std::uint16_t kOlderClientsStart = 257;  // "You need a higher version ..."
+inline constexpr std::uint16_t kOlderClientsEnd = 260;
+// Also written from 7.0 on, none of them text to show: 270 a hyperlink, 272 AOL's HTML tags,
+// 273 a picture, 275 the files that made an attachment, 276 AOL's HTML header data, 281 the
+// names of embedded files.
+
+// What the renderer makes of a block of each kind.
+enum class BlockRole {
+    Text,        // shown: text, and the kinds below 256 the older clients write (the header of 7.0 aside)
+    Attachment,  // a "File:" line
+    Packed,      // part of the packed body
+    OlderStart,  // text up to OlderEnd is for clients that cannot read the packed body
+    OlderEnd,
+    Hidden,  // the header of 7.0 (its fields are the header block's) and the later clients' data
+};
+inline constexpr BlockRole blockRole(std::uint16_t kind) {
+    switch (kind) {
+        case kAttachmentBlock: return BlockRole::Attachment;
+        case kMailHeaderBlock: return BlockRole::Hidden;
+        case kPackedBlock: return BlockRole::Packed;
+        case kOlderClientsStart: return BlockRole::OlderStart;
+        case kOlderClientsEnd: return BlockRole::OlderEnd;
+        default: return kind < kPackedBlock ? BlockRole::Text : BlockRole::Hidden;
+    }
+}
 
 // Lengths are written as two value bytes and two zero bytes; offsets and references as three
 // value bytes and a zero byte.
