@@ -89,7 +89,7 @@ TEST_F(AolCliTest, ShowFailsForKeysThatNameNoMessage) {
         {"0", 1, "key 0 lies outside"},
         {"99999999999999999999999", 1, "lies outside"},
         {"12ab", 2, "KEY must be a message key"},
-        {"-5", 2, "KEY must be a message key"},
+        {"-5", 2, "unknown option '-5' for show"},
         {"", 2, "KEY must be a message key"},
     };
     for (const Case& c : cases) {

@@ -73,8 +73,8 @@ TEST_F(PilotCliTest, FailuresAndWrongCommandLines) {
     const Case cases[] = {
         {{"memos", "9"}, 1, "no category 9"},
         {{"memos", "Nothing"}, 1, "no category Nothing"},
-        {{"memos", "1", "2"}, 2, "at most one category"},
-        {{"memo"}, 2, "one memo key"},
+        {{"memos", "1", "2"}, 2, "unexpected argument '2' (memos takes [CATEGORY])"},
+        {{"memo"}, 2, "memo needs KEY"},
         {{"memo", "abc"}, 2, "not a memo key"},
         {{"memo", "01-5"}, 1, "no memo has the key 01-5"},
         {{"memo", "02-" + std::to_string(built.textPrefixOffsets[0] + 1)}, 1, "no memo has the key"},

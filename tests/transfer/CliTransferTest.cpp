@@ -181,7 +181,10 @@ TEST_F(CliTransferTest, RefusalsAndTheirExitStatus) {
         {"transfer --keys 12x", 2, "'12x' is not a message key"},
         {"transfer --keys 99999", 1, "no message has the key 99999"},
         {"transfer --keys " + key(store.mail), 1, "no message has the key " + key(store.mail)},  // a folder
-        {"transfer --later", 2, "unknown argument '--later'"},
+        {"transfer --later", 2, "unknown option '--later' for transfer"},
+        // Lists given twice are joined: a bad key in either refuses the run.
+        {"transfer --keys " + key(store.lunch) + " --keys 99999", 1, "no message has the key 99999"},
+        {"transfer --keys 99999 --keys=" + key(store.lunch), 1, "no message has the key 99999"},
     };
     const std::string before = readFile(inst.memoPadOf("JoDoe"));
     for (const auto& c : cases) {

@@ -8,7 +8,6 @@ namespace qb::cli {
 namespace {
 
 int runCategories(Invocation& inv) {
-    if (!inv.args.empty()) throw UsageError{"categories takes no arguments"};
     const auto session = PilotSession::open(inv);
     session->requireMemoFile();
     const ComboBox& categories = session->hub().form1.Combo1;
@@ -19,8 +18,9 @@ int runCategories(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "categories",
-    .usage = "categories",
-    .summary = "list the current Pilot user's memo categories: NUMBER and NAME, 0 Unfiled first",
+    .summary = "list the current Pilot user's memo categories: NUMBER and NAME",
+    .description = "The current Pilot user is the one stored under [Options] User=; category 0, "
+                   "Unfiled, comes first, then the categories of the user's memo file in its order.",
     .run = runCategories,
 }};
 

@@ -95,8 +95,8 @@ int outlineIndexOf(const Outline& outline, const std::string& name) {
 }
 
 int runDemo(Invocation& inv) {
-    if (inv.args.size() > 1) throw UsageError{"demo takes at most one directory"};
-    const fs::path dir = fs::absolute(inv.args.empty() ? fs::path(kDefaultDirectory) : fs::path(inv.args[0]));
+    const fs::path dir =
+        fs::absolute(inv.operands.empty() ? fs::path(kDefaultDirectory) : fs::path(inv.operands[0]));
     if (const auto refused = prepare(dir)) {
         inv.error(*refused);
         return kExitFailure;
@@ -163,8 +163,12 @@ int runDemo(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "demo",
-    .usage = "demo [DIR]",
-    .summary = "lay out a sample installation in DIR (default ./quillbay-demo) and run one transfer over it",
+    .operands = {"[DIR]"},
+    .summary = "lay out a sample installation and run one transfer over it",
+    .description = "DIR is ./quillbay-demo unless given. It holds an AOL directory with two screen "
+                   "names, a Pilot Desktop directory with two users and a quillbay.ini naming them. "
+                   "demo refuses a directory it did not make, and lays the sample out afresh in one "
+                   "it made.",
     .run = runDemo,
 }};
 

@@ -10,7 +10,6 @@ namespace qb::cli {
 namespace {
 
 int runFolders(Invocation& inv) {
-    if (!inv.args.empty()) throw UsageError{"folders takes no arguments"};
     const auto session = AolSession::open(inv);
     const pfc::FolderTree tree = session->readFolderTree();
     for (std::size_t i = 0; i < tree.entries.size(); ++i)
@@ -22,8 +21,11 @@ int runFolders(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "folders",
-    .usage = "folders",
-    .summary = "list the AOL user's folders: INDEX, LEVEL, NAME and first-child KEY, tab-separated",
+    .summary = "list the AOL user's folders: INDEX, LEVEL, NAME and KEY",
+    .description = "The folder outline of the mail store of the AOL user in the settings, in the "
+                   "order the main window shows it, one folder a line with tab-separated fields: "
+                   "INDEX (what messages takes), LEVEL (1 for the top folders), NAME, and KEY, the "
+                   "first record in the folder (0 for an empty folder).",
     .run = runFolders,
 }};
 

@@ -10,16 +10,16 @@ namespace qb::cli {
 namespace {
 
 int runMemo(Invocation& inv) {
-    if (inv.args.size() != 1) throw UsageError{"memo takes one memo key"};
-    const auto key = pilot::parseMemoKey(inv.args[0]);
-    if (!key) throw UsageError{"'" + inv.args[0] + "' is not a memo key such as 03-1257"};
+    const std::string& keyText = inv.operands[0];
+    const auto key = pilot::parseMemoKey(keyText);
+    if (!key) throw UsageError{"'" + keyText + "' is not a memo key such as 03-1257"};
     const auto session = PilotSession::open(inv);
     session->requireMemoFile();
     const auto memo = pilot::OpenMemoFile::open(session->hub(), OpenMode::Read);
     const auto record = memo ? memo->recordAt(key->prefixOffset, key->category) : std::nullopt;
     // A memo marked deleted waits only for the next HotSync to remove it: memos no longer lists it.
     if (!record || !record->live()) {
-        inv.error("no memo has the key " + inv.args[0] + " (see quillbay-cli memos)");
+        inv.error("no memo has the key " + keyText + " (see quillbay-cli memos)");
         return kExitFailure;
     }
     inv.print(*pilot::textAt(memo->bytes(), record->text.textStart, record->text.length));
@@ -28,8 +28,8 @@ int runMemo(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "memo",
-    .usage = "memo KEY",
-    .summary = "print the text of the current Pilot user's memo with that key (from memos)",
+    .operands = {"KEY"},
+    .summary = "print the text of the current Pilot user's memo with that KEY",
     .run = runMemo,
 }};
 

@@ -27,16 +27,16 @@ std::optional<unsigned> findCategory(const ComboBox& categories, const std::stri
 }
 
 int runMemos(Invocation& inv) {
-    if (inv.args.size() > 1) throw UsageError{"memos takes at most one category"};
     const auto session = PilotSession::open(inv);
     session->requireMemoFile();
     Hub& hub = session->hub();
     std::optional<unsigned> category;
-    if (!inv.args.empty()) {
-        const auto wanted = utf8ToCp1252(inv.args[0]);
+    if (!inv.operands.empty()) {
+        const auto wanted = utf8ToCp1252(inv.operands[0]);
         category = wanted ? findCategory(hub.form1.Combo1, *wanted) : std::nullopt;
         if (!category) {
-            inv.error("no category " + (wanted ? *wanted : inv.args[0]) + " (see quillbay-cli categories)");
+            inv.error("no category " + (wanted ? *wanted : inv.operands[0]) +
+                      " (see quillbay-cli categories)");
             return kExitFailure;
         }
     }
@@ -53,8 +53,10 @@ int runMemos(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "memos",
-    .usage = "memos [CATEGORY]",
-    .summary = "list the current Pilot user's memos (of a category number or name): KEY and TITLE",
+    .operands = {"[CATEGORY]"},
+    .summary = "list the current Pilot user's memos: KEY and TITLE",
+    .description = "Only the memos of CATEGORY, a number or a name (letter case aside) as "
+                   "categories lists them, when it is given. Memos marked deleted are left out.",
     .run = runMemos,
 }};
 

@@ -19,28 +19,19 @@ std::size_t folderIndex(const std::string& text) {
 }
 
 int runMessages(Invocation& inv) {
-    bool subfolders = false;
-    std::optional<std::size_t> index;
-    for (const std::string& a : inv.args) {
-        if (a == "--subfolders")
-            subfolders = true;
-        else if (!index)
-            index = folderIndex(a);
-        else
-            throw UsageError{"messages takes one folder INDEX"};
-    }
-    if (!index) throw UsageError{"messages needs a folder INDEX"};
+    const bool subfolders = inv.has("--subfolders");
+    const std::size_t index = folderIndex(inv.operands[0]);
     const auto session = AolSession::open(inv);
     const pfc::FolderTree tree = session->readFolderTree();
-    if (*index >= tree.entries.size())
-        throw Failure("there is no folder " + std::to_string(*index) + " (the mail store has " +
+    if (index >= tree.entries.size())
+        throw Failure("there is no folder " + std::to_string(index) + " (the mail store has " +
                       std::to_string(tree.entries.size()) + "; see quillbay-cli folders)");
     // The folder, then with --subfolders every following entry deeper than it.
-    std::size_t end = *index + 1;
+    std::size_t end = index + 1;
     if (subfolders)
-        while (end < tree.entries.size() && tree.entries[end].level > tree.entries[*index].level) ++end;
+        while (end < tree.entries.size() && tree.entries[end].level > tree.entries[index].level) ++end;
     bool damaged = false;
-    for (std::size_t i = *index; i < end; ++i) {
+    for (std::size_t i = index; i < end; ++i) {
         const pfc::FolderListing listing =
             pfc::listFolderItems(session->bytes(), session->index(), tree.folderTable[i]);
         for (const pfc::ListedItem& item : listing.items)
@@ -57,8 +48,13 @@ int runMessages(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "messages",
-    .usage = "messages INDEX [--subfolders]",
-    .summary = "list a folder's messages: KEY, STATUS and listing LINE, tab-separated",
+    .operands = {"INDEX"},
+    .options = {{.name = "--subfolders",
+                 .help = "also the messages of the folder's subfolders, at every depth"}},
+    .summary = "list a folder's messages: KEY, STATUS and listing LINE",
+    .description = "INDEX is a folder's number as folders lists them. STATUS is the mail status "
+                   "code: % unread, & read, # unsent, $ sent (Q and R for the other unread and read "
+                   "pair). KEY is what show and transfer --keys take.",
     .run = runMessages,
 }};
 

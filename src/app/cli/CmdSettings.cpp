@@ -28,7 +28,6 @@ std::string escapeLineBreaks(std::string_view text) {
 }
 
 int runSettings(Invocation& inv) {
-    if (!inv.args.empty()) throw UsageError{"settings takes no arguments"};
     Settings settings(inv.settingsPath);
     inv.requireSettingsFile();
     ConsoleHost host(*inv.err, inv.raw);
@@ -57,7 +56,6 @@ int runSettings(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "settings",
-    .usage = "settings",
     .summary = "print the settings as the program loads them at start-up",
     .run = runSettings,
 }};

@@ -50,18 +50,8 @@ std::uint32_t requireMessageKey(const AolSession& session, std::uint64_t key) {
 }
 
 int runShow(Invocation& inv) {
-    bool mark = false;
-    std::optional<std::string> keyArg;
-    for (const std::string& a : inv.args) {
-        if (a == "--mark")
-            mark = true;
-        else if (!keyArg)
-            keyArg = a;
-        else
-            throw UsageError{"show takes one message KEY"};
-    }
-    if (!keyArg) throw UsageError{"show needs a message KEY"};
-    const std::uint64_t key = keyNumber(*keyArg);
+    const bool mark = inv.has("--mark");
+    const std::uint64_t key = keyNumber(inv.operands[0]);
     const auto session = AolSession::open(inv);
     const std::uint32_t messageKey = requireMessageKey(*session, key);
     pfc::RenderedMessage message = pfc::renderMessage(session->bytes(), session->index(), messageKey);
@@ -77,8 +67,11 @@ int runShow(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "show",
-    .usage = "show KEY [--mark]",
-    .summary = "print a message as rendered text (CR LF line breaks); --mark marks it read",
+    .operands = {"KEY"},
+    .options = {{.name = "--mark", .help = "mark the message read in the mail store"}},
+    .summary = "print a message as the viewer shows it and the transfer carries it",
+    .description = "KEY is a message key as messages lists them. The text starts with the "
+                   "subject line and the From, To and Cc lines; an attachment is a line of its own.",
     .run = runShow,
 }};
 

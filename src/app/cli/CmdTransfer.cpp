@@ -40,22 +40,15 @@ std::vector<std::uint32_t> parseKeys(const std::string& list) {
     return keys;
 }
 
-TransferOptions parseOptions(const std::vector<std::string>& args) {
+TransferOptions parseOptions(const Invocation& inv) {
     TransferOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--send-only") {
-            o.sendOnly = true;
-        } else if (a == "--receive-only") {
-            o.receiveOnly = true;
-        } else if (a == "--keys" || a.rfind("--keys=", 0) == 0) {
-            if (a == "--keys" && i + 1 >= args.size())
-                throw UsageError{"--keys needs a list of message keys"};
-            o.keys = parseKeys(a == "--keys" ? args[++i] : a.substr(7));
-            o.haveKeys = true;
-        } else {
-            throw UsageError{"unknown argument '" + a + "'"};
-        }
+    o.sendOnly = inv.has("--send-only");
+    o.receiveOnly = inv.has("--receive-only");
+    // Every --keys list, joined in the order given.
+    for (const std::string& list : inv.values("--keys")) {
+        const std::vector<std::uint32_t> keys = parseKeys(list);
+        o.keys.insert(o.keys.end(), keys.begin(), keys.end());
+        o.haveKeys = true;
     }
     if (o.sendOnly && o.receiveOnly) throw UsageError{"--send-only and --receive-only exclude each other"};
     return o;
@@ -125,7 +118,7 @@ private:
 };
 
 int runTransfer(Invocation& inv) {
-    const TransferOptions options = parseOptions(inv.args);
+    const TransferOptions options = parseOptions(inv);
     Settings settings(inv.settingsPath);
     // Without a settings file the program would open the Setup dialog; there is none here.
     if (!inv.settingsFileFound()) return kExitFailure;
@@ -160,8 +153,17 @@ int runTransfer(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "transfer",
-    .usage = "transfer [--keys K,K,...] [--send-only | --receive-only]",
-    .summary = "run a transfer of the messages with those keys (default: the last folder's unread ones)",
+    .options = {{.name = "--keys",
+                 .value = "K,K,...",
+                 .help =
+                     "carry the messages with these keys (as messages lists them); given again, the lists "
+                     "are joined",
+                 .repeatable = true},
+                {.name = "--send-only", .help = "only the outgoing direction, for this run"},
+                {.name = "--receive-only", .help = "only the incoming direction, for this run"}},
+    .summary = "run one transfer in both directions, as START does",
+    .description = "Without --keys the run takes the unread messages of the folder last shown, as the "
+                   "daily schedule does. The statuses the main window shows are printed as they come.",
     .run = runTransfer,
 }};
 

@@ -8,7 +8,6 @@ namespace qb::cli {
 namespace {
 
 int runUsers(Invocation& inv) {
-    if (!inv.args.empty()) throw UsageError{"users takes no arguments"};
     const auto session = PilotSession::open(inv);
     const Form1& form = session->hub().form1;
     for (std::size_t i = 0; i < form.Combo2.count(); ++i)
@@ -18,8 +17,7 @@ int runUsers(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "users",
-    .usage = "users",
-    .summary = "list the Pilot users: INDEX, NAME and DIRECTORY, tab-separated",
+    .summary = "list the Pilot users: INDEX, NAME and DIRECTORY",
     .run = runUsers,
 }};
 

@@ -17,30 +17,131 @@ std::vector<Command>& registry() {
     return all;
 }
 
-void printHelp(std::ostream& out) {
-    out << "Usage: quillbay-cli [--settings FILE] [--raw] COMMAND [ARGS]\n\n"
-           "Carries mail between an AOL mail store and a Pilot Desktop Memo Pad, without a display.\n\n"
-           "Global options:\n"
-           "  --settings FILE  the settings file to use (default: the one the quillbay program uses)\n"
-           "  --raw            print texts as the files hold them (code page 1252) instead of UTF-8\n"
-           "  --help           this text\n"
-           "  --version        the program's version\n\n"
-           "Commands:\n";
-    std::vector<const Command*> sorted;
-    for (const auto& c : registry()) sorted.push_back(&c);
-    std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->name < b->name; });
-    for (const auto* c : sorted) {
-        std::string line = "  " + c->usage;
-        if (line.size() < 40)
-            line.resize(40, ' ');
-        else
-            line += "  ";
-        out << line << c->summary << "\n";
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
     }
-    out << "\nExit status: 0 success, 1 a failure the program reports, 2 a wrong command line.\n";
+    return row[b.size()];
+}
+
+// " (did you mean --subfolders?)" for a name one or two typing slips from a known one.
+std::string suggestion(std::string_view given, const std::vector<std::string_view>& known) {
+    for (const std::string_view name : known)
+        if (editDistance(given, name) <= 2) return " (did you mean " + std::string(name) + "?)";
+    return "";
+}
+
+bool isOption(std::string_view arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+// The command line taken apart: the global options, the command, and the command's own
+// options and operands checked against what it declares. The first mistake is kept, so
+// that --help anywhere still shows the help.
+struct CommandLine {
+    const Command* command = nullptr;
+    std::optional<std::filesystem::path> settingsPath;
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> mistake;
+
+    void fail(std::string message) {
+        if (!mistake) mistake = std::move(message);
+    }
+};
+
+void takeOption(CommandLine& line, Invocation& inv, const std::vector<std::string>& argv, std::size_t& i) {
+    const std::string& arg = argv[i];
+    const std::size_t eq = arg.find('=');
+    const std::string name = arg.substr(0, eq);
+    std::optional<std::string> inlineValue;
+    if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
+    // The value after the option: "--keys=1,2" or "--keys 1,2".
+    const auto valueOf = [&](std::string_view valueName) -> std::optional<std::string> {
+        if (inlineValue) return inlineValue;
+        if (i + 1 < argv.size()) return argv[++i];
+        line.fail(name + " needs " + std::string(valueName));
+        return std::nullopt;
+    };
+    if (name == "--help" || name == "-h") {
+        line.help = true;
+    } else if (name == "--version") {
+        line.version = true;
+    } else if (name == "--raw") {
+        if (inv.raw) line.fail("--raw is given twice");
+        inv.raw = true;
+    } else if (name == "--settings") {
+        const auto file = valueOf("a file name");
+        if (line.settingsPath) line.fail("--settings is given twice");
+        if (file) line.settingsPath = *file;
+    } else if (!line.command) {
+        line.fail("unknown option '" + arg + "'" +
+                  suggestion(name, {"--settings", "--raw", "--help", "--version"}));
+    } else {
+        const Command& command = *line.command;
+        const auto spec = std::find_if(command.options.begin(), command.options.end(),
+                                       [&](const OptionSpec& o) { return o.name == name; });
+        if (spec == command.options.end()) {
+            std::vector<std::string_view> known{"--settings", "--raw", "--help"};
+            for (const OptionSpec& o : command.options) known.push_back(o.name);
+            line.fail("unknown option '" + arg + "' for " + command.name + suggestion(name, known));
+            return;
+        }
+        if (inv.has(name) && !spec->repeatable) line.fail(name + " is given twice");
+        std::vector<std::string>& values = inv.options[name];
+        if (spec->value.empty()) {
+            if (inlineValue) line.fail(name + " takes no value");
+        } else if (auto value = valueOf(spec->value)) {
+            values.push_back(std::move(*value));
+        }
+    }
+}
+
+// The operands against the command's list: "INDEX" is needed, "[DIR]" may be left out.
+void checkOperands(CommandLine& line, const Invocation& inv) {
+    const Command& command = *line.command;
+    const auto needed = static_cast<std::size_t>(std::count_if(
+        command.operands.begin(), command.operands.end(), [](const std::string& o) { return o[0] != '['; }));
+    if (inv.operands.size() < needed) {
+        line.fail(command.name + " needs " + command.operands[inv.operands.size()]);
+    } else if (inv.operands.size() > command.operands.size()) {
+        std::string takes = "no arguments";
+        if (!command.operands.empty()) {
+            takes.clear();
+            for (const std::string& o : command.operands) takes += (takes.empty() ? "" : " ") + o;
+        }
+        line.fail("unexpected argument '" + inv.operands[command.operands.size()] + "' (" + command.name +
+                  " takes " + takes + ")");
+    }
+}
+
+void printUsageError(std::ostream& err, const std::string& message, const Command* command) {
+    err << "quillbay-cli: " << message << "\n";
+    if (command)
+        err << "Usage: quillbay-cli " << command->usage() << "\n(see quillbay-cli help " << command->name
+            << ")\n";
+    else
+        err << "(see quillbay-cli --help)\n";
 }
 
 }  // namespace
+
+std::optional<std::string> Invocation::value(std::string_view option) const {
+    const auto it = options.find(option);
+    if (it == options.end() || it->second.empty()) return std::nullopt;
+    return it->second.back();
+}
+
+std::vector<std::string> Invocation::values(std::string_view option) const {
+    const auto it = options.find(option);
+    return it == options.end() ? std::vector<std::string>{} : it->second;
+}
 
 void Invocation::print(std::string_view cp1252Text) const {
     if (raw)
@@ -89,58 +190,56 @@ const Command* findCommand(std::string_view name) {
 
 CommandRegistration::CommandRegistration(Command command) { registry().push_back(std::move(command)); }
 
+std::string_view programVersion() { return QB_VERSION; }
+
 int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     Invocation inv;
     inv.out = &out;
     inv.err = &err;
-    std::optional<std::filesystem::path> settingsPath;
-    std::size_t i = 0;
-    // Global options come before the command; --raw and --settings are also accepted after it.
-    const Command* command = nullptr;
-    for (; i < argv.size(); ++i) {
-        const std::string& a = argv[i];
-        if (a == "--help" || a == "-h") {
-            printHelp(out);
-            return kExitOk;
-        }
-        if (a == "--version") {
-            out << "quillbay-cli 2.2\n";
-            return kExitOk;
-        }
-        if (a == "--raw") {
-            inv.raw = true;
-        } else if (a == "--settings" || a.rfind("--settings=", 0) == 0) {
-            if (a == "--settings") {
-                if (i + 1 >= argv.size()) {
-                    err << "quillbay-cli: --settings needs a file name\n";
-                    return kExitUsage;
-                }
-                settingsPath = argv[++i];
-            } else {
-                settingsPath = a.substr(11);
+    CommandLine line;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < argv.size(); ++i) {
+        const std::string& arg = argv[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && isOption(arg)) {
+            takeOption(line, inv, argv, i);
+        } else if (!line.command && !line.mistake) {
+            line.command = findCommand(arg);
+            if (!line.command) {
+                std::vector<std::string_view> names;
+                for (const Command& c : commands()) names.push_back(c.name);
+                line.fail("unknown command '" + arg + "'" + suggestion(arg, names));
             }
-        } else if (!command && !a.empty() && a[0] != '-') {
-            command = findCommand(a);
-            if (!command) {
-                err << "quillbay-cli: unknown command '" << a << "' (see quillbay-cli --help)\n";
-                return kExitUsage;
-            }
-        } else if (command) {
-            inv.args.push_back(a);
         } else {
-            err << "quillbay-cli: unknown option '" << a << "' (see quillbay-cli --help)\n";
-            return kExitUsage;
+            inv.operands.push_back(arg);
         }
     }
-    if (!command) {
+    if (line.help) {
+        if (line.command)
+            printCommandHelp(out, *line.command);
+        else
+            printHelp(out);
+        return kExitOk;
+    }
+    if (line.version) {
+        out << "quillbay-cli " << programVersion() << "\n";
+        return kExitOk;
+    }
+    if (!line.command && !line.mistake) {
         printHelp(err);
         return kExitUsage;
     }
-    inv.settingsPath = settingsPath ? *settingsPath : defaultSettingsPath();
+    if (line.command) checkOperands(line, inv);
+    if (line.mistake) {
+        printUsageError(err, *line.mistake, line.command);
+        return kExitUsage;
+    }
+    inv.settingsPath = line.settingsPath ? *line.settingsPath : defaultSettingsPath();
     try {
-        return command->run(inv);
+        return line.command->run(inv);
     } catch (const UsageError& e) {
-        err << "quillbay-cli: " << e.message << "\nusage: quillbay-cli " << command->usage << "\n";
+        printUsageError(err, e.message, line.command);
         return kExitUsage;
     } catch (const ProgramEnd& e) {
         return e.status;

@@ -1,10 +1,13 @@
 #pragma once
 // The commands of quillbay-cli. Each command lives in a file of its own (CmdFolders.cpp ...)
-// and registers itself with a static CommandRegistration; main.cpp only dispatches.
+// and registers itself with a static CommandRegistration, declaring its options and operands;
+// runCli parses the command line against that declaration and the command reads the result.
 
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,18 +25,36 @@ struct UsageError {
     std::string message;
 };
 
-// Thrown for a failure the program reports: the text (cp1252) goes to standard error after
-// "quillbay-cli: " and the command exits with status 1. It names the file and the cause.
+// Thrown for a failure the program reports: the text (fit for the terminal) goes to standard
+// error after "quillbay-cli: " and the command exits with status 1. It names the file and the
+// cause.
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// An option a command takes.
+struct OptionSpec {
+    std::string name;        // "--subfolders"
+    std::string value = {};  // the value's name ("FILE"); empty for a switch
+    std::string help = {};   // what it does, for the command's help
+    // Given again, the values are joined (a list option); otherwise a second use is refused.
+    bool repeatable = false;
+};
+
 struct Invocation {
-    std::vector<std::string> args;       // the command's own arguments, options included
+    std::vector<std::string> operands;  // the command's arguments that are no options
+    // The options given, each with its values in order (none for a switch).
+    std::map<std::string, std::vector<std::string>, std::less<>> options;
     std::filesystem::path settingsPath;  // --settings, or the file the GUI finds
     bool raw = false;                    // --raw: texts as the files hold them (cp1252)
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
+
+    bool has(std::string_view option) const { return options.find(option) != options.end(); }
+    // The option's value, when it was given.
+    std::optional<std::string> value(std::string_view option) const;
+    // Every value of a list option, in order.
+    std::vector<std::string> values(std::string_view option) const;
 
     // Prints file text (cp1252) as UTF-8, or as it is with --raw.
     void print(std::string_view cp1252Text) const;
@@ -51,9 +72,15 @@ struct Invocation {
 
 struct Command {
     std::string name;
-    std::string usage;    // "messages INDEX [--subfolders]"
-    std::string summary;  // one line for --help
-    std::function<int(Invocation&)> run;
+    // The operands in order: "INDEX" is required, "[DIR]" may be left out.
+    std::vector<std::string> operands = {};
+    std::vector<OptionSpec> options = {};
+    std::string summary = {};      // one line for the list of commands
+    std::string description = {};  // what help COMMAND adds below the usage (may be empty)
+    std::function<int(Invocation&)> run = {};
+
+    // "messages [--subfolders] INDEX"
+    std::string usage() const;
 };
 
 const std::vector<Command>& commands();
@@ -62,6 +89,13 @@ const Command* findCommand(std::string_view name);
 struct CommandRegistration {
     explicit CommandRegistration(Command command);
 };
+
+// The program's version, as the build names it.
+std::string_view programVersion();
+
+// The global help, and one command's help; every line within 80 columns.
+void printHelp(std::ostream& out);
+void printCommandHelp(std::ostream& out, const Command& command);
 
 // Runs the CLI as main() would (argv without the program name); returns the exit status.
 int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);
