@@ -1,12 +1,15 @@
 #pragma once
 // Positioned binary file access. Reads either deliver every byte asked for or throw a
 // FileError naming the file and the offset; a read past the end is FileErrorKind::PastEnd,
-// never undefined. Reads are served from a memory mapping that follows the file as it
-// grows, so thousands of tiny reads cost memory speed rather than a system call each.
+// never undefined. The first view loads the whole file into memory once, so that the format
+// code's thousands of tiny reads cost memory speed rather than a system call each. The copy is our
+// own: another program that shortens the file under us cannot take the bytes away (a shared
+// mapping would fault the process), it only makes the copy older than the file.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,7 +21,8 @@ namespace qb {
 enum class OpenMode {
     Read,       // existing file, read only
     ReadWrite,  // existing file, read and write; never created
-    Create,     // created, or emptied when it exists; read and write
+    Create,     // created, or emptied when it exists (never through a symbolic link); read and write
+    CreateNew,  // created; fails when anything (a file, a link, a directory) has the name
 };
 
 enum class ShareMode {
@@ -51,7 +55,8 @@ public:
     std::uint32_t readU24(std::uint64_t offset) const;
     std::uint32_t readU32(std::uint64_t offset) const;
     // A view of bytes inside the file, valid until the next write or close. Throws when the
-    // range does not lie inside the file.
+    // range does not lie inside the file. Loads the whole file (see above); reads after that are
+    // served from it too.
     std::span<const std::uint8_t> view(std::uint64_t offset, std::size_t count) const;
 
     // Writes every byte or throws; the file grows when the write reaches past its end.
@@ -62,16 +67,30 @@ public:
     void flush();
     void close();
 
+    // Device and inode of the open file, and its size and modification time as the system
+    // sees them now (another program may have changed it since it was opened).
+    struct Identity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t size = 0;
+        std::int64_t modifiedNs = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    Identity identity() const;
+
 private:
-    void remap() const;
-    void unmap() const;
+    // Loads the whole file into memory, once.
+    void load() const;
+    void keepCopy(std::uint64_t offset, std::span<const std::uint8_t> data);
+    void dropCopy();
 
     int fd_ = -1;
     std::string path_;
     bool writable_ = false;
-    std::uint64_t length_ = 0;
-    mutable const std::uint8_t* map_ = nullptr;
-    mutable std::uint64_t mapLength_ = 0;
+    mutable std::uint64_t length_ = 0;              // follows a file found shorter when it is loaded
+    mutable std::unique_ptr<std::uint8_t[]> copy_;  // the file's bytes once loaded
+    mutable std::uint64_t copyCapacity_ = 0;
+    mutable bool loaded_ = false;
 };
 
 }  // namespace qb

@@ -1,6 +1,7 @@
 #include "platform/FaultInjection.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/FileError.h"
 
@@ -8,6 +9,15 @@ namespace qb::faults {
 namespace {
 std::atomic<long> gFailAt{-1};
 std::atomic<long> gCount{0};
+std::atomic<bool> gPathArmed{false};
+std::mutex gPathMutex;
+std::string gPathPart;
+
+bool pathArmed(const std::string& path) {
+    if (!gPathArmed) return false;
+    const std::lock_guard lock(gPathMutex);
+    return path.find(gPathPart) != std::string::npos;
+}
 }  // namespace
 
 void armAt(long failAt) {
@@ -15,7 +25,16 @@ void armAt(long failAt) {
     gFailAt = failAt;
 }
 
-void disarm() { gFailAt = -1; }
+void armForPath(std::string pathPart) {
+    const std::lock_guard lock(gPathMutex);
+    gPathPart = std::move(pathPart);
+    gPathArmed = true;
+}
+
+void disarm() {
+    gFailAt = -1;
+    gPathArmed = false;
+}
 
 long count() { return gCount; }
 
@@ -23,7 +42,7 @@ void resetCount() { gCount = 0; }
 
 void check(const char* operation, const std::string& path) {
     const long index = gCount++;
-    if (gFailAt >= 0 && index == gFailAt) {
+    if ((gFailAt >= 0 && index == gFailAt) || pathArmed(path)) {
         throw FileError(FileErrorKind::Io, path, std::nullopt,
                         std::string("injected failure of ") + operation + " on " + path);
     }

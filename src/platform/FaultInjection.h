@@ -8,6 +8,8 @@ namespace qb::faults {
 
 // Arms the hook: the operation with index failAt (0-based, counting from now) fails.
 void armAt(long failAt);
+// Arms the hook for every operation on a path that contains pathPart, until disarmed.
+void armForPath(std::string pathPart);
 void disarm();
 // Number of operations counted since the last armAt or resetCount.
 long count();

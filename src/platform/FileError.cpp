@@ -22,6 +22,7 @@ FileErrorKind fileErrorKindFromErrno(int err) {
         case EWOULDBLOCK:
         case EBUSY:
         case ETXTBSY: return FileErrorKind::AccessDenied;
+        case EEXIST: return FileErrorKind::AlreadyExists;
         case ENOSPC:
         case EDQUOT:
         case EFBIG: return FileErrorKind::DiskFull;

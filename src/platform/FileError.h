@@ -14,8 +14,9 @@ enum class FileErrorKind {
     BadName,       // the name cannot name a file (empty, a directory, too long)
     AccessDenied,  // no permission, or another program holds the lock
     DiskFull,
-    PastEnd,       // a read of bytes that lie beyond the end of the file
-    Io,            // any other failure of the device or the system
+    AlreadyExists,  // something that is not ours has the name of a file we create
+    PastEnd,        // a read of bytes that lie beyond the end of the file
+    Io,             // any other failure of the device or the system
 };
 
 class FileError : public std::runtime_error {

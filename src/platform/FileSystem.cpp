@@ -1,11 +1,14 @@
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <system_error>
 
 #include "platform/BinaryFile.h"
@@ -53,8 +56,8 @@ fs::path resolvePath(const fs::path& path) {
     bool stillResolving = true;
     for (const auto& part : path) {
         const std::string name = part.string();
-        if (!stillResolving || part == part.root_path() || name == "." || name == ".." || part.has_root_name() ||
-            part.has_root_directory()) {
+        if (!stillResolving || part == part.root_path() || name == "." || name == ".." ||
+            part.has_root_name() || part.has_root_directory()) {
             result /= part;
             continue;
         }
@@ -78,7 +81,8 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
     // Iterative wildcard match with one backtrack point.
     std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || toLowerCp1252(pattern[p]) == toLowerCp1252(name[n]))) {
+        if (p < pattern.size() &&
+            (pattern[p] == '?' || toLowerCp1252(pattern[p]) == toLowerCp1252(name[n]))) {
             ++n;
             ++p;
         } else if (p < pattern.size() && pattern[p] == '*') {
@@ -120,7 +124,7 @@ bool fileExists(const fs::path& path) {
 
 void copyFile(const fs::path& from, const fs::path& to) {
     BinaryFile in(from, OpenMode::Read);
-    BinaryFile out(to, OpenMode::Create);
+    BinaryFile out(to, OpenMode::CreateNew);
     faults::check("copy", to.string());
     constexpr std::size_t kBlock = 1 << 16;
     std::vector<std::uint8_t> buffer(kBlock);
@@ -131,9 +135,44 @@ void copyFile(const fs::path& from, const fs::path& to) {
     out.flush();
 }
 
-bool removeFile(const fs::path& path) noexcept {
-    return ::unlink(path.c_str()) == 0;
+void linkOrCopy(const fs::path& from, const fs::path& to) {
+    bool linked = false;
+    try {
+        faults::check("link", to.string());
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            linked = true;
+        } else if (errno == EEXIST) {
+            throw FileError(FileErrorKind::AlreadyExists, to.string(), std::nullopt,
+                            "cannot create " + to.string() + ": something else already has that name");
+        }
+    } catch (const FileError& e) {
+        if (e.kind() == FileErrorKind::AlreadyExists) throw;
+        // An injected failure stands for a file system without links: the copy takes over.
+    }
+    if (!linked) copyFile(from, to);
 }
+
+void clearFixedName(const fs::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return;
+        throw fileErrorFromErrno(errno, path.string(), std::nullopt, "cannot examine");
+    }
+    if (S_ISREG(st.st_mode)) {
+        faults::check("remove", path.string());
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+            throw fileErrorFromErrno(errno, path.string(), std::nullopt, "cannot remove the leftover");
+        return;
+    }
+    const char* what = S_ISDIR(st.st_mode)   ? "a directory"
+                       : S_ISLNK(st.st_mode) ? "a symbolic link"
+                                             : "a special file";
+    throw FileError(
+        FileErrorKind::AlreadyExists, path.string(), std::nullopt,
+        "will not write " + path.string() + ": " + what + " stands there, where only a file of ours belongs");
+}
+
+bool removeFile(const fs::path& path) noexcept { return ::unlink(path.c_str()) == 0; }
 
 void renameReplacing(const fs::path& from, const fs::path& to) {
     faults::check("rename", to.string());
@@ -142,16 +181,89 @@ void renameReplacing(const fs::path& from, const fs::path& to) {
     syncDirectory(to.parent_path());
 }
 
-void replaceAtomically(const fs::path& target, const std::function<void(BinaryFile&)>& write) {
-    fs::path temp = target;
-    temp += ".new~";
+fs::path linkTarget(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) return path;
+    fs::path resolved = fs::weakly_canonical(path, ec);
+    return ec ? path : resolved;
+}
+
+namespace {
+
+constexpr std::size_t kTemporarySuffixDigits = 12;
+
+// A name beside target that no run of ours is likely to have chosen: "<name>.<12 hex digits>~".
+fs::path temporaryName(const fs::path& target) {
+    std::random_device random;  // drawn afresh: a forked process must not repeat its parent's names
+    const std::uint64_t value = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%012llx~",
+                  static_cast<unsigned long long>(value & 0xFFFFFFFFFFFFull));
+    fs::path name = target;
+    name += suffix;
+    return name;
+}
+
+bool isTemporaryNameOf(const std::string& name, const std::string& targetName) {
+    if (name.size() != targetName.size() + kTemporarySuffixDigits + 2 ||
+        name.compare(0, targetName.size(), targetName) != 0)
+        return false;
+    if (name[targetName.size()] != '.' || name.back() != '~') return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(targetName.size()) + 1, name.end() - 1,
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A new, empty file beside target under a name nothing had. Created with O_EXCL, so a planted
+// file or link is never opened; a taken name draws another.
+BinaryFile createBeside(const fs::path& target, fs::path& chosen) {
+    for (int attempt = 0;; ++attempt) {
+        chosen = temporaryName(target);
+        try {
+            return BinaryFile(chosen, OpenMode::CreateNew);
+        } catch (const FileError& e) {
+            // Only a taken name draws another; no room or no permission is the caller's to hear.
+            if (e.kind() != FileErrorKind::AlreadyExists || attempt >= 64) throw;
+        }
+    }
+}
+
+// The new file takes the permissions of the one it replaces.
+void keepPermissions(const fs::path& from, const BinaryFile& to) {
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) return;
+    std::error_code ec;
+    fs::permissions(to.path(), static_cast<fs::perms>(st.st_mode & 07777), ec);
+}
+
+}  // namespace
+
+void removeLeftoverTemporaries(const fs::path& target) {
+    const fs::path real = linkTarget(target);
+    const std::string targetName = real.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(real.parent_path().empty() ? fs::path(".") : real.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code typeEc;
+        if (it->is_regular_file(typeEc) && !it->is_symlink(typeEc) &&
+            isTemporaryNameOf(it->path().filename().string(), targetName))
+            removeFile(it->path());
+    }
+}
+
+void replaceAtomically(const fs::path& target, const std::function<void(BinaryFile&)>& write,
+                       const std::function<void()>& beforeRename) {
+    const fs::path real = linkTarget(target);
+    fs::path temp;
+    BinaryFile out = createBeside(real, temp);
     try {
-        BinaryFile out(temp, OpenMode::Create);
         write(out);
+        keepPermissions(real, out);
         out.flush();
         out.close();
-        renameReplacing(temp, target);
+        if (beforeRename) beforeRename();
+        renameReplacing(temp, real);
     } catch (...) {
+        out.close();
         removeFile(temp);
         throw;
     }

@@ -27,17 +27,39 @@ std::vector<std::string> listFiles(const std::filesystem::path& dir, std::string
 
 bool fileExists(const std::filesystem::path& path);
 
-// Copies a file, replacing the target. Throws FileError.
+// Copies a file into a new file, flushed. Nothing may have the target's name (see
+// clearFixedName): the copy is never written through a name someone else placed. Throws
+// FileError.
 void copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Makes a second name for a file (the file a symbolic link names, when from is one), or, on a
+// file system that refuses links, a flushed copy. Nothing may have the name to. Throws FileError.
+void linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& to);
+// Frees a name the program writes under a fixed name (a backup, a scratch file) before it is
+// created anew: a regular file there is a leftover of ours and is removed (for a second name of
+// another file, only the name goes); a directory, a symbolic link or anything else is never
+// ours, and is refused with a FileError that says what stands there.
+void clearFixedName(const std::filesystem::path& path);
 // Deletes a file; returns false (and throws nothing) when it could not be deleted.
 bool removeFile(const std::filesystem::path& path) noexcept;
 // Renames over an existing target in one step, then makes the rename durable. Throws FileError.
 void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 // Writes a new file beside target through write(), flushes it and renames it over target.
-// On any failure the target is left as it was and the partial file is removed.
+// On any failure the target is left as it was and the partial file is removed. The new file is
+// created under a name of its own that nothing had (so a link planted beside the target is never
+// written through), takes the target's permissions, and replaces the file that target names
+// when target is a symbolic link: the link stays a link.
 class BinaryFile;
-void replaceAtomically(const std::filesystem::path& target,
-                       const std::function<void(BinaryFile&)>& write);
+// beforeRename, when given, runs after the new file is flushed, just before the rename; it
+// throws to give up.
+void replaceAtomically(const std::filesystem::path& target, const std::function<void(BinaryFile&)>& write,
+                       const std::function<void()>& beforeRename = {});
+// Removes the new files that replaceAtomically left beside target when the process was killed
+// before its rename. Only for a caller that holds the lock over target: another process's
+// replacement in progress would lose its file.
+void removeLeftoverTemporaries(const std::filesystem::path& target);
+// The file that path names: path itself, or, for a symbolic link, the file it leads to (which
+// need not exist yet).
+std::filesystem::path linkTarget(const std::filesystem::path& path);
 // True when a file could be created in dir.
 bool isDirectoryWritable(const std::filesystem::path& dir);
 

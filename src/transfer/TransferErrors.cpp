@@ -7,6 +7,7 @@ int transferErrorNumber(FileErrorKind kind) {
         case FileErrorKind::NotFound: return 53;
         case FileErrorKind::BadName: return 52;
         case FileErrorKind::DiskFull: return 61;
+        case FileErrorKind::AlreadyExists: return 58;
         case FileErrorKind::AccessDenied: return 70;
         case FileErrorKind::PastEnd: return 75;
         case FileErrorKind::PathNotFound: return 76;

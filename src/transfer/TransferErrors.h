@@ -9,8 +9,8 @@
 
 namespace qb {
 
-// 53 file not found, 52 bad file name, 61 disk full, 70 permission denied, 75 path/file
-// access error (a file shorter than its contents say), 76 path not found, 57 device I/O error.
+// 53 file not found, 52 bad file name, 58 file already exists, 61 disk full, 70 permission denied, 75
+// path/file access error (a file shorter than its contents say), 76 path not found, 57 device I/O error.
 int transferErrorNumber(FileErrorKind kind);
 // A FileError by its kind; any other failure counts as a device I/O error.
 int transferErrorNumber(const std::exception& error);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/FaultInjection.h"
+
 #include "PilotFixture.h"
 #include "pilot/format/MemoConduit.h"
 
@@ -67,10 +69,11 @@ TEST_F(HotSyncTest, CheckEndsQuietlyWithoutUsersDatOrSettingsFile) {
     EXPECT_FALSE(std::filesystem::exists(usersDat()));
 
     SetUp();
-    // A settings file that cannot be written: the name its new content is written under is taken.
-    std::filesystem::create_directory(settings.file().string() + ".new~");
+    // A settings file that cannot be written.
+    faults::armForPath(settings.file().filename().string());
     hub.state.PilotUserIndex = 0;
     checkHotSyncSetup(hub, [&] { ++restores; });
+    faults::disarm();
     EXPECT_EQ(restores, 0);
     EXPECT_EQ(form.Combo2.listIndex(), 0);  // stopped after the first user
 }

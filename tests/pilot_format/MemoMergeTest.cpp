@@ -67,6 +67,14 @@ MemoPadBuilder sampleBook(std::string showHeader = "1 1 0 0 0 X") {
     return b;
 }
 
+// A memo file only takes new records when its field count counts the records it holds: the
+// book is given as many (deleted) records as the stored count needs.
+MemoPadBuilder withRecordsFor(MemoPadBuilder b, std::uint32_t storedCount) {
+    while (6 * b.memoCount() < (storedCount & 0xFFFFFF)) b.addMemo("pad", 0, kStatusDeleted);
+    b.setFieldCount(storedCount);
+    return b;
+}
+
 TEST(MemoMerge, ResultIsTheOldFileBehindTheNewShowHeaderWithTheRecordsAppended) {
     struct Case {
         const char* what;
@@ -81,7 +89,8 @@ TEST(MemoMerge, ResultIsTheOldFileBehindTheNewShowHeaderWithTheRecordsAppended) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        MergeFixture f(sampleBook(c.showHeader).setFieldCount(720), {"Hi", std::string(4100, 'y'), "third"});
+        MergeFixture f(withRecordsFor(sampleBook(c.showHeader), 720),
+                       {"Hi", std::string(4100, 'y'), "third"});
         const MemoFileLayout before = readMemoFileLayout(bytesOf(f.oldBytes), "PilotA");
         const MemoFileLayout after = f.merge(3);
 
@@ -93,7 +102,7 @@ TEST(MemoMerge, ResultIsTheOldFileBehindTheNewShowHeaderWithTheRecordsAppended) 
                   static_cast<std::int64_t>(before.countOffset) + c.shift);
         EXPECT_EQ(after.fieldCount, 738u);
         EXPECT_EQ(readMemoFileLayout(bytesOf(merged), "PilotA"), after);
-        EXPECT_EQ(readMemoRecords(bytesOf(merged), after.firstTextOffset()).size(), 6u);
+        EXPECT_EQ(readMemoRecords(bytesOf(merged), after.firstTextOffset()).size(), 123u);
         EXPECT_FALSE(fs::exists(f.backup));
         EXPECT_FALSE(fs::exists(f.scratch));
     }
@@ -118,7 +127,7 @@ TEST(MemoMerge, FieldCountKeepsItsFourthByteAndCarriesIntoTheMiddleOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        MergeFixture f(sampleBook().setFieldCount(c.stored), std::vector<std::string>(c.records, "m"));
+        MergeFixture f(withRecordsFor(sampleBook(), c.stored), std::vector<std::string>(c.records, "m"));
         const MemoFileLayout after = f.merge(c.records);
         EXPECT_EQ(readFile(f.memo).substr(after.countOffset, 4), c.bytesAfter);
     }
@@ -162,6 +171,10 @@ TEST(MemoMerge, UnusableOrMissingFilesAreNeverWritten) {
         {"memo file cut inside its header", good.substr(0, 60), true, FileErrorKind::PastEnd, false},
         {"no memo file", "", true, FileErrorKind::NotFound, false},
         {"no scratch file", good, false, FileErrorKind::NotFound, true},
+        {"memo file cut inside its last record", good.substr(0, good.size() - 5), true,
+         FileErrorKind::PastEnd, false},
+        {"memo file whose field count counts more records", sampleBook().setFieldCount(24).build(), true,
+         FileErrorKind::Io, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,7 +275,8 @@ TEST(MemoMerge, KilledAtAnyMomentLeavesTheOldOrTheWholeNewFile) {
         if (child == 0) {
             try {
                 f.merge(2);
-            } catch (...) {
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "the merge failed: %s\n", e.what());
                 ::_exit(1);
             }
             ::_exit(0);

@@ -56,6 +56,29 @@ TEST(BinaryFile, ReadsSeeEarlierWritesAndGrowth) {
     EXPECT_EQ(readFile(dir / "f"), "012x456789ABC");
 }
 
+TEST(BinaryFile, AFileShortenedByAnotherProgramIsAHandledCondition) {
+    TempDir dir;
+    writeFile(dir / "f", std::string(100000, 'a'));
+    {
+        // Loaded before the file is cut: the bytes read stay ours.
+        BinaryFile f(dir / "f", OpenMode::Read);
+        const auto before = f.view(0, f.length());
+        std::filesystem::resize_file(dir / "f", 10);
+        EXPECT_EQ(before[99999], 'a');
+        EXPECT_EQ(f.readByte(50000), 'a');
+    }
+    writeFile(dir / "f", std::string(100000, 'b'));
+    {
+        // Cut between the open and the first view: the view holds what is there.
+        BinaryFile f(dir / "f", OpenMode::Read);
+        std::filesystem::resize_file(dir / "f", 10);
+        EXPECT_THROW(f.readByte(50000), FileError);
+        EXPECT_THROW(f.view(0, 100000), FileError);
+        EXPECT_EQ(f.length(), 10u);
+        EXPECT_EQ(f.view(0, 10)[9], 'b');
+    }
+}
+
 TEST(BinaryFile, OpenFailuresSayWhatWentWrong) {
     TempDir dir;
     auto kindOf = [](const std::filesystem::path& p, OpenMode m) {

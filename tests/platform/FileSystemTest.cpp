@@ -58,11 +58,12 @@ TEST(MatchesPattern, FollowsWindowsWildcards) {
         bool matches;
     };
     const Case cases[] = {
-        {"screenname", "*.*", true}, {"aol.exe", "*.exe", true},  {"AOL.EXE", "aol.exe", true},
-        {"aol.exe", "a?l.*", true},   {"aol", "aol.*", true},      {"aol.exe", "*.dat", false},
+        {"screenname", "*.*", true},    {"aol.exe", "*.exe", true}, {"AOL.EXE", "aol.exe", true},
+        {"aol.exe", "a?l.*", true},     {"aol", "aol.*", true},     {"aol.exe", "*.dat", false},
         {"memopad.dat", "memo*", true}, {"pad", "memo*", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " " << c.pattern;
 }
 
 TEST(FileOperations, CopyRemoveAndRename) {
@@ -82,17 +83,101 @@ TEST(FileOperations, CopyRemoveAndRename) {
 TEST(ReplaceAtomically, LeavesTheTargetWholeWhenAnyStepFails) {
     TempDir dir;
     writeFile(dir / "target", "old");
-    // Write, flush and rename: fail each in turn.
-    for (long failAt = 0; failAt < 3; ++failAt) {
+    // Create, write, flush and rename: fail each in turn.
+    for (long failAt = 0; failAt < 4; ++failAt) {
         faults::armAt(failAt);
-        EXPECT_THROW(replaceAtomically(dir / "target", [](BinaryFile& f) { f.writeAt(0, std::string_view("new")); }),
-                     FileError);
+        EXPECT_THROW(
+            replaceAtomically(dir / "target", [](BinaryFile& f) { f.writeAt(0, std::string_view("new")); }),
+            FileError);
         faults::disarm();
         EXPECT_EQ(readFile(dir / "target"), "old") << failAt;
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << failAt;
     }
     replaceAtomically(dir / "target", [](BinaryFile& f) { f.writeAt(0, std::string_view("new")); });
     EXPECT_EQ(readFile(dir / "target"), "new");
+}
+
+TEST(ReplaceAtomically, ASymbolicLinkStaysALinkAndTheFileItNamesIsReplaced) {
+    TempDir dir;
+    fs::create_directory(dir / "kept");
+    writeFile(dir / "kept" / "real.ini", "old");
+    fs::permissions(dir / "kept" / "real.ini", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("kept/real.ini", dir / "link.ini");
+    replaceAtomically(dir / "link.ini", [](BinaryFile& f) { f.writeAt(0, std::string_view("new")); });
+    EXPECT_TRUE(fs::is_symlink(dir / "link.ini"));
+    EXPECT_EQ(readFile(dir / "kept" / "real.ini"), "new");
+    EXPECT_EQ(fs::status(dir / "kept" / "real.ini").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // The new file was made beside the file it replaced, and nothing is left over.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "kept"), fs::directory_iterator()), 1);
+}
+
+TEST(ReplaceAtomically, NamesPlantedBesideTheTargetAreNeverWrittenThrough) {
+    TempDir dir;
+    writeFile(dir / "victim", "not yours");
+    writeFile(dir / "target", "old");
+    // Links at the names a predictable writer would use, and at names like ours.
+    fs::create_symlink(dir / "victim", dir / "target.new~");
+    fs::create_hard_link(dir / "victim", dir / "target.tmp");
+    for (int i = 0; i < 20; ++i)
+        replaceAtomically(dir / "target", [&](BinaryFile& f) { f.writeAt(0, "new " + std::to_string(i)); });
+    EXPECT_EQ(readFile(dir / "victim"), "not yours");
+    EXPECT_EQ(readFile(dir / "target"), "new 19");
+}
+
+TEST(FixedNames, OurLeftoverGoesAnythingElseIsRefused) {
+    TempDir dir;
+    writeFile(dir / "other", "someone else's");
+    // A regular file is ours to remove; for a second name of another file only the name goes.
+    writeFile(dir / "leftover.MMT", "old backup");
+    clearFixedName(dir / "leftover.MMT");
+    EXPECT_FALSE(fs::exists(dir / "leftover.MMT"));
+    fs::create_hard_link(dir / "other", dir / "linked.MMT");
+    clearFixedName(dir / "linked.MMT");
+    EXPECT_FALSE(fs::exists(dir / "linked.MMT"));
+    EXPECT_EQ(readFile(dir / "other"), "someone else's");
+    clearFixedName(dir / "absent.MMT");
+
+    fs::create_directory(dir / "dir.MMT");
+    fs::create_symlink(dir / "other", dir / "symlink.MMT");
+    fs::create_symlink(dir / "nowhere", dir / "dangling.MMT");
+    for (const char* name : {"dir.MMT", "symlink.MMT", "dangling.MMT"}) {
+        SCOPED_TRACE(name);
+        try {
+            clearFixedName(dir / name);
+            ADD_FAILURE() << "not refused";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.kind(), FileErrorKind::AlreadyExists);
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / name)));
+    }
+    EXPECT_EQ(readFile(dir / "other"), "someone else's");
+}
+
+TEST(FixedNames, NewFilesAreNeverOpenedThroughANamePlacedThere) {
+    TempDir dir;
+    writeFile(dir / "victim", "not yours");
+    fs::create_symlink(dir / "victim", dir / "link");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    fs::create_hard_link(dir / "victim", dir / "hard");
+    for (const char* name : {"link", "dangling", "hard"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(BinaryFile(dir / name, OpenMode::CreateNew), FileError);
+        EXPECT_THROW(copyFile(dir / "victim", dir / name), FileError);
+        EXPECT_THROW(linkOrCopy(dir / "victim", dir / name), FileError);
+    }
+    EXPECT_THROW(BinaryFile(dir / "link", OpenMode::Create), FileError);
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_EQ(readFile(dir / "victim"), "not yours");
+    // A second name for a file, or a copy where the file system cannot link.
+    linkOrCopy(dir / "victim", dir / "second");
+    EXPECT_EQ(fs::hard_link_count(dir / "victim"), 3u);
+    faults::armAt(0);
+    linkOrCopy(dir / "victim", dir / "copied");
+    faults::disarm();
+    EXPECT_EQ(readFile(dir / "copied"), "not yours");
+    EXPECT_EQ(fs::hard_link_count(dir / "copied"), 1u);
 }
 
 }  // namespace

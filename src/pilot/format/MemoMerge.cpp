@@ -1,13 +1,13 @@
 #include "pilot/format/MemoMerge.h"
 
-#include <system_error>
 #include <vector>
 
 #include "pilot/format/GatheredWriter.h"
-#include "pilot/format/MemoBackup.h"
+#include "pilot/format/MemoFileIntegrity.h"
 #include "pilot/format/MemoFilePaths.h"
 #include "pilot/format/PilotFormatError.h"
 #include "platform/BinaryFile.h"
+#include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
 
 namespace qb::pilot {
@@ -16,36 +16,40 @@ namespace {
 
 constexpr std::uint32_t kMaxFieldCount = 0xFFFFFF;
 
-MemoFileLayout layoutOf(const BinaryFile& file, std::string_view userDirectory) {
-    const ByteView data = file.length() == 0 ? ByteView{} : file.view(0, file.length());
-    return readMemoFileLayout(data, userDirectory, file.path());
-}
-
-// The new file takes the old one's permissions; a failure to set them is not worth a merge.
-void keepPermissions(const std::filesystem::path& from, const BinaryFile& to) {
-    std::error_code ec;
-    const auto perms = std::filesystem::status(from, ec).permissions();
-    if (!ec) std::filesystem::permissions(to.path(), perms, ec);
+// True when the memo file is still the one whose bytes were read: same file under its name,
+// same size and times.
+bool unchangedSince(const BinaryFile& file, const BinaryFile::Identity& before) {
+    faults::check("recheck", file.path());
+    if (file.identity() != before) return false;
+    try {
+        return BinaryFile(file.path(), OpenMode::Read).identity() == before;
+    } catch (const FileError&) {
+        return false;  // gone, or renamed away
+    }
 }
 
 }  // namespace
 
 MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_view userDirectory,
                              const std::filesystem::path& scratchFile, std::uint32_t recordCount) {
-    // Held to the end: a second writer of ours is refused, and an unusable file is turned
-    // away before anything is written.
-    BinaryFile guard(memoFile, OpenMode::ReadWrite, ShareMode::DenyWrite);
-    layoutOf(guard, userDirectory);
-
-    const std::filesystem::path backupFile = memoBackupPath(memoFile);
-    backUpMemoFile(memoFile, backupFile);
-    BinaryFile backup(backupFile, OpenMode::Read);
-    // Opened after the copy: a missing scratch file leaves the backup behind like any later failure.
-    BinaryFile scratch(scratchFile, OpenMode::Read);
-    // Everything below comes from the backup, which nothing else writes while we work.
-    const MemoFileLayout before = layoutOf(backup, userDirectory);
+    // A memo file that is a symbolic link stays one: the file it names is the one replaced.
+    const std::filesystem::path realFile = linkTarget(memoFile);
+    // Held to the end: a second writer of ours is refused, and an unusable file is turned away
+    // before anything is written. Its bytes, read once here, are what the new file is made of.
+    BinaryFile memo(realFile, OpenMode::ReadWrite, ShareMode::DenyWrite);
+    const MemoFileLayout before = readUsableMemoFile(memo, userDirectory);
+    const BinaryFile::Identity identity = memo.identity();
     if (before.fieldCount + 6ull * recordCount > kMaxFieldCount)
-        throw corruptAt(backup.path(), before.countOffset, "the field count cannot count that many records");
+        throw corruptAt(memo.path(), before.countOffset, "the field count cannot count that many records");
+
+    // The backup is a second name for the file as it is: the rename below leaves it holding
+    // the old contents, at no cost, until the merge has gone through.
+    const std::filesystem::path backupFile = memoBackupPath(memoFile);
+    removeLeftoverTemporaries(realFile);
+    clearFixedName(backupFile);
+    linkOrCopy(realFile, backupFile);
+    // Opened after the backup: a missing scratch file leaves the backup behind like any later failure.
+    BinaryFile scratch(scratchFile, OpenMode::Read);
 
     MemoFileLayout after = before;
     after.showHeaderEnd = before.pathEnd + kMergedShowHeader.size();
@@ -56,19 +60,28 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
                                    static_cast<std::uint8_t>(after.fieldCount >> 16)};
 
     std::vector<std::uint8_t> batch(kMergeBatchSize);
-    replaceAtomically(memoFile, [&](BinaryFile& out) {
-        GatheredWriter writer(out, batch, kMergeBlockSize);
-        writer.copyInBlocks(backup, 0, before.pathEnd);
-        writer.append(kMergedShowHeader);
-        writer.copyInBlocks(backup, before.showHeaderEnd, backup.length() - before.showHeaderEnd);
-        writer.copyInBlocks(scratch, 0, scratch.length());
-        writer.flush();
-        out.writeAt(after.countOffset, std::span<const std::uint8_t>(count));
-        keepPermissions(memoFile, out);
-    });
+    replaceAtomically(
+        realFile,
+        [&](BinaryFile& out) {
+            GatheredWriter writer(out, batch, kMergeBlockSize);
+            writer.copyInBlocks(memo, 0, before.pathEnd);
+            writer.append(kMergedShowHeader);
+            writer.copyInBlocks(memo, before.showHeaderEnd, memo.length() - before.showHeaderEnd);
+            writer.copyInBlocks(scratch, 0, scratch.length());
+            writer.flush();
+            out.writeAt(after.countOffset, std::span<const std::uint8_t>(count));
+        },
+        [&] {
+            // Another program's edit made while we copied would be undone by the rename.
+            if (!unchangedSince(memo, identity))
+                throw FileError(
+                    FileErrorKind::AccessDenied, memo.path(), std::nullopt,
+                    memo.path() +
+                        " was changed by another program while the new memos were added to it; it "
+                        "was left as that program wrote it");
+        });
 
-    guard.close();
-    backup.close();
+    memo.close();
     scratch.close();
     removeFile(scratchFile);
     removeFile(backupFile);

@@ -1,0 +1,76 @@
+#include "pilot/format/MemoFileIntegrity.h"
+
+#include "pilot/format/MemoRecords.h"
+#include "pilot/format/PilotFormatError.h"
+#include "platform/BinaryFile.h"
+
+namespace qb::pilot {
+
+namespace {
+
+// The type codes that introduce a record's six fields, as offsets from the text prefix (the
+// first four) and from the text end (the last two): integer, integer, integer, text, flag,
+// integer.
+struct FieldCode {
+    bool afterText;
+    std::uint64_t distance;
+    std::uint32_t code;
+};
+constexpr FieldCode kFieldCodes[] = {{false, 32, 1}, {false, 24, 1}, {false, 16, 1},
+                                     {false, 8, 5},  {true, 0, 6},   {true, 8, 1}};
+
+std::uint32_t u32At(ByteView data, std::uint64_t offset) {
+    return static_cast<std::uint32_t>(data[offset]) | (static_cast<std::uint32_t>(data[offset + 1]) << 8) |
+           (static_cast<std::uint32_t>(data[offset + 2]) << 16) |
+           (static_cast<std::uint32_t>(data[offset + 3]) << 24);
+}
+
+}  // namespace
+
+void requireSoundMemoRecords(ByteView data, const MemoFileLayout& layout, const std::string& path) {
+    // A record starts this far before its text prefix.
+    constexpr std::uint64_t kHeadBeforePrefix = 32;
+    std::uint64_t records = 0;
+    std::uint64_t next = layout.firstTextOffset();
+    while (next < data.size()) {
+        const auto record = memoRecordAt(data, next);
+        if (!record)
+            throw truncatedAt(
+                path, next - kHeadBeforePrefix,
+                "record " + std::to_string(records + 1) + " is cut short by the end of the file");
+        for (const FieldCode& f : kFieldCodes) {
+            const std::uint64_t at = f.afterText ? record->text.textEnd() + f.distance : next - f.distance;
+            if (u32At(data, at) != f.code)
+                throw corruptAt(path, at,
+                                "record " + std::to_string(records + 1) + " has the field type " +
+                                    std::to_string(u32At(data, at)) + " where " + std::to_string(f.code) +
+                                    " belongs");
+        }
+        ++records;
+        next = record->text.textEnd() + kNextPrefixAfterText;
+    }
+    // The first record starts right after the field count; each one ends where the next one starts.
+    const std::uint64_t end = next - kHeadBeforePrefix;
+    if (end != data.size())
+        throw corruptAt(path, end,
+                        "the records end at offset " + std::to_string(end) + ", the file at " +
+                            std::to_string(data.size()));
+    if (layout.fieldCount != 6 * records)
+        throw corruptAt(path, layout.countOffset,
+                        "the field count " + std::to_string(layout.fieldCount) + " does not count the " +
+                            std::to_string(records) + " records of the file (" + std::to_string(6 * records) +
+                            " fields)");
+}
+
+ByteView bytesOf(const BinaryFile& file) {
+    return file.length() == 0 ? ByteView{} : file.view(0, file.length());
+}
+
+MemoFileLayout readUsableMemoFile(const BinaryFile& file, std::string_view userDirectory) {
+    const ByteView data = bytesOf(file);
+    MemoFileLayout layout = readMemoFileLayout(data, userDirectory, file.path());
+    requireSoundMemoRecords(data, layout, file.path());
+    return layout;
+}
+
+}  // namespace qb::pilot
