@@ -4,6 +4,8 @@
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcHeader.h"
 #include "aolstore/format/PfcRecord.h"
+#include "aolstore/format/ReadMark.h"
+#include "platform/DirectoryLock.h"
 #include "platform/FileSystem.h"
 #include "ui/forms/Hub.h"
 
@@ -29,15 +31,18 @@ std::filesystem::path PfcStore::pfcPath() const {
     return resolvePath(std::filesystem::path(hub_.state.AolDir + "organize/" + hub_.state.AolUser));
 }
 
-// Reads and the single writes of marking go through a shared open: the transfer run keeps the
-// file open while pending events run, and a message shown meanwhile must still open it.
-BinaryFile PfcStore::open() const { return BinaryFile(pfcPath(), OpenMode::ReadWrite, ShareMode::Shared); }
+// Reads go through a shared open for reading: the transfer run keeps the file open while
+// pending events run, and a message shown meanwhile must still open it; a store the user may
+// only read can still be listed.
+BinaryFile PfcStore::open() const { return BinaryFile(pfcPath(), OpenMode::Read, ShareMode::Shared); }
 
-bool PfcStore::probe() const {
+bool PfcStore::probe(OpenMode mode) {
     try {
-        BinaryFile(pfcPath(), OpenMode::ReadWrite, ShareMode::DenyWrite).close();
+        BinaryFile(pfcPath(), mode, ShareMode::DenyWrite).close();
+        lastOpenFailure_.clear();
         return true;
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
+        lastOpenFailure_ = e.what();
         return false;
     }
 }
@@ -142,11 +147,11 @@ void PfcStore::showMessage(MessageList list) {
     f.List9.addItem(keys.item(static_cast<std::size_t>(at)));
     f.List9.setListIndex(static_cast<int>(f.List9.count() - 1));
     try {
-        BinaryFile file = open();
-        renderMessage(file);
-    } catch (const FileError&) {
+        renderMessage();
+    } catch (const FileError& e) {
         f.List9.removeItem(f.List9.count() - 1);
         restore();
+        lastOpenFailure_ = e.what();
         accessMessage();
     }
     hub_.form3.show();
@@ -156,6 +161,7 @@ void PfcStore::showMessage(MessageList list) {
 }
 
 void PfcStore::showAccessMessage() {
+    if (!lastOpenFailure_.empty()) hub_.host.explain(lastOpenFailure_);
     hub_.host.messageBox(
         "You must close the AOL application or select another AOL user before using Quillbay.\n(\"" +
         hub_.state.AolUser + "\" is currently selected in Quillbay)");
@@ -166,17 +172,40 @@ void PfcStore::accessMessage() {
     endProgram(hub_.host);
 }
 
-void PfcStore::renderMessage(BinaryFile& file) {
+bool PfcStore::renderMessage(const BinaryFile& file) {
     const auto key = currentKey(hub_.form1.List9);
-    const RenderedMessage r = key ? pfc::renderMessage(file, index_, *key, hub_.state.MarkOption != 0)
+    const RenderedMessage r = key ? pfc::renderMessage(PfcBytes::of(file), index_, *key)
                                   : RenderedMessage{kUnreadableText, std::nullopt, std::nullopt};
     hub_.form1.Text1.setText(r.text);
     if (r.titleLine) hub_.TitleLine = *r.titleLine;
+    // Only an item that rendered whole is marked: a damaged store is never written.
+    return r.titleLine && !r.damage;
 }
 
 void PfcStore::renderMessage() {
-    BinaryFile file = open();
-    renderMessage(file);
+    bool markable = false;
+    {
+        const BinaryFile file = open();
+        markable = renderMessage(file);
+    }
+    const auto key = currentKey(hub_.form1.List9);
+    if (!markable || !key || hub_.state.MarkOption == 0) return;
+    try {
+        // While another run works on the store the message stays unread.
+        if (auto lock = DirectoryLock::tryLock(pfcPath().parent_path())) markRead({*key});
+    } catch (const FileError&) {
+        // A store that cannot be written leaves the message unread; it was shown all the same.
+    }
+}
+
+std::size_t PfcStore::markRead(const std::vector<std::uint32_t>& messageKeys) {
+    if (messageKeys.empty()) return 0;
+    BinaryFile file(pfcPath(), OpenMode::ReadWrite, ShareMode::Shared);
+    std::size_t marked = 0;
+    for (const std::uint32_t key : messageKeys)
+        if (markItemRead(file, key)) ++marked;
+    file.flush();
+    return marked;
 }
 
 AppendedMessage PfcStore::appendOutgoingMessage() {
@@ -192,6 +221,11 @@ AppendedMessage PfcStore::appendOutgoingMessage() {
     collected_.lastRef = written.summaryRef;
     collected_.lastOffset = written.summaryOffset;
     return written;
+}
+
+void PfcStore::flushStore() const {
+    BinaryFile file = open();
+    file.flush();
 }
 
 FolderTree PfcStore::readFolderTree() const {

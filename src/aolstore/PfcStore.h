@@ -1,14 +1,16 @@
 #pragma once
 // The mail store operations over the main window: the selected AOL user's PFC file scanned
 // into the one loaded index, the FlashMail folders collected, messages selected by read state,
-// rendered, shown in the viewer and written. Every operation opens the file and closes it
-// before it returns, except renderMessage(file), whose caller keeps the file open across a
-// whole render loop.
+// rendered, shown in the viewer, marked read and written. Every operation opens the file and
+// closes it before it returns, except renderMessage(file), whose caller keeps the file open
+// across a whole render loop. Reading opens the file for reading only; marking and writing
+// take the lock of the store's directory (see DirectoryLock) that a transfer run holds.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
@@ -36,10 +38,12 @@ public:
 
     // AolDir + "organize/" + AolUser, each name found without regard to letter case.
     std::filesystem::path pfcPath() const;
-    // The file opened for reading and writing, locked against other writers. Throws FileError.
+    // The file opened for reading. Throws FileError.
     BinaryFile open() const;
-    // Opens the file and closes it again; false when it cannot be opened (AOL holds it).
-    bool probe() const;
+    // Opens the file in the mode, with other writers kept out, and closes it again; false when
+    // it cannot be opened (AOL holds it, or it is missing or read-only). Why it failed is kept
+    // for accessMessage.
+    bool probe(OpenMode mode = OpenMode::ReadWrite);
 
     // Rebuilds the loaded index; Label25 = " " + the root folder's name (then pending events
     // run once), Text5 = the file stamp. A damaged header leaves the index empty. Throws
@@ -67,7 +71,8 @@ public:
     // Renders the current item of the list into the viewer window. From List11 the message is
     // never marked read; from List13 it is when MarkOption is set.
     void showMessage(MessageList list);
-    // The message for a PFC file that cannot be opened; then the program ends.
+    // The message for a PFC file that cannot be opened; then the program ends. The host is
+    // told the cause found by the last probe.
     [[noreturn]] void accessMessage();
     // The same message alone, for a caller that goes on (the start-up offers the Setup dialog
     // when the store is not there at all).
@@ -75,11 +80,18 @@ public:
     // The address the folder-check message names.
     std::string supportContact() const;
 
-    // List9's current item into Text1 and TitleLine, marked read when MarkOption is set. The
-    // file is the caller's, open for reading and writing.
-    void renderMessage(BinaryFile& file);
-    // The same on a file of its own.
+    // List9's current item into Text1 and TitleLine; the file is the caller's. Never marks:
+    // returns whether the item rendered whole, which is when it may be marked read.
+    bool renderMessage(const BinaryFile& file);
+    // The same on a file of its own, and the item marked read when MarkOption is set (nothing
+    // is marked while another run holds the store).
     void renderMessage();
+    // Marks the items with these keys read, in one open of the file, and flushes it. Returns
+    // how many were marked. Throws FileError (the items not yet marked stay unread). The
+    // caller holds the store's lock.
+    std::size_t markRead(const std::vector<std::uint32_t>& messageKeys);
+    // Forces what was written to the store to the device. Throws FileError.
+    void flushStore() const;
 
     // Writes Text2..Text6 as a new message of the Outgoing FlashMail folder collected just
     // before. Throws PfcError when the message cannot be written as the format requires
@@ -95,6 +107,7 @@ private:
     Hub& hub_;
     pfc::PfcIndex index_;
     pfc::CollectedFolder collected_;
+    std::string lastOpenFailure_;
 };
 
 }  // namespace qb

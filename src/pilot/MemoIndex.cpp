@@ -1,6 +1,7 @@
 #include "pilot/MemoIndex.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "pilot/PilotFiles.h"
 #include "pilot/format/MemoKey.h"
@@ -47,35 +48,78 @@ void buildOutboxList(Hub& hub) {
     }
 }
 
+namespace {
+
+// What marks an OutBox memo as sent: Delete sent mail, Move sent mail, or both (then the memo
+// ends moved, as the second write replaces the first).
+struct SentMarking {
+    bool deleting = false;
+    bool moving = false;
+    int sentMail = -1;
+    bool any() const { return deleting || moving; }
+};
+
+SentMarking sentMarkingOf(const Hub& hub) {
+    return {hub.state.DeleteSentOption != 0, hub.state.MoveSentOption != 0, hub.form1.Combo4.listIndex()};
+}
+
+void markSent(OpenMemoFile& memo, const MemoRecordRef& record, const SentMarking& how) {
+    if (how.deleting) memo.writeByte(record.statusOffset(), kStatusDeleted);
+    if (how.moving && how.sentMail >= 0) {
+        memo.writeByte(record.statusOffset(), kStatusChanged);
+        memo.writeByte(record.categoryOffset(), static_cast<std::uint8_t>(how.sentMail));
+    }
+}
+
+}  // namespace
+
 void readOutboxMemo(Hub& hub) {
     hub.host.doEvents();
     Form1& form = hub.form1;
-    const bool deleting = hub.SendingOutgoing && hub.state.DeleteSentOption != 0;
-    const bool moving = hub.SendingOutgoing && hub.state.MoveSentOption != 0;
+    const SentMarking how = hub.SendingOutgoing ? sentMarkingOf(hub) : SentMarking{};
     form.List3.setListIndex(form.List4.listIndex());
     const auto key = parseMemoKey(form.List3.text());
-    auto memo = OpenMemoFile::open(hub, deleting || moving ? OpenMode::ReadWrite : OpenMode::Read);
+    auto memo = OpenMemoFile::open(hub, how.any() ? OpenMode::ReadWrite : OpenMode::Read);
     // An empty text sends nothing: what is left of an earlier memo must not go out again.
     form.Text7.setText({});
     if (!key || !memo) return;
     const auto record = memo->recordAt(key->prefixOffset, key->category);
     if (!record) return;
-    if (deleting && !memo->writeByte(record->statusOffset(), kStatusDeleted)) return;
+    try {
+        markSent(*memo, *record, how);
+    } catch (const FileError&) {
+        return;  // a memo that cannot be marked is not handed on
+    }
     form.Text7.setText(*textAt(memo->bytes(), record->text.textStart, record->text.length));
-    const int sentMail = form.Combo4.listIndex();
-    if (moving && sentMail >= 0 && memo->writeByte(record->statusOffset(), kStatusChanged))
-        memo->writeByte(record->categoryOffset(), static_cast<std::uint8_t>(sentMail));
+}
+
+std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::size_t>& entries) {
+    const SentMarking how = sentMarkingOf(hub);
+    if (!how.any() || entries.empty()) return 0;
+    OpenMemoFile memo = OpenMemoFile::openForWriting(hub);
+    std::size_t marked = 0;
+    for (const std::size_t entry : entries) {
+        const auto key =
+            entry < hub.form1.List3.count() ? parseMemoKey(hub.form1.List3.item(entry)) : std::nullopt;
+        const auto record = key ? memo.recordAt(key->prefixOffset, key->category) : std::nullopt;
+        if (!record) continue;
+        markSent(memo, *record, how);
+        ++marked;
+    }
+    memo.file().flush();
+    return marked;
 }
 
 void purgeCategory(Hub& hub) {
     const int inbox = hub.form1.Combo1.listIndex();
-    auto memo = OpenMemoFile::open(hub, OpenMode::ReadWrite);
-    if (!memo || inbox < 0) return;
+    if (inbox < 0) return;
+    OpenMemoFile memo = OpenMemoFile::openForWriting(hub);
     for (const auto& key : hub.form1.List7.items()) {
         if (!inCategory(key, inbox)) continue;
-        const auto record = memo->recordAt(parseMemoKey(key)->prefixOffset, static_cast<unsigned>(inbox));
-        if (record && !memo->writeByte(record->statusOffset(), kStatusDeleted)) return;
+        const auto record = memo.recordAt(parseMemoKey(key)->prefixOffset, static_cast<unsigned>(inbox));
+        if (record) memo.writeByte(record->statusOffset(), kStatusDeleted);
     }
+    memo.file().flush();
 }
 
 }  // namespace qb::pilot

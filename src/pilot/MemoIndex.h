@@ -2,6 +2,9 @@
 // The memo index (List7) and the OutBox lists (List3 keys, List4 titles), and what is done
 // with them: fetching an OutBox memo and purging the InBox category.
 
+#include <cstddef>
+#include <vector>
+
 namespace qb {
 struct Hub;
 }
@@ -21,7 +24,15 @@ void buildOutboxList(Hub& hub);
 // file as it is now is neither read nor written (Text7 is emptied).
 void readOutboxMemo(Hub& hub);
 
-// Marks every memo of List7 in the InBox category (Combo1) deleted.
+// The OutBox memos at these indexes of List3 marked as sent, in one open of the memo file, as
+// readOutboxMemo marks them while SendingOutgoing is set (DeleteSentOption, MoveSentOption);
+// the file is flushed. A key that no longer starts a record of its category is skipped.
+// Returns how many were marked; throws FileError when the file cannot take the writes.
+std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::size_t>& entries);
+
+// Marks every memo of List7 in the InBox category (Combo1) deleted and flushes the file.
+// Throws FileError when the memo file cannot take a write (see OpenMemoFile::openForWriting);
+// nothing is then written.
 void purgeCategory(Hub& hub);
 
 }  // namespace qb::pilot

@@ -1,5 +1,6 @@
 #include "pilot/PilotFiles.h"
 
+#include "pilot/format/MemoFileIntegrity.h"
 #include "pilot/format/MemoFilePaths.h"
 #include "platform/FileSystem.h"
 #include "ui/forms/Hub.h"
@@ -43,24 +44,33 @@ std::optional<MemoFileLayout> currentMemoLayout(const Hub& hub) {
 }
 
 std::optional<OpenMemoFile> OpenMemoFile::open(const Hub& hub, OpenMode mode) {
-    const auto path = currentMemoFilePath(hub);
-    if (!path) return std::nullopt;
     try {
+        if (mode != OpenMode::Read) return openForWriting(hub);
+        const auto path = currentMemoFilePath(hub);
+        if (!path) return std::nullopt;
         BinaryFile file(*path, mode);
-        const ByteView data = file.length() == 0 ? ByteView{} : file.view(0, file.length());
-        MemoFileLayout layout = readMemoFileLayout(data, *currentUserDirectory(hub), file.path());
+        MemoFileLayout layout = readMemoFileLayout(bytesOf(file), *currentUserDirectory(hub), file.path());
         return OpenMemoFile(std::move(file), std::move(layout));
     } catch (const FileError&) {
         return std::nullopt;
     }
 }
 
+OpenMemoFile OpenMemoFile::openForWriting(const Hub& hub) {
+    const auto path = currentMemoFilePath(hub);
+    if (!path)
+        throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
+                        "the current Pilot user has no memo file that can be named");
+    // Held while it is written: a second writer of ours is turned away.
+    BinaryFile file(*path, OpenMode::ReadWrite, ShareMode::DenyWrite);
+    MemoFileLayout layout = readUsableMemoFile(file, *currentUserDirectory(hub));
+    return OpenMemoFile(std::move(file), std::move(layout));
+}
+
 OpenMemoFile::OpenMemoFile(BinaryFile file, MemoFileLayout layout)
     : file_(std::move(file)), layout_(std::move(layout)) {}
 
-ByteView OpenMemoFile::bytes() const {
-    return file_.length() == 0 ? ByteView{} : file_.view(0, file_.length());
-}
+ByteView OpenMemoFile::bytes() const { return bytesOf(file_); }
 
 namespace {
 
@@ -91,13 +101,8 @@ std::optional<MemoRecordRef> OpenMemoFile::recordAt(std::uint64_t prefixOffset, 
     return record;
 }
 
-bool OpenMemoFile::writeByte(std::uint64_t offset, std::uint8_t value) {
-    try {
-        file_.writeAt(offset, std::span<const std::uint8_t>(&value, 1));
-    } catch (const FileError&) {
-        return false;
-    }
-    return true;
+void OpenMemoFile::writeByte(std::uint64_t offset, std::uint8_t value) {
+    file_.writeAt(offset, std::span<const std::uint8_t>(&value, 1));
 }
 
 }  // namespace qb::pilot

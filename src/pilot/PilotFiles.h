@@ -43,8 +43,12 @@ std::optional<MemoFileLayout> currentMemoLayout(const Hub& hub);
 // they still start a record of the indexed category in the file as it is now.
 class OpenMemoFile {
 public:
-    // Nothing when the file is missing, cannot be opened in that mode, or is unusable.
+    // Nothing when the file is missing, cannot be opened in that mode, or is unusable; opened
+    // for writing, also when its records are not sound.
     static std::optional<OpenMemoFile> open(const Hub& hub, OpenMode mode);
+    // The file opened for writing, or FileError saying why it cannot take a write (no memo
+    // file can be named, missing, read-only, locked, of another user, damaged).
+    static OpenMemoFile openForWriting(const Hub& hub);
 
     BinaryFile& file() { return file_; }
     ByteView bytes() const;
@@ -53,8 +57,8 @@ public:
     // starts there in the file now, at or after the first record. Only that one record is
     // read, so that fetching memo after memo does not walk the whole file each time.
     std::optional<MemoRecordRef> recordAt(std::uint64_t prefixOffset, unsigned category) const;
-    // Writes one byte; a failed write ends the operation quietly (returns false).
-    bool writeByte(std::uint64_t offset, std::uint8_t value);
+    // Writes one byte. Throws FileError.
+    void writeByte(std::uint64_t offset, std::uint8_t value);
 
 private:
     OpenMemoFile(BinaryFile file, MemoFileLayout layout);

@@ -33,6 +33,9 @@ public:
     virtual ~Host() = default;
     // An OK message box with the text (cp1252); returns when the user has dismissed it.
     virtual void messageBox(const std::string& text) = 0;
+    // The cause behind the message box that follows (the file and the system's error text),
+    // for a host that can say more than the box's own text; a desktop host may ignore it.
+    virtual void explain(const std::string& /*cause*/) {}
     // Lets pending window events run (timer ticks and clicks may be handled inside).
     virtual void doEvents() = 0;
     virtual void setMousePointer(MousePointer pointer) = 0;

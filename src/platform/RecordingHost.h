@@ -15,6 +15,7 @@ namespace qb {
 class RecordingHost : public Host {
 public:
     void messageBox(const std::string& text) override;
+    void explain(const std::string& cause) override { causes.push_back(cause); }
     void doEvents() override;
     void setMousePointer(MousePointer pointer) override;
     std::optional<std::string> chooseFile(const FileDialogRequest& request) override;
@@ -27,6 +28,7 @@ public:
 
     // What was asked, in order.
     std::vector<std::string> messages;
+    std::vector<std::string> causes;  // what explain was told
     std::vector<FileDialogRequest> fileDialogs;
     std::vector<std::string> modalRuns;
     std::vector<std::string> topmost;

@@ -1,8 +1,10 @@
 // The incoming step of a transfer run: rendered messages become new memo records in a scratch
-// file beside the memo file, merged into it in one go.
+// file beside the memo file, merged into it in one go; only then are the messages marked read.
 #include <exception>
+#include <vector>
 
 #include "aolstore/PfcStore.h"
+#include "aolstore/format/MessageKey.h"
 #include "pilot/MergeMemoRecords.h"
 #include "pilot/format/NewMemoRecord.h"
 #include "platform/BinaryFile.h"
@@ -20,15 +22,26 @@ void TransferRun::writeIncomingMemos() {
     Form1& f = hub_.form1;
     host.setMousePointer(MousePointer::Hourglass);
     const auto scratchPath = pilot::scratchFilePath(hub_);
-    if (scratchPath) removeFile(*scratchPath);
 
     bool madePiece = false;
+    bool scratchMade = false;
+    // The messages that rendered whole: they are marked read once their memos are in place.
+    std::vector<std::uint32_t> rendered;
+    const auto fail = [&](const std::exception& e, const std::string& context = {}) {
+        host.explain(e.what());
+        host.messageBox(transferErrorMessage(transferErrorNumber(e), !madePiece));
+        recordFailure("incoming", e, context);
+        if (scratchMade) removeFile(*scratchPath);
+        host.setMousePointer(MousePointer::Default);
+    };
     try {
-        // Rendering can mark messages read: they must not be marked for memos that cannot be
-        // written.
+        // The memo file must take the memos before any work is done for them.
         checkMemoFileWritable(hub_);
-        // Named beside the memo file, so there is one whenever the check found the memo file.
-        BinaryFile scratch(scratchPath.value(), OpenMode::Create);
+        // Named beside the memo file, so there is one whenever the check found the memo file. A
+        // leftover of an earlier run goes; anything else standing there is refused.
+        clearFixedName(scratchPath.value());
+        BinaryFile scratch(*scratchPath, OpenMode::CreateNew);
+        scratchMade = true;
         const std::size_t total = f.List9.count();
         // An installation without an AOL side has nothing to render and no store to open;
         // the InBox is still purged and merged.
@@ -43,7 +56,9 @@ void TransferRun::writeIncomingMemos() {
         for (std::size_t i = 0; i < total; ++i) {
             if (onProgress) onProgress(TransferDirection::Incoming, i + 1, total);
             f.List9.setListIndex(static_cast<int>(i));
-            pfc_.renderMessage(*pfcFile);
+            if (pfc_.renderMessage(*pfcFile)) {
+                if (const auto key = pfc::parseMessageKey(f.List9.item(i))) rendered.push_back(*key);
+            }
             const auto memos = splitIntoMemos(f.Text1.text(), hub_.TitleLine);
             if (!memos.empty()) madePiece = true;
             for (const auto& memo : memos) {
@@ -54,11 +69,22 @@ void TransferRun::writeIncomingMemos() {
         if (pfcFile) pfcFile->close();
         scratch.close();
         pilot::mergeMemoRecords(hub_, records);
+        scratchMade = false;  // the merge has removed it
+        summary_.messagesCarried += total;
+        summary_.memosWritten += records;
     } catch (const std::exception& e) {
-        // The files of the step are closed by now; memopad.dat is as it was.
-        host.messageBox(transferErrorMessage(transferErrorNumber(e), !madePiece));
-        if (scratchPath) removeFile(*scratchPath);
-        host.setMousePointer(MousePointer::Default);
+        // The files of the step are closed by now; memopad.dat is as it was, and no message
+        // was marked read.
+        fail(e);
+        return;
+    }
+    if (hub_.state.MarkOption == 0 || rendered.empty()) return;
+    try {
+        summary_.messagesMarkedRead += pfc_.markRead(rendered);
+    } catch (const std::exception& e) {
+        // The memos are in place: the messages left unread are carried again by the next run,
+        // a duplicate rather than a loss.
+        fail(e, "the carried messages could not all be marked read; they stay unread");
     }
 }
 

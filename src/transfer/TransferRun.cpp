@@ -1,12 +1,15 @@
 #include "transfer/TransferRun.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "aolstore/PfcStore.h"
 #include "aolstore/format/PfcError.h"
 #include "pilot/MemoCategories.h"
 #include "pilot/MemoIndex.h"
+#include "transfer/InstallationLock.h"
 #include "transfer/MemoFileCheck.h"
 #include "transfer/OutboxMemoParser.h"
 #include "transfer/TransferErrors.h"
@@ -34,7 +37,17 @@ void reselect(ComboBox& list, int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < list.count()) list.setListIndex(index);
 }
 
+// Messages written to the mail store are made durable, and their memos marked as sent, after
+// this many: a run killed in between sends at most this many memos again.
+constexpr std::size_t kSentBatch = 8;
+
 }  // namespace
+
+void TransferRun::recordFailure(const char* step, const std::exception& error, const std::string& context) {
+    const auto* file = dynamic_cast<const FileError*>(&error);
+    summary_.failures.push_back({step, file ? file->path() : std::string(),
+                                 context.empty() ? error.what() : context + ": " + error.what()});
+}
 
 void TransferRun::requireAolDirectory() const {
     // Without one the store's path would lead into the current directory.
@@ -64,10 +77,25 @@ void TransferRun::runTransfer() {
     TransferLock lock(hub_);
     Form1& f = hub_.form1;
     Host& host = hub_.host;
+    summary_ = {};
+    const std::size_t settingsFailures = hub_.settings.failedWrites();
 
     f.List9.clear();
     host.doEvents();
     host.setMousePointer(MousePointer::Hourglass);
+    // The whole run owns the installation; a second run of ours waits for its turn.
+    std::optional<InstallationLock> installation;
+    try {
+        installation.emplace(InstallationLock::acquire(hub_, pfc_));
+    } catch (const FileError& e) {
+        recordFailure("start", e);
+        host.explain(e.what());
+        host.messageBox(
+            "Another Quillbay transfer is working on this installation. Nothing was done; try again "
+            "when it has finished.");
+        host.setMousePointer(MousePointer::Default);
+        return;
+    }
     pilot::readMemoIndex(hub_);
     pilot::buildOutboxList(hub_);
     loadCategoriesKeepingSelection();
@@ -76,8 +104,13 @@ void TransferRun::runTransfer() {
     // Send Only and Receive Only count only when their box is checked.
     if (f.Check3d2.value() != 1) incomingPart();
     if (f.Check3d3.value() != 1) outgoingPart();
+    installation.reset();
 
-    showStatus(kStatusDone);
+    if (hub_.settings.failedWrites() != settingsFailures)
+        summary_.failures.push_back(
+            {"settings", hub_.settings.file().string(),
+             "the settings file could not be saved: " + hub_.settings.lastWriteFailure()});
+    showStatus(summary_.succeeded() ? kStatusDone : kStatusFailed);
     host.doEvents();
     f.Timer1.setEnabled(true);
     // The label timer is one shot: started afresh, it puts the schedule text back.
@@ -93,7 +126,14 @@ void TransferRun::incomingPart() {
     for (const auto& key : f.List14.items()) f.List9.addItem(key);
     showStatus(f.List9.empty() ? kStatusNoIncoming : kStatusIncoming);
     hub_.host.doEvents();
-    if (hub_.state.PurgeInboxOption != 0) pilot::purgeCategory(hub_);
+    if (hub_.state.PurgeInboxOption != 0) {
+        try {
+            pilot::purgeCategory(hub_);
+        } catch (const FileError& e) {
+            // The merge below meets the same file and reports it by number.
+            recordFailure("incoming", e, "the InBox category could not be purged");
+        }
+    }
     writeIncomingMemos();
     hub_.host.doEvents();
     loadCategoriesKeepingSelection();
@@ -111,6 +151,16 @@ void TransferRun::outgoingPart() {
     pilot::buildOutboxList(hub_);
     loadCategoriesKeepingSelection();
     if (f.List4.empty()) {
+        // An OutBox that cannot be read is not an empty one (said once: the incoming part may
+        // have met the same file).
+        try {
+            checkMemoFileReadable(hub_);
+        } catch (const FileError& e) {
+            if (summary_.succeeded())
+                reportOutgoingFailure(e);
+            else
+                recordFailure("outgoing", e);
+        }
         showStatus(kStatusNoOutgoing);
         return;
     }
@@ -124,21 +174,35 @@ void TransferRun::sendOutbox() {
     Form1& f = hub_.form1;
     // The run reads each memo itself; the title list's click must not read it a second time.
     auto click = std::exchange(f.List4.onClick, nullptr);
+    const bool marking = hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0;
+    // OutBox entries whose memo has gone out (or named no recipient) and waits to be marked.
+    std::vector<std::size_t> done;
     try {
         requireAolDirectory();
         // A memo is marked as sent only after its message is written: a memo file that cannot
         // be marked would have the same memos sent again on every run, so then none is sent.
-        if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0) checkMemoFileWritable(hub_);
+        if (marking) checkMemoFileWritable(hub_);
         pfc_.loadIndex();
         const std::size_t total = f.List4.count();
         for (std::size_t i = 0; i < total; ++i) {
             if (onProgress) onProgress(TransferDirection::Outgoing, i + 1, total);
-            sendMemo(i);
+            if (sendMemo(i)) ++summary_.messagesSent;
+            done.push_back(i);
+            if (done.size() >= kSentBatch) confirmSent(done);
         }
+        confirmSent(done);
     } catch (const std::exception& e) {
-        // The memo that failed, and those after it, stay in the OutBox for the next run.
+        // The memo that failed, and those after it, stay in the OutBox for the next run; those
+        // whose messages were written are marked all the same, so that they do not go twice.
         for (TextBox* t : {&f.Text2, &f.Text3, &f.Text4, &f.Text6}) t->setText({});
         reportOutgoingFailure(e);
+        if (!done.empty()) {
+            try {
+                confirmSent(done);
+            } catch (const std::exception& again) {
+                recordFailure("outgoing", again, "memos already sent could not be marked as sent");
+            }
+        }
     }
     f.List4.onClick = std::move(click);
     try {
@@ -148,7 +212,7 @@ void TransferRun::sendOutbox() {
     }
 }
 
-void TransferRun::sendMemo(std::size_t index) {
+bool TransferRun::sendMemo(std::size_t index) {
     Form1& f = hub_.form1;
     pfc_.collectFlashMailFolder(pfc::FlashMailFolder::Outgoing);
     f.List4.setListIndex(static_cast<int>(index));
@@ -159,22 +223,36 @@ void TransferRun::sendMemo(std::size_t index) {
         pilot::readOutboxMemo(hub_);
     }
     const OutgoingFields fields = parseOutboxMemo(f.Text7.text(), hub_.state.SignatureText);
+    bool written = false;
     if (!fields.To.empty()) {
         f.Text2.setText(fields.To);
         f.Text3.setText(fields.Cc);
         f.Text4.setText(fields.Subject.empty() ? kNoSubject : fields.Subject);
         f.Text6.setText(fields.Body);
         pfc_.appendOutgoingMessage();
+        written = true;
     }
-    // A memo without a recipient is marked all the same.
-    if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0) pilot::readOutboxMemo(hub_);
     for (TextBox* t : {&f.Text2, &f.Text3, &f.Text4, &f.Text6}) t->setText({});
+    return written;
+}
+
+void TransferRun::confirmSent(std::vector<std::size_t>& entries) {
+    if (entries.empty()) return;
+    // The messages reach the disk before the memos that became them are marked: a memo is
+    // never marked sent for a message a crash could still take away. A memo without a
+    // recipient is marked all the same.
+    pfc_.flushStore();
+    if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0)
+        summary_.memosMarkedSent += pilot::markOutboxMemosSent(hub_, entries);
+    entries.clear();
 }
 
 void TransferRun::reportOutgoingFailure(const std::exception& error) {
     std::string text = transferErrorMessage(transferErrorNumber(error), false);
     if (const auto* pfcError = dynamic_cast<const pfc::PfcError*>(&error))
         text += " : " + pfcError->problem();
+    recordFailure("outgoing", error);
+    hub_.host.explain(error.what());
     hub_.host.messageBox(text);
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qb {
 
@@ -19,9 +20,29 @@ inline constexpr const char* kStatusIncoming = "Transfering Incoming E-mail...";
 inline constexpr const char* kStatusNoOutgoing = "No Outgoing E-mail...";
 inline constexpr const char* kStatusOutgoing = "Transfering Outgoing E-mail...";
 inline constexpr const char* kStatusDone = "Transfer accomplished !";
+// The closing status of a run in which a step failed: it never ends claiming success.
+inline constexpr const char* kStatusFailed = "Transfer not accomplished !";
 inline constexpr const char* kNoSubject = "No subject";
 
 enum class TransferDirection { Incoming, Outgoing };
+
+// A step of a run that did not go through.
+struct TransferFailure {
+    std::string step;   // "start", "incoming", "outgoing" or "settings"
+    std::string file;   // the file concerned, when one is known
+    std::string cause;  // what went wrong, with the system's error text
+};
+
+// What the last run did, for a caller that reports it (quillbay-cli's exit status).
+struct TransferSummary {
+    std::size_t messagesCarried = 0;     // messages of the transfer list now held by memos
+    std::size_t memosWritten = 0;        // memos added to the memo file
+    std::size_t messagesMarkedRead = 0;  // carried messages marked read afterwards
+    std::size_t messagesSent = 0;        // messages written into the Outgoing FlashMail folder
+    std::size_t memosMarkedSent = 0;     // OutBox memos deleted or moved once their message was written
+    std::vector<TransferFailure> failures;
+    bool succeeded() const { return failures.empty(); }
+};
 
 class TransferRun {
 public:
@@ -34,11 +55,15 @@ public:
     bool running() const { return running_; }
 
     // The incoming step: the render queue (List9) rendered, split into memos and merged into
-    // the memo file in the InBox category. Its errors are reported by number and end the step.
+    // the memo file in the InBox category; then, with MarkOption, the messages marked read. Its
+    // errors are reported by number and end the step.
     void writeIncomingMemos();
     // The outgoing step: every memo of the OutBox list read, parsed and, when it names a
     // recipient, written into the Outgoing FlashMail folder; then marked as sent.
     void sendOutbox();
+
+    // What the last (or the current) run did and what failed in it.
+    const TransferSummary& summary() const { return summary_; }
 
     // Told each status text as the run shows it.
     std::function<void(const std::string&)> onStatus;
@@ -53,12 +78,17 @@ private:
     void loadCategoriesKeepingSelection();
     void incomingPart();
     void outgoingPart();
-    void sendMemo(std::size_t index);
+    // Sends the memo at index of the OutBox list; true when a message was written for it.
+    bool sendMemo(std::size_t index);
+    // Makes the messages written so far durable, then marks their memos as sent.
+    void confirmSent(std::vector<std::size_t>& entries);
     void reportOutgoingFailure(const std::exception& error);
+    void recordFailure(const char* step, const std::exception& error, const std::string& context = {});
 
     Hub& hub_;
     PfcStore& pfc_;
     bool running_ = false;
+    TransferSummary summary_;
 };
 
 }  // namespace qb

@@ -166,13 +166,13 @@ TEST_F(MemoIndexTest, MissingOrUnusableMemoFileIsNeitherListedNorWritten) {
     buildLists();
     writeMemo("PilotA", MemoPadBuilder("PilotB").addMemo("theirs", 1));
     const std::string foreign = memoBytes("PilotA");
-    purgeCategory(hub);
+    EXPECT_THROW(purgeCategory(hub), FileError);
     EXPECT_EQ(memoBytes("PilotA"), foreign);
     readMemoIndex(hub);
     EXPECT_TRUE(form.List7.empty());
 
     std::filesystem::remove(memoFile("PilotA"));
-    purgeCategory(hub);
+    EXPECT_THROW(purgeCategory(hub), FileError);
     buildLists();
     EXPECT_TRUE(form.List3.empty());
     EXPECT_FALSE(std::filesystem::exists(memoFile("PilotA")));

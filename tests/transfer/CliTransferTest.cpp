@@ -124,9 +124,10 @@ TEST_F(CliTransferTest, ProgressLineOnlyOnATerminal) {
     memos.addMemo(kToAnn, kOutBox);
     layOutTransfer(inst, transferStore(1).builder, memos, "");
     const auto failed = runCli(inst, "transfer --send-only", terminal.path());
-    EXPECT_EQ(failed.status, 0);
+    EXPECT_EQ(failed.status, 1);
     const std::string again = terminal.written();
-    EXPECT_NE(again.find("outgoing: message 1 of 1\x1b[K\r\x1b[KError 57"), std::string::npos) << again;
+    EXPECT_NE(again.find("outgoing: message 1 of 1\x1b[K\r\x1b[Kquillbay-cli: "), std::string::npos) << again;
+    EXPECT_NE(again.find("\nError 57"), std::string::npos) << again;
 }
 
 TEST_F(CliTransferTest, WithoutKeysCarriesTheLastFolderUnreadMessages) {
@@ -163,10 +164,13 @@ TEST_F(CliTransferTest, WithoutAnAolDirectoryTheRunWorksThePilotSideOnly) {
     EXPECT_EQ(chosen.status, 1);
     EXPECT_NE(chosen.err.find("no AOL directory is set"), std::string::npos) << chosen.err;
 
+    // The OutBox memos cannot be sent without a mail store: the run says so and fails.
     const auto scheduled = runCli(inst, "transfer");
-    EXPECT_EQ(scheduled.status, 0) << scheduled.err;
-    EXPECT_EQ(scheduled.out, lines({kStatusReading, kStatusNoIncoming, kStatusOutgoing, kStatusDone}));
-    EXPECT_EQ(scheduled.err, "Error 53 : File not found\n");
+    EXPECT_EQ(scheduled.status, 1) << scheduled.err;
+    EXPECT_EQ(scheduled.out, lines({kStatusReading, kStatusNoIncoming, kStatusOutgoing, kStatusFailed}));
+    EXPECT_EQ(scheduled.err,
+              "quillbay-cli: no AOL directory is set\nError 53 : File not found\n"
+              "quillbay-cli: transfer failed: the outgoing step: no AOL directory is set\n");
     EXPECT_EQ(memos().at(0).status, 1);  // not sent, so not deleted
 }
 

@@ -284,6 +284,7 @@ TEST_F(TransferRunTest, SameCategoryForInBoxAndOutBoxReadsTheNewMemosAgain) {
     EXPECT_EQ(sent[0].text, "No subject\r\nTo: jdoe\r\n\r\nNoon at the usual place.");
 }
 
+// A run in which a step failed never ends saying it was accomplished.
 TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
     enum class Problem { Missing, Directory, Locked, NoStoredPath };
     struct Case {
@@ -294,18 +295,18 @@ TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
     const Case cases[] = {
         {Problem::Missing,
          {"Error 53 : File not found"},
-         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone}},
+         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusFailed}},
         {Problem::Directory,
          {"Error 52 : Bad file name"},
-         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone}},
+         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusFailed}},
         // The OutBox memos can be read but not marked as sent: none is sent, or every run
         // would send them again.
         {Problem::Locked,
          {"Error 70PARTIE1 =0", "Error 70"},
-         {kStatusReading, kStatusIncoming, kStatusOutgoing, kStatusDone}},
+         {kStatusReading, kStatusIncoming, kStatusOutgoing, kStatusFailed}},
         {Problem::NoStoredPath,
          {"Error 57PARTIE1 =0"},
-         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusDone}},
+         {kStatusReading, kStatusIncoming, kStatusNoOutgoing, kStatusFailed}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.messages.front());
@@ -334,6 +335,11 @@ TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
 
         EXPECT_EQ(fresh.host.messages, c.messages);
         EXPECT_EQ(seen, c.statuses);
+        const TransferSummary& summary = fresh.app.transfer().summary();
+        ASSERT_FALSE(summary.failures.empty());
+        EXPECT_EQ(summary.failures.front().step, "incoming");
+        EXPECT_NE(summary.failures.front().cause.find("memopad.dat"), std::string::npos)
+            << summary.failures.front().cause;
         // Nothing was rendered, so nothing was marked read; no memo was merged or marked, and
         // no message was written.
         EXPECT_EQ(statusOf(pfc, s.builder.keyOf(s.lunch)), '%');
@@ -398,7 +404,7 @@ TEST_F(TransferRunTest, WithoutAnAolDirectoryOnlyThePilotSideIsWorked) {
 
     EXPECT_FALSE(r.host.endedWith.has_value());
     EXPECT_EQ(statuses,
-              (std::vector<std::string>{kStatusReading, kStatusNoIncoming, kStatusOutgoing, kStatusDone}));
+              (std::vector<std::string>{kStatusReading, kStatusNoIncoming, kStatusOutgoing, kStatusFailed}));
     // The InBox is purged; the OutBox memos cannot be sent, are reported and stay.
     EXPECT_EQ(r.host.messages, std::vector<std::string>{"Error 53 : File not found"});
     const auto all = memos();
@@ -428,7 +434,9 @@ TEST_F(TransferRunTest, MessageThatCannotBeWrittenKeepsItsMemo) {
     EXPECT_TRUE(outgoingFolder(pfcFile()).empty());
     const auto all = memos();
     for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(all[i].status, 1) << i;
-    EXPECT_EQ(statuses.back(), kStatusDone);
+    EXPECT_EQ(statuses.back(), kStatusFailed);
+    ASSERT_EQ(r.app.transfer().summary().failures.size(), 1u);
+    EXPECT_EQ(r.app.transfer().summary().failures[0].step, "outgoing");
 }
 
 TEST_F(TransferRunTest, LeftoverScratchFileIsNotMerged) {

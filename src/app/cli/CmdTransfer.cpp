@@ -112,10 +112,26 @@ public:
         progress_.clear();
         ConsoleHost::messageBox(text);
     }
+    void explain(const std::string& cause) override {
+        progress_.clear();
+        ConsoleHost::explain(cause);
+    }
 
 private:
     ProgressLine& progress_;
 };
+
+// The exit status of a run: 0 only when every step went through. After a failure the last
+// line on standard error says which step failed, on which file, and why.
+int reportOutcome(const Invocation& inv, const TransferSummary& summary) {
+    if (summary.succeeded()) return kExitOk;
+    for (const TransferFailure& f : summary.failures) {
+        std::string line = "transfer failed: the " + f.step + " step";
+        if (!f.file.empty() && f.cause.find(f.file) == std::string::npos) line += ", " + f.file;
+        inv.error(line + ": " + f.cause);
+    }
+    return kExitFailure;
+}
 
 int runTransfer(Invocation& inv) {
     const TransferOptions options = parseOptions(inv);
@@ -148,7 +164,7 @@ int runTransfer(Invocation& inv) {
         app.scheduler().scheduledTransfer();
     }
     progress.clear();
-    return kExitOk;
+    return reportOutcome(inv, run.summary());
 }
 
 const CommandRegistration registration{{
@@ -163,7 +179,9 @@ const CommandRegistration registration{{
                 {.name = "--receive-only", .help = "only the incoming direction, for this run"}},
     .summary = "run one transfer in both directions, as START does",
     .description = "Without --keys the run takes the unread messages of the folder last shown, as the "
-                   "daily schedule does. The statuses the main window shows are printed as they come.",
+                   "daily schedule does. The statuses the main window shows are printed as they come. "
+                   "Exits 0 only when every step of the run went through; after any failure it exits 1 "
+                   "and the last lines on standard error say which step failed, on which file, and why.",
     .run = runTransfer,
 }};
 

@@ -11,6 +11,11 @@ void ConsoleHost::messageBox(const std::string& text) {
     err_.flush();
 }
 
+void ConsoleHost::explain(const std::string& cause) {
+    err_ << "quillbay-cli: " << (raw_ ? cause : cp1252ToUtf8(cause)) << '\n';
+    err_.flush();
+}
+
 void ConsoleHost::runModal(const std::string& formName, const std::function<bool()>& stillOpen) {
     if (!stillOpen()) return;
     err_ << "quillbay-cli: the " << (formName == "Form5" ? "Setup dialog" : formName)

@@ -13,6 +13,7 @@ public:
     ConsoleHost(std::ostream& err, bool raw) : err_(err), raw_(raw) {}
 
     void messageBox(const std::string& text) override;
+    void explain(const std::string& cause) override;
     void doEvents() override {}
     void setMousePointer(MousePointer) override {}
     std::optional<std::string> chooseFile(const FileDialogRequest&) override { return std::nullopt; }

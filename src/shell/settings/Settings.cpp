@@ -1,10 +1,13 @@
 #include "shell/settings/Settings.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/BinaryFile.h"
+#include "platform/DirectoryLock.h"
 #include "platform/FileSystem.h"
 #include "shell/settings/IniFile.h"
 
@@ -76,29 +79,53 @@ std::string Settings::readSetting(std::string_view section, std::string_view key
     return value;
 }
 
+namespace {
+
+// The settings file's directory locked for one read, change and rewrite. Another writer holds
+// it only for as long; after two seconds the write gives up rather than hang.
+std::optional<DirectoryLock> lockForWriting(const fs::path& dir) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (true) {
+        if (auto lock = DirectoryLock::tryLock(dir)) return lock;
+        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+}  // namespace
+
+bool Settings::failWrite(std::string why) {
+    ++failedWrites_;
+    lastWriteFailure_ = std::move(why);
+    return false;
+}
+
 bool Settings::writeSetting(std::string_view section, std::string_view key, std::string_view value) {
     try {
-        const std::optional<std::string> current = readWholeFile(file_);
+        // A settings file that is a link to one kept elsewhere stays a link: the file it names
+        // is the one replaced.
+        const fs::path target = linkTarget(file_);
         std::error_code ec;
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+        const auto lock = lockForWriting(target.parent_path());
+        if (!lock)
+            return failWrite("the settings file " + file_.string() + " is being written by another program");
+        const std::optional<std::string> current = readWholeFile(file_);
         // A file that is there but cannot be read is not replaced by one that holds this key alone.
-        if (!current && fs::exists(file_, ec)) return false;
+        if (!current && fs::exists(file_, ec))
+            return failWrite("cannot read the settings file " + file_.string());
         IniFile ini = IniFile::parse(current.value_or(""));
         ini.set(section, key, value);
         const std::string text = ini.serialize();
         // Nothing to write: the file already says this, and rewriting and flushing it again
         // would only cost time (the transfer run stores the same selections many times).
         if (current && text == *current) return true;
-        // A settings file that is a link to one kept elsewhere stays a link: the file it names
-        // is the one replaced.
-        fs::path target = file_;
-        if (fs::is_symlink(file_, ec)) {
-            if (fs::path resolved = fs::canonical(file_, ec); !ec) target = resolved;
-        }
-        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
         replaceAtomically(target, [&](BinaryFile& out) { out.writeAt(0, text); });
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const FileError& e) {
+        return failWrite(e.what());
+    } catch (const fs::filesystem_error& e) {
+        return failWrite(e.what());
     }
 }
 

@@ -32,12 +32,21 @@ public:
     // capacity - 1 characters. Never fails.
     std::string readSetting(std::string_view section, std::string_view key, std::string_view def,
                             std::size_t capacity = 128) const;
-    // Creates the file, section and key as needed; replaces the file atomically. Returns
+    // Creates the file, section and key as needed; replaces the file atomically. Writers of
+    // ours in other processes wait for each other, so that none undoes another's key. Returns
     // false when the file could not be written.
     bool writeSetting(std::string_view section, std::string_view key, std::string_view value);
 
+    // How many writes failed since this object was made, and why the last one did.
+    std::size_t failedWrites() const { return failedWrites_; }
+    const std::string& lastWriteFailure() const { return lastWriteFailure_; }
+
 private:
+    bool failWrite(std::string why);
+
     std::filesystem::path file_;
+    std::size_t failedWrites_ = 0;
+    std::string lastWriteFailure_;
 };
 
 }  // namespace qb

@@ -1,0 +1,29 @@
+#pragma once
+// One run at a time per installation: a transfer, and every other write to the memo file or
+// the mail store, holds the locks of the two files' directories (see DirectoryLock). A second
+// run of ours, in this program or another, is refused instead of interleaving its writes with
+// the first one's.
+
+#include <optional>
+
+#include "platform/DirectoryLock.h"
+
+namespace qb {
+
+struct Hub;
+class PfcStore;
+
+class InstallationLock {
+public:
+    // Locks the directory of the current Pilot user's memo file and the one of the selected AOL
+    // user's mail store, each where it is set and exists. Throws FileError (AccessDenied) that
+    // names both files when another run holds either, or when a directory cannot be opened.
+    static InstallationLock acquire(const Hub& hub, const PfcStore& pfc);
+
+private:
+    InstallationLock() = default;
+    std::optional<DirectoryLock> memoSide_;
+    std::optional<DirectoryLock> aolSide_;
+};
+
+}  // namespace qb
