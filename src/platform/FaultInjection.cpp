@@ -1,5 +1,7 @@
 #include "platform/FaultInjection.h"
 
+#include <signal.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -9,6 +11,7 @@ namespace qb::faults {
 namespace {
 std::atomic<long> gFailAt{-1};
 std::atomic<long> gCount{0};
+std::atomic<long> gKillAt{-1};
 std::atomic<bool> gPathArmed{false};
 std::mutex gPathMutex;
 std::string gPathPart;
@@ -31,8 +34,14 @@ void armForPath(std::string pathPart) {
     gPathArmed = true;
 }
 
+void armKillAt(long killAt) {
+    gCount = 0;
+    gKillAt = killAt;
+}
+
 void disarm() {
     gFailAt = -1;
+    gKillAt = -1;
     gPathArmed = false;
 }
 
@@ -42,6 +51,7 @@ void resetCount() { gCount = 0; }
 
 void check(const char* operation, const std::string& path) {
     const long index = gCount++;
+    if (gKillAt >= 0 && index == gKillAt) ::raise(SIGKILL);
     if ((gFailAt >= 0 && index == gFailAt) || pathArmed(path)) {
         throw FileError(FileErrorKind::Io, path, std::nullopt,
                         std::string("injected failure of ") + operation + " on " + path);

@@ -8,6 +8,10 @@ namespace qb::faults {
 
 // Arms the hook: the operation with index failAt (0-based, counting from now) fails.
 void armAt(long failAt);
+// Arms the hook to end the process at once (SIGKILL, as a user's kill or a power cut would)
+// at the operation with index killAt, counting from now: kill tests reach every point of a
+// multi-step write deterministically.
+void armKillAt(long killAt);
 // Arms the hook for every operation on a path that contains pathPart, until disarmed.
 void armForPath(std::string pathPart);
 void disarm();

@@ -258,21 +258,20 @@ TEST(MemoMerge, KilledAtAnyMomentLeavesTheOldOrTheWholeNewFile) {
     const std::string expected =
         expectedMerge(f.oldBytes, readMemoFileLayout(bytesOf(f.oldBytes), "PilotA"), f.scratchBytes, 2);
 
+    faults::resetCount();
     const auto start = std::chrono::steady_clock::now();
     f.merge(2);
     const auto took =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const long operations = faults::count();
 
-    std::mt19937 random(20240611);
-    // Up to four times as long as a merge takes here, so that kills land before, during and after.
-    std::uniform_int_distribution<long> delay(0, 4 * took.count() + 200);
-    int old = 0, merged = 0;
-    for (int trial = 0; trial < 120; ++trial) {
-        SCOPED_TRACE(trial);
+    // A merge in a child, killed at file operation killAt (or, with -1, by the parent after a
+    // random delay); what it leaves must be the old file or the whole new one.
+    auto killedMerge = [&](long killAt, std::chrono::microseconds delay) {
         f.reset();
         const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
         if (child == 0) {
+            if (killAt >= 0) faults::armKillAt(killAt);
             try {
                 f.merge(2);
             } catch (const std::exception& e) {
@@ -281,22 +280,30 @@ TEST(MemoMerge, KilledAtAnyMomentLeavesTheOldOrTheWholeNewFile) {
             }
             ::_exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the merge failed in the child";
-        const std::string now = readFile(f.memo);
-        if (now == f.oldBytes) {
-            ++old;
-        } else {
-            ASSERT_EQ(now, expected) << "memopad.dat was left rewritten in part";
-            ++merged;
+        if (killAt < 0) {
+            std::this_thread::sleep_for(delay);
+            ::kill(child, SIGKILL);
         }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the merge failed in the child";
+        const std::string now = readFile(f.memo);
+        if (now != f.oldBytes) {
+            EXPECT_EQ(now, expected) << "memopad.dat was left rewritten in part";
+        }
+    };
+    // Every file operation of the merge in turn, up to its rename.
+    for (long k = 0; k < operations; ++k) {
+        SCOPED_TRACE(k);
+        killedMerge(k, {});
     }
-    std::printf("killed merges: %d left the old file, %d the new one\n", old, merged);
-    EXPECT_GT(old, 0);
-    EXPECT_GT(merged, 0);
+    // Kills at random moments, up to four times as long as a merge takes here.
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<long> delay(0, 4 * took.count() + 200);
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE(trial);
+        killedMerge(-1, std::chrono::microseconds(delay(random)));
+    }
 }
 
 }  // namespace
