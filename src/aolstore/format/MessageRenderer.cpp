@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "aolstore/format/ContentWalk.h"
+#include "aolstore/format/HtmlText.h"
 #include "aolstore/format/PackedBody.h"
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
@@ -57,6 +58,9 @@ std::size_t textCapacity(const ContentFields& c) {
     return n;
 }
 
+// A stretch of the gathered text, [first, second).
+using Span = std::pair<std::size_t, std::size_t>;
+
 void appendAttachmentLine(const PfcBytes& file, const BodyBlock& block, std::string& raw) {
     const AttachmentInfo a = readAttachment(file, block);
     raw.append("File: ");
@@ -91,7 +95,8 @@ void appendPackedBody(const PfcBytes& file, std::span<const BodyBlock> blocks, s
 // unless it describes an attachment. Text meant for clients that cannot read a packed body is
 // dropped; of the packed blocks the first is not part of the body, the others are inflated
 // together where the second stands.
-void renderBody(const PfcBytes& file, const ContentFields& c, int bodyKind, std::string& raw) {
+void renderBody(const PfcBytes& file, const ContentFields& c, int bodyKind, std::string& raw,
+                std::vector<Span>& attachmentLines) {
     bool attachmentSeen = false, forOlderClients = false, packedSeen = false, packedDone = false;
     int b = 0;
     for (std::size_t i = 0; i < c.blocks.size(); ++i) {
@@ -99,10 +104,13 @@ void renderBody(const PfcBytes& file, const ContentFields& c, int bodyKind, std:
         ++b;
         switch (blockRole(block.kind)) {
             case BlockRole::Text: break;
-            case BlockRole::Attachment:
+            case BlockRole::Attachment: {
+                const std::size_t start = raw.size();
                 appendAttachmentLine(file, block, raw);
+                attachmentLines.push_back({start, raw.size()});
                 attachmentSeen = true;
                 continue;
+            }
             case BlockRole::OlderStart: forOlderClients = true; continue;
             case BlockRole::OlderEnd: forOlderClients = false; continue;
             case BlockRole::Hidden: continue;
@@ -130,6 +138,23 @@ void cutTrailer(const ContentFields& c, std::string& text) {
     if (last != BlockRole::Text && last != BlockRole::Attachment) return;
     const std::size_t cut = c.blocks.back().length + kTrailerExtra;
     text.resize(text.size() > cut ? text.size() - cut : 0);
+}
+
+// The body from bodyStart on as text, when it is HTML: the stretches between the attachment
+// lines converted one by one, the lines themselves kept.
+void convertHtmlBody(std::string& raw, std::size_t bodyStart, const std::vector<Span>& attachmentLines) {
+    if (bodyStart >= raw.size() || !isHtmlBody(std::string_view(raw).substr(bodyStart))) return;
+    const std::string_view all(raw);
+    std::string out(all.substr(0, bodyStart));
+    std::size_t at = bodyStart;
+    for (const auto& [first, second] : attachmentLines) {
+        if (first >= raw.size()) break;  // cut with the trailer
+        out += htmlToText(all.substr(at, first - at));
+        out += all.substr(first, second - first);
+        at = std::min(second, raw.size());
+    }
+    out += htmlToText(all.substr(at));
+    raw = std::move(out);
 }
 
 // The stored text breaks lines with DEL; the viewer and the memos want CR LF.
@@ -186,14 +211,18 @@ RenderedMessage renderItem(const PfcBytes& file, const PfcIndex& index, std::uin
     raw.clear();
     raw.reserve(textCapacity(c));
     renderHeader(c, raw, out);
+    const std::size_t bodyStart = raw.size();
+    thread_local std::vector<Span> attachmentLines;
+    attachmentLines.clear();
     try {
-        renderBody(file, c, bodyKind, raw);
+        renderBody(file, c, bodyKind, raw, attachmentLines);
     } catch (const PfcError& e) {
         if (e.fault() == PfcFault::BadPacking) return unreadable(e);
         noteDamage(out.damage, e);
     }
     // A walk cut short did not reach the last block, so its trailer is not known.
     if (c.trailerFlag && !out.damage) cutTrailer(c, raw);
+    convertHtmlBody(raw, bodyStart, attachmentLines);
     out.text = withLineBreaks(raw);
     return out;
 }

@@ -1,0 +1,280 @@
+#include "aolstore/format/HtmlText.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <vector>
+
+#include "platform/Cp1252.h"
+
+namespace qb::pfc {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+bool isHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+// The client breaks lines with DEL, also inside tags.
+bool isSourceSpace(char c) { return isHtmlSpace(c) || c == '\x7F'; }
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (asciiLower(text[i]) != prefix[i]) return false;
+    return true;
+}
+
+// Elements that stand on lines of their own: their start and their end end the line before.
+bool isBlock(GumboTag tag) {
+    switch (tag) {
+        case GUMBO_TAG_P:
+        case GUMBO_TAG_DIV:
+        case GUMBO_TAG_LI:
+        case GUMBO_TAG_UL:
+        case GUMBO_TAG_OL:
+        case GUMBO_TAG_DL:
+        case GUMBO_TAG_DT:
+        case GUMBO_TAG_DD:
+        case GUMBO_TAG_TABLE:
+        case GUMBO_TAG_TR:
+        case GUMBO_TAG_CAPTION:
+        case GUMBO_TAG_BLOCKQUOTE:
+        case GUMBO_TAG_PRE:
+        case GUMBO_TAG_H1:
+        case GUMBO_TAG_H2:
+        case GUMBO_TAG_H3:
+        case GUMBO_TAG_H4:
+        case GUMBO_TAG_H5:
+        case GUMBO_TAG_H6:
+        case GUMBO_TAG_HR:
+        case GUMBO_TAG_ADDRESS:
+        case GUMBO_TAG_CENTER:
+        case GUMBO_TAG_FORM:
+        case GUMBO_TAG_FIELDSET:
+        case GUMBO_TAG_SECTION:
+        case GUMBO_TAG_ARTICLE:
+        case GUMBO_TAG_HEADER:
+        case GUMBO_TAG_FOOTER:
+        case GUMBO_TAG_NAV:
+        case GUMBO_TAG_ASIDE:
+        case GUMBO_TAG_MAIN:
+        case GUMBO_TAG_FIGURE:
+        case GUMBO_TAG_BODY: return true;
+        default: return false;
+    }
+}
+
+// Elements whose content is not text to read.
+bool isHidden(GumboTag tag) {
+    return tag == GUMBO_TAG_HEAD || tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE ||
+           tag == GUMBO_TAG_TEMPLATE || tag == GUMBO_TAG_NOFRAMES;
+}
+
+std::string_view attribute(const GumboElement& e, const char* name) {
+    const GumboAttribute* a = gumbo_get_attribute(&e.attributes, name);
+    return a ? std::string_view(a->value) : std::string_view();
+}
+
+// The text as it is gathered, in UTF-8: runs of white space fold into one space, none at the
+// start or end of a line.
+class TextOut {
+public:
+    void text(std::string_view s, bool preformatted) {
+        for (const char c : s) {
+            if (preformatted) {
+                if (c == '\n')
+                    lineBreak();
+                else if (c != '\r')
+                    put(c);
+            } else if (isHtmlSpace(c)) {
+                space_ = true;
+            } else {
+                if (space_ && !atLineStart()) out_ += ' ';
+                space_ = false;
+                put(c);
+            }
+        }
+    }
+    void lineBreak() {
+        out_ += kCrLf;
+        space_ = false;
+    }
+    void endLine() {
+        if (!atLineStart()) lineBreak();
+        space_ = false;
+    }
+    void separate() { space_ = true; }
+    std::size_t size() const { return out_.size(); }
+    std::string_view since(std::size_t at) const { return std::string_view(out_).substr(at); }
+    std::string take() {
+        while (!out_.empty() && isHtmlSpace(out_.back())) out_.pop_back();
+        return std::move(out_);
+    }
+
+private:
+    bool atLineStart() const { return out_.empty() || out_.back() == '\n'; }
+    // A no-break space is a space to the hand-held; only the folding above leaves it alone.
+    void put(char c) {
+        if (c == '\xA0' && !out_.empty() && out_.back() == '\xC2')
+            out_.back() = ' ';
+        else
+            out_ += c;
+    }
+    std::string out_;
+    bool space_ = false;
+};
+
+bool sameAddress(std::string_view linkText, std::string_view href) {
+    if (startsWithIgnoreCase(href, "mailto:")) href.remove_prefix(7);
+    return linkText == href;
+}
+
+// The address a link's text is followed by, or nothing for a link within the message.
+std::string_view shownAddress(std::string_view href) {
+    if (href.empty() || href.front() == '#' || startsWithIgnoreCase(href, "javascript:")) return {};
+    return href;
+}
+
+struct Frame {
+    const GumboNode* node;
+    unsigned next = 0;          // the child to visit next
+    std::size_t linkStart = 0;  // for <a>: where its text began
+};
+
+void walk(const GumboNode* root, TextOut& out) {
+    std::vector<Frame> stack{{root}};
+    int preformatted = 0;
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const GumboNode* node = f.node;
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT) {
+            if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE ||
+                node->type == GUMBO_NODE_CDATA)
+                out.text(node->v.text.text, preformatted > 0);
+            stack.pop_back();
+            continue;
+        }
+        const GumboVector& children =
+            node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+        const GumboTag tag = node->type == GUMBO_NODE_ELEMENT ? node->v.element.tag : GUMBO_TAG_UNKNOWN;
+        if (f.next == 0 && node->type == GUMBO_NODE_ELEMENT) {
+            // Entering the element.
+            if (isHidden(tag)) {
+                stack.pop_back();
+                continue;
+            }
+            if (isBlock(tag)) out.endLine();
+            if (tag == GUMBO_TAG_PRE || tag == GUMBO_TAG_TEXTAREA) ++preformatted;
+            if (tag == GUMBO_TAG_A) f.linkStart = out.size();
+            if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) out.separate();
+            if (tag == GUMBO_TAG_IMG) out.text(attribute(node->v.element, "alt"), false);
+        }
+        if (f.next < children.length) {
+            const auto* child = static_cast<const GumboNode*>(children.data[f.next++]);
+            stack.push_back({child});
+            continue;
+        }
+        // Leaving it.
+        if (tag == GUMBO_TAG_BR) out.lineBreak();
+        if (tag == GUMBO_TAG_A) {
+            const std::string_view href = shownAddress(attribute(node->v.element, "href"));
+            std::string_view linkText = out.since(f.linkStart);
+            while (!linkText.empty() && isHtmlSpace(linkText.front())) linkText.remove_prefix(1);
+            while (!linkText.empty() && isHtmlSpace(linkText.back())) linkText.remove_suffix(1);
+            if (!href.empty() && !sameAddress(linkText, href)) {
+                const std::string shown =
+                    linkText.empty() ? std::string(href) : " <" + std::string(href) + ">";
+                out.text(shown, true);
+            }
+        }
+        if (tag == GUMBO_TAG_PRE || tag == GUMBO_TAG_TEXTAREA) --preformatted;
+        if (isBlock(tag)) out.endLine();
+        stack.pop_back();
+    }
+}
+
+// UTF-8 back to cp1252, a character at a time where the whole does not convert.
+std::string toCp1252(std::string_view utf8) {
+    if (auto whole = utf8ToCp1252(utf8)) return std::move(*whole);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        const auto one = utf8ToCp1252(utf8.substr(i, n));
+        out += one && one->size() == 1 ? (*one)[0] : '?';
+        i += n;
+    }
+    return out;
+}
+
+struct OutputDeleter {
+    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+};
+
+// The parser's time grows with the square of how deep elements nest, and its memory with the
+// size of the tree, so a body of a few MiB of nothing but tags would take hours or gigabytes.
+// The source is parsed in pieces of at most this many start tags of elements that can hold
+// others, and at most this many bytes, each cut where a tag starts; the text runs on across
+// them. A message of ordinary HTML is one piece.
+constexpr std::size_t kTagsPerPiece = 1000;
+constexpr std::size_t kBytesPerPiece = 256 * 1024;
+
+bool isVoidElement(std::string_view name) {
+    static constexpr std::string_view kNames[] = {"br",   "img", "hr",    "meta",  "link",   "input", "area",
+                                                  "base", "col", "embed", "param", "source", "track", "wbr"};
+    for (const auto n : kNames)
+        if (name.size() == n.size() && startsWithIgnoreCase(name, n)) return true;
+    return false;
+}
+
+// The offsets where the source is cut into pieces (the first is 0).
+std::vector<std::size_t> pieceStarts(std::string_view source) {
+    std::vector<std::size_t> starts{0};
+    std::size_t tags = 0;
+    for (std::size_t at = source.find('<'); at != std::string_view::npos; at = source.find('<', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < source.size() && std::isalnum(static_cast<unsigned char>(source[end]))) ++end;
+        const bool nests = end > at + 1 && !isVoidElement(source.substr(at + 1, end - at - 1));
+        if (at - starts.back() >= kBytesPerPiece || (nests && tags == kTagsPerPiece)) {
+            starts.push_back(at);
+            tags = 0;
+        }
+        tags += nests ? 1 : 0;
+    }
+    return starts;
+}
+
+}  // namespace
+
+bool isHtmlBody(std::string_view text) {
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        const std::string_view rest = text.substr(at + 1);
+        if (startsWithIgnoreCase(rest, "html") &&
+            (rest.size() == 4 || rest[4] == '>' || rest[4] == '/' || isSourceSpace(rest[4])))
+            return true;
+    }
+    return false;
+}
+
+std::string htmlToText(std::string_view cp1252Html) {
+    std::string source = cp1252ToUtf8(cp1252Html);
+    std::replace(source.begin(), source.end(), '\x7F', '\n');
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;  // the errors of tag soup are no use here, and they cost memory
+    TextOut out;
+    const std::vector<std::size_t> starts = pieceStarts(source);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : source.size();
+        const std::unique_ptr<GumboOutput, OutputDeleter> parsed(
+            gumbo_parse_with_options(&options, source.data() + starts[i], end - starts[i]));
+        walk(parsed->document, out);
+    }
+    return toCp1252(out.take());
+}
+
+}  // namespace qb::pfc

@@ -1,0 +1,21 @@
+#pragma once
+// The text of an HTML body, as a memo on the hand-held wants it: line breaks for <BR>, <P>,
+// <DIV> and the end of every other block, no tags, the entities decoded into code page 1252
+// (what it cannot hold becomes "?"), and a link's address after its text where they differ.
+// The parsing is an HTML5 parser's (gumbo), so the tag soup of mail clients reads as a browser
+// would read it.
+
+#include <string>
+#include <string_view>
+
+namespace qb::pfc {
+
+// True when a body text is HTML: it holds an <html> start tag, in any letter case. Plain text
+// with other tags, or with a "<" in it, is no HTML.
+bool isHtmlBody(std::string_view cp1252Text);
+
+// The text of the HTML in cp1252, with CR LF line breaks; a DEL byte in the HTML (the client's
+// line break) counts as the line break of the source, which HTML shows as a space.
+std::string htmlToText(std::string_view cp1252Html);
+
+}  // namespace qb::pfc

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "aolstore/format/HtmlText.h"
+#include "aolstore/format/MessageRenderer.h"
+#include "aolstore/format/PfcIndex.h"
+#include "support/PfcFixtures.h"
+
+namespace qb::pfc::test {
+namespace {
+
+using samples::PfcBlock;
+using samples::PfcBuilder;
+using samples::PfcMail;
+
+TEST(HtmlText, TellsHtmlBodiesByTheirHtmlTag) {
+    for (const char* html :
+         {"<HTML><FONT SIZE=2>x", "<html lang=en>", "text <Html>", "<html/>", "<html\x7F>"})
+        EXPECT_TRUE(isHtmlBody(html)) << html;
+    for (const char* plain : {"", "a < b", "a <b>bold</b> word", "<htmlx>", "<FONT>x</FONT>", "html>"})
+        EXPECT_FALSE(isHtmlBody(plain)) << plain;
+}
+
+TEST(HtmlText, MakesTheTextAMemoWants) {
+    struct Case {
+        const char* name;
+        std::string html;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"an AOL body",
+         "<HTML><FONT FACE=arial,helvetica><FONT  SIZE=2>Hello Bob,<BR><BR>See you &amp; Margaret "
+         "on Saturday.<BR>Anne</FONT></HTML>",
+         "Hello Bob,\r\n\r\nSee you & Margaret on Saturday.\r\nAnne"},
+        {"paragraphs and divisions end lines", "<html><p>One</p><p>Two</p><div>Three</div>Four</html>",
+         "One\r\nTwo\r\nThree\r\nFour"},
+        {"white space and the client's line breaks fold into one space", "<html>  a\x7F  b\t\r\nc </html>",
+         "a b c"},
+        {"entities in code page 1252, the rest as ?",
+         "<html>&lt;tag&gt; &quot;q&quot; caf&eacute; &euro;5 &#8364; &hellip; &#x4E2D;</html>",
+         "<tag> \"q\" caf\xE9 \x80"
+         "5 \x80 \x85 ?"},
+        {"no-break spaces are spaces that do not fold", "<html>a&nbsp;&nbsp;b</html>", "a  b"},
+        {"the text's own code page 1252 letters", "<html>Cr\xEApes \x80 \x93quoted\x94</html>",
+         "Cr\xEApes \x80 \x93quoted\x94"},
+        {"a link's address after its text",
+         "<html>See <a href=\"http://www.example.com/x\">our site</a>.</html>",
+         "See our site <http://www.example.com/x>."},
+        {"but not when the text is the address",
+         "<html><a href=\"http://a.example/\">http://a.example/</a> <A HREF=\"mailto:bob@example.com\">"
+         "bob@example.com</A> <a href=\"#top\">top</a></html>",
+         "http://a.example/ bob@example.com top"},
+        {"a link without text shows its address", "<html><a href=\"http://x.example\"></a></html>",
+         "http://x.example"},
+        {"head, scripts, styles and comments are no text",
+         "<html><head><title>T</title><style>p{}</style></head><body>x<!-- c "
+         "--><script>y()</script></body></html>",
+         "x"},
+        {"tag soup reads as a browser reads it", "<HTML><B>bold <I>both</B> italic</I><P>unclosed<P>again",
+         "bold both italic\r\nunclosed\r\nagain"},
+        {"preformatted text keeps its lines", "<html><pre>a\n  b</pre>c</html>", "a\r\n  b\r\nc"},
+        {"list items and table rows on lines, cells apart",
+         "<html><ul><li>one<li>two</ul><table><tr><td>a<td>b</tr><tr><td>c</table></html>",
+         "one\r\ntwo\r\na b\r\nc"},
+        {"a picture by its alternative text", "<html>logo: <img src=x.gif alt=\"Millbrook\"></html>",
+         "logo: Millbrook"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(htmlToText(c.html), c.text);
+    }
+}
+
+TEST(HtmlText, DeepNestingNeedsNoDeepStack) {
+    std::string html = "<html>";
+    for (int i = 0; i < 50000; ++i) html += "<div><b>";
+    html += "deep";
+    EXPECT_EQ(htmlToText(html), "deep");
+}
+
+// In a message, only the body is converted, and only when it is HTML; attachment lines stay
+// as they are, and so does a packed body's text once inflated.
+TEST(HtmlText, RendererConvertsHtmlBodiesOnly) {
+    const std::string html = "<HTML>Dear Bob,<BR>the &lt;roses&gt; came.</HTML>";
+    const std::string head = "S <b>\r\nFrom: A\r\n\r\n";
+    struct Case {
+        const char* name;
+        std::vector<PfcBlock> blocks;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"HTML in one text block", {PfcBlock::text(html)}, "Dear Bob,\r\nthe <roses> came."},
+        {"HTML in two text blocks",
+         {PfcBlock::text(html.substr(0, 20)), PfcBlock::text(html.substr(20))},
+         "Dear Bob,\r\nthe <roses> came."},
+        {"an attachment line before it",
+         {PfcBlock::attachment("a <b>.txt", 10), PfcBlock::text(html)},
+         "File: a <b>.txt (10 bytes)\r\n\r\nDear Bob,\r\nthe <roses> came."},
+        {"a packed HTML body", samples::laterClientBody(html), "Dear Bob,\r\nthe <roses> came."},
+        {"plain text with tags stays as it is",
+         {PfcBlock::text("1 < 2 and <b>bold</b> &amp;\x7Fnext")},
+         "1 < 2 and <b>bold</b> &amp;\r\nnext"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PfcBuilder b;
+        PfcMail m;
+        m.from = "A";
+        m.subject = "S <b>";
+        m.blocks = c.blocks;
+        const auto item = b.addMail(b.addFolder(PfcBuilder::kRoot, "Mail"), m);
+        const std::string file = b.build();
+        const RenderedMessage r = renderMessage(bytesOf(file), PfcIndex::scan(bytesOf(file)), b.keyOf(item));
+        EXPECT_EQ(r.text, head + c.body);
+        EXPECT_FALSE(r.damage);
+    }
+}
+
+}  // namespace
+}  // namespace qb::pfc::test
