@@ -20,7 +20,7 @@ std::string bobMailStore();
 std::string anneMailStore();
 // The folder outline index of the folder with Bob's unread mail, and how many it holds.
 inline constexpr int kBobUnreadFolder = 3;
-inline constexpr int kBobUnreadCount = 4;
+inline constexpr int kBobUnreadCount = 5;
 
 std::string usersDat();
 std::string bobMemoPad();

@@ -100,6 +100,14 @@ constexpr std::string_view kGardenClubMinutes =
     "\n"
     "Secretary, Millbrook Garden Club";
 
+// A letter from a later client: HTML, with a curly apostrophe and a link, packed behind the
+// stretch that tells older clients they cannot read it.
+constexpr std::string_view kSpringShowHtml =
+    "<HTML><FONT FACE=arial,helvetica><FONT  SIZE=2 PTSIZE=10>Dear Bob,<BR><BR>The entry forms for the "
+    "spring show are ready. Could you bring twenty copies to Tuesday&#8217;s meeting?<BR><BR>The classes "
+    "are on the club&nbsp;page: <A HREF=\"http://www.millbrook-garden.example/show\">spring show</A>."
+    "<BR><BR>Thank you &amp; best wishes,<BR>Margaret</FONT></HTML>";
+
 }  // namespace
 
 std::string bobMailStore() {
@@ -165,6 +173,9 @@ std::string bobMailStore() {
                              "the figures meeting is moved to Friday at ten, same room.\n"
                              "Dana",
                              kUnread));
+    PfcMail show = mail("03/12/98", "MargaretOsei", "BobHale", "Spring show entry forms", "", kUnread);
+    show.blocks = laterClientBody(kSpringShowHtml);
+    b.addMail(incoming, show);
 
     b.addMail(outgoing, mail("03/01/98", "", "KlausM", "Train times",
                              "Klaus,\n"

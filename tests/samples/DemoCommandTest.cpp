@@ -61,7 +61,7 @@ TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFold
               std::string::npos)
         << run.out;
     EXPECT_NE(
-        run.out.find("4 unread messages of \"Incoming FlashMail\" became 5 memos in category InBox of Bob "
+        run.out.find("5 unread messages of \"Incoming FlashMail\" became 6 memos in category InBox of Bob "
                      "Hale."),
         std::string::npos)
         << run.out;
@@ -71,15 +71,19 @@ TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFold
     EXPECT_NE(run.out.find("--settings " + (demo / "quillbay.ini").string() + " memos 1\n"),
               std::string::npos);
 
-    // Memo side: five new InBox memos, the long letter in two numbered parts with its title
-    // repeated; every OutBox memo moved to SentMail (Move Sent is on).
+    // Memo side: six new InBox memos, the long letter in two numbered parts with its title
+    // repeated, the later client's HTML letter as text; every OutBox memo moved to SentMail
+    // (Move Sent is on).
     auto memos = memosByCategory(bobMemo, kSampleBobPilotDirectory);
     const auto& inbox = memos[kSampleInBoxCategory];
-    ASSERT_EQ(inbox.size(), 6u);
+    ASSERT_EQ(inbox.size(), 7u);
     EXPECT_EQ(inbox[1].rfind("Dinner on Saturday\r\nFrom: AnneLeroux\r\nTo: BobHale\r\n\r\nDear Bob,\r\n", 0),
               0u);
     EXPECT_EQ(inbox[3].rfind("[1/2] Minutes of the March meeting\r\nFrom: GardenClubSec\r\n", 0), 0u);
     EXPECT_EQ(inbox[4].rfind("[2/2] Minutes of the March meeting\r\n", 0), 0u);
+    EXPECT_EQ(inbox[6].rfind(
+                  "Spring show entry forms\r\nFrom: MargaretOsei\r\nTo: BobHale\r\n\r\nDear Bob,\r\n\r\n", 0),
+              0u);
     EXPECT_TRUE(memos[kSampleOutBoxCategory].empty());
     EXPECT_EQ(memos[kSampleSentMailCategory].size(), 5u);
     EXPECT_FALSE(fs::exists(bobMemo.parent_path() / "memopad.MMT"));
