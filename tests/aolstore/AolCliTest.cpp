@@ -62,6 +62,9 @@ TEST_F(AolCliTest, MessagesListsKeyStatusAndLineWithSubfoldersOnRequest) {
 TEST_F(AolCliTest, ShowPrintsTheRenderedTextAndWritesOnlyWithMark) {
     const std::string before = storeBytes();
     ASSERT_EQ(run({"show", keyText(key(store.hi))}), 0) << err.str();
+    EXPECT_EQ(out.str(), "Hi\nFrom: Alice\nTo: Bob\n\nLine one\nLine two\n");
+    // --raw: the text as the viewer holds it, byte for byte.
+    ASSERT_EQ(run({"--raw", "show", keyText(key(store.hi))}), 0) << err.str();
     EXPECT_EQ(out.str(), "Hi\r\nFrom: Alice\r\nTo: Bob\r\n\r\nLine one\r\nLine two");
     EXPECT_EQ(storeBytes(), before);
     ASSERT_EQ(run({"show", keyText(key(store.hi)), "--mark"}), 0);
@@ -117,13 +120,94 @@ TEST_F(AolCliTest, ShowFailsForKeysThatNameNoMessage) {
     EXPECT_EQ(storeBytes(), bytes);
 }
 
+// JSON carries what the listing line cuts or leaves out: the whole sender and subject, the
+// recipients, the date with its year, the status as a word, the attached files.
+TEST_F(AolCliTest, JsonGivesEveryValueInFull) {
+    samples::PfcBuilder b;
+    const auto folder = b.addFolder(samples::PfcBuilder::kRoot, "Caf\xE9 \"talk\"");
+    samples::PfcMail long_;
+    long_.status = '&';
+    long_.date = "12/31/99";
+    long_.from = "Christopher.Longname";
+    long_.to = "Bob, Ann";
+    long_.cc = "Zo\xE9";
+    long_.subject = "A subject that runs on well beyond what the listing line can show";
+    long_.blocks = {samples::PfcBlock::attachment("plan.pdf", 1200), samples::PfcBlock::text("Body\x7Fline")};
+    const auto mail = b.addMail(folder, long_);
+    b.addFlashMailFolder(samples::PfcBuilder::kRoot, samples::PfcFlashMail::Incoming,
+                         samples::PfcBuilder::kIncomingEnglish);
+    b.addFlashMailFolder(samples::PfcBuilder::kRoot, samples::PfcFlashMail::Outgoing,
+                         samples::PfcBuilder::kOutgoingEnglish);
+    writeStore(b.build());
+    const std::string k = keyText(b.keyOf(mail));
+    const std::string facts =
+        "\"key\": " + k +
+        ", \"status\": \"read\", \"read\": true, \"statusCode\": \"&\", \"date\": \"12/31/99\", "
+        "\"from\": \"Christopher.Longname\", \"to\": \"Bob, Ann\", \"cc\": \"Zo\xC3\xA9\", \"subject\": \"A "
+        "subject that "
+        "runs on well beyond what the listing line can show\", \"attachments\": [{\"name\": \"plan.pdf\", "
+        "\"size\": 1200}]";
+
+    ASSERT_EQ(run({"folders", "--json"}), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "[\n  {\"index\": 0, \"level\": 1, \"name\": \"Caf\xC3\xA9 \\\"talk\\\"\", \"key\": " + k +
+                  ", \"parent\": null},\n"
+                  "  {\"index\": 1, \"level\": 1, \"name\": \"Incoming FlashMail\", \"key\": 0, \"parent\": "
+                  "null},\n"
+                  "  {\"index\": 2, \"level\": 1, \"name\": \"Outgoing FlashMail\", \"key\": 0, \"parent\": "
+                  "null}\n]\n");
+    ASSERT_EQ(run({"messages", "0", "--format", "json"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "[\n  {" + facts +
+                             ", \"folder\": 0, \"line\": \"12/31\\tBob, Ann  \\tA subject that runs on "
+                             "well beyond what the listing line can sh\"}\n]\n");
+    ASSERT_EQ(run({"show", k, "--format=json"}), 0) << err.str();
+    EXPECT_EQ(
+        out.str(),
+        "{\n  \"key\": " + k +
+            ",\n  \"status\": \"read\",\n  \"read\": true,\n  \"statusCode\": \"&\",\n  \"date\": "
+            "\"12/31/99\",\n  \"from\": \"Christopher.Longname\",\n  \"to\": \"Bob, Ann\",\n  \"cc\": "
+            "\"Zo\xC3\xA9\",\n  \"subject\": \"A subject that runs on well beyond what the listing line can "
+            "show\",\n  \"attachments\": [{\"name\": \"plan.pdf\", \"size\": 1200}]"
+            ",\n  \"title\": \"A subject that runs on well beyond what the listing line can show\",\n"
+            "  \"text\": \"A subject that runs on well beyond what the listing line can show\\nFrom: "
+            "Christopher.Longname\\nTo: Bob, Ann\\nCc: Zo\xC3\xA9\\n\\nFile: plan.pdf (1200 bytes)\\n\\n"
+            "Body\\nline\"\n}\n");
+}
+
+// A message whose content cannot be read is in the list with the damage named, and the
+// command fails.
+TEST_F(AolCliTest, JsonNamesTheDamageOfAMessageAndFails) {
+    std::string bytes = storeBytes();
+    const std::uint32_t contentRef = store.builder.offsetOf(store.hi) + 114;
+    bytes[contentRef] = bytes[contentRef + 1] = bytes[contentRef + 2] = 0;
+    writeStore(bytes);
+    EXPECT_EQ(run({"messages", "0", "--json"}), 1);
+    EXPECT_NE(
+        out.str().find("\"key\": " + keyText(key(store.hi)) + ", \"status\": \"unread\", \"read\": false"),
+        std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("\"damage\": \"" + storePath.string() +
+                             ": the content reference names no record at "
+                             "offset " +
+                             std::to_string(contentRef) + "\""),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(err.str(), "quillbay-cli: the mail store " + storePath.string() + " is damaged at offset " +
+                             std::to_string(contentRef) +
+                             ": the content reference names no record (message " + keyText(key(store.hi)) +
+                             ")\n");
+}
+
 TEST_F(AolCliTest, WrongCommandLinesAreUsageErrors) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"folders", "x"},
                                                  {"messages"},
                                                  {"messages", "one"},
                                                  {"messages", "1", "2"},
                                                  {"show"},
-                                                 {"show", "1", "2"}}) {
+                                                 {"show", "1", "2"},
+                                                 {"folders", "--format", "xml"},
+                                                 {"folders", "--json", "--format", "text"},
+                                                 {"--raw", "show", "1", "--json"}}) {
         EXPECT_EQ(run(args), 2) << args[0] << " " << args.size();
     }
 }

@@ -59,9 +59,44 @@ TEST_F(PilotCliTest, MemosListsLiveMemosAndMemoPrintsOneExactly) {
         EXPECT_EQ(out.str(), key(2, 2) + "\tTh\xC3\xA9 at five\n");
     }
     EXPECT_EQ(run({"memo", key(1, 0)}), 0);
+    EXPECT_EQ(out.str(), "Meeting notes\nsecond line\n");
+    EXPECT_EQ(run({"--raw", "memo", key(1, 0)}), 0);
     EXPECT_EQ(out.str(), "Meeting notes\r\nsecond line");
     EXPECT_EQ(run({"--raw", "memo", key(2, 2)}), 0);
     EXPECT_EQ(out.str(), "Th\xE9 at five");
+}
+
+// JSON: the whole first line as title (the list cuts it at 30 characters), the category's
+// name, the memo's status, and the text with LF line ends.
+TEST_F(PilotCliTest, JsonGivesEveryValueInFull) {
+    MemoPadBuilder b = memoBook();
+    b.addMemo("A title well over thirty characters long\r\nand more", 1);
+    writeMemo("ZoeD", b);
+    const auto offsets = b.buildWithOffsets().textPrefixOffsets;
+    const std::string longKey = formatMemoKey(1, offsets[3]);
+    EXPECT_EQ(run({"memos", "1"}), 0);
+    EXPECT_EQ(out.str(), key(1, 0) + "\tMeeting notes\n" + longKey + "\tA title well over thirty chara\n");
+    EXPECT_EQ(run({"memos", "1", "--json"}), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "[\n  {\"key\": \"" + key(1, 0) +
+                  "\", \"category\": 1, \"categoryName\": \"InBox\", \"status\": \"added\", \"title\": "
+                  "\"Meeting notes\"},\n  {\"key\": \"" +
+                  longKey +
+                  "\", \"category\": 1, \"categoryName\": \"InBox\", \"status\": \"added\", \"title\": \"A "
+                  "title well over thirty characters long\"}\n]\n");
+    EXPECT_EQ(run({"memo", key(2, 2), "--json"}), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "{\n  \"key\": \"" + key(2, 2) +
+                  "\",\n  \"category\": 2,\n  \"categoryName\": \"Caf\xC3\xA9\",\n  \"status\": \"added\",\n"
+                  "  \"title\": \"Th\xC3\xA9 at five\",\n  \"text\": \"Th\xC3\xA9 at five\"\n}\n");
+    EXPECT_EQ(run({"users", "--json"}), 0);
+    EXPECT_EQ(out.str(),
+              "[\n  {\"index\": 0, \"name\": \"UserA\", \"directory\": \"UsrA\", \"current\": false},\n"
+              "  {\"index\": 1, \"name\": \"Zo\xC3\xA9\", \"directory\": \"ZoeD\", \"current\": true}\n]\n");
+    EXPECT_EQ(run({"categories", "--json"}), 0);
+    EXPECT_EQ(out.str(),
+              "[\n  {\"number\": 0, \"name\": \"Unfiled\"},\n  {\"number\": 1, \"name\": \"InBox\"},\n"
+              "  {\"number\": 2, \"name\": \"Caf\xC3\xA9\"}\n]\n");
 }
 
 TEST_F(PilotCliTest, FailuresAndWrongCommandLines) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <sstream>
 
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
@@ -27,13 +28,18 @@ struct CliRun {
     std::string out, err;
 };
 
-CliRun runCli(const fs::path& cwd, const std::string& args) {
+// A shell command line run in cwd.
+CliRun runShell(const fs::path& cwd, const std::string& commandLine) {
     test::TempDir capture;
-    const std::string command = "cd '" + cwd.string() + "' && '" QB_CLI_PATH "' " + args + " >'" +
+    const std::string command = "cd '" + cwd.string() + "' && " + commandLine + " >'" +
                                 (capture / "out").string() + "' 2>'" + (capture / "err").string() + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readFile(capture / "out"),
             test::readFile(capture / "err")};
+}
+
+CliRun runCli(const fs::path& cwd, const std::string& args) {
+    return runShell(cwd, "'" QB_CLI_PATH "' " + args);
 }
 
 // The live memos of the memo file by category, their texts in file order.
@@ -68,8 +74,21 @@ TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFold
     EXPECT_NE(run.out.find("3 of 4 OutBox memos became messages in the Outgoing FlashMail folder"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("--settings " + (demo / "quillbay.ini").string() + " memos 1\n"),
-              std::string::npos);
+    // The hints name the program that ran, so that they work without it on the PATH.
+    const std::string program = fs::canonical(QB_CLI_PATH).string();
+    const std::string hints = "\nLook at the result:\n";
+    ASSERT_NE(run.out.find(hints), std::string::npos) << run.out;
+    std::istringstream lines(run.out.substr(run.out.find(hints) + hints.size()));
+    int hintCount = 0;
+    for (std::string line; std::getline(lines, line); ++hintCount) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(line.rfind("  " + program + " --settings " + (demo / "quillbay.ini").string() + " ", 0),
+                  0u);
+        const CliRun hint = runShell(work.path(), "PATH=/nonexistent " + line.substr(2));
+        EXPECT_EQ(hint.status, 0) << hint.err;
+        EXPECT_NE(hint.out, "");
+    }
+    EXPECT_EQ(hintCount, 3);
 
     // Memo side: six new InBox memos, the long letter in two numbered parts with its title
     // repeated, the later client's HTML letter as text; every OutBox memo moved to SentMail

@@ -88,6 +88,24 @@ std::string plural(std::size_t n, const std::string& one, const std::string& man
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// A path as a shell takes it: as it is when it holds only safe characters, else in quotes.
+std::string shellWord(const std::string& path) {
+    const bool safe = !path.empty() && path.find_first_not_of(
+                                           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                           "0123456789/._-+,:@%") == std::string::npos;
+    if (safe) return path;
+    std::string quoted = "'";
+    for (const char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The quillbay-cli that runs now, so that the hints work without it on the PATH.
+std::string runningProgram() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("quillbay-cli") : shellWord(exe.string());
+}
+
 int outlineIndexOf(const Outline& outline, const std::string& name) {
     for (std::size_t i = 0; i < outline.count(); ++i)
         if (outline.item(i).text == name) return static_cast<int>(i);
@@ -152,7 +170,7 @@ int runDemo(Invocation& inv) {
                              (outboxMemos - written == 1 ? " names" : " name") + " no recipient."
                        : std::string(".")));
 
-    const std::string cli = "quillbay-cli --settings " + sample.settingsFile.string();
+    const std::string cli = runningProgram() + " --settings " + shellWord(sample.settingsFile.string());
     out << "\nLook at the result:\n"
         << "  " << cli << " memos " << f.Combo1.listIndex() << "\n"
         << "  " << cli << " messages " << outlineIndexOf(f.Outline1, outgoingName) << "\n";

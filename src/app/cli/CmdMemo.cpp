@@ -13,6 +13,7 @@ int runMemo(Invocation& inv) {
     const std::string& keyText = inv.operands[0];
     const auto key = pilot::parseMemoKey(keyText);
     if (!key) throw UsageError{"'" + keyText + "' is not a memo key such as 03-1257"};
+    const bool json = inv.json();
     const auto session = PilotSession::open(inv);
     session->requireMemoFile();
     const auto memo = pilot::OpenMemoFile::open(session->hub(), OpenMode::Read);
@@ -22,13 +23,18 @@ int runMemo(Invocation& inv) {
         inv.error("no memo has the key " + keyText + " (see quillbay-cli memos)");
         return kExitFailure;
     }
-    inv.print(*pilot::textAt(memo->bytes(), record->text.textStart, record->text.length));
+    const std::string text = *pilot::textAt(memo->bytes(), record->text.textStart, record->text.length);
+    if (json)
+        inv.printJson(memoJson(session->hub(), *record, text, true));
+    else
+        inv.printText(text);
     return kExitOk;
 }
 
 const CommandRegistration registration{{
     .name = "memo",
     .operands = {"KEY"},
+    .options = withFormatOptions(),
     .summary = "print the text of the current Pilot user's memo with that KEY",
     .run = runMemo,
 }};

@@ -27,6 +27,7 @@ std::optional<unsigned> findCategory(const ComboBox& categories, const std::stri
 }
 
 int runMemos(Invocation& inv) {
+    const bool json = inv.json();
     const auto session = PilotSession::open(inv);
     session->requireMemoFile();
     Hub& hub = session->hub();
@@ -43,20 +44,28 @@ int runMemos(Invocation& inv) {
     const auto memo = pilot::OpenMemoFile::open(hub, OpenMode::Read);
     if (!memo) return kExitFailure;
     const pilot::ByteView data = memo->bytes();
+    Json memos = Json::array();
     pilot::walkMemoRecords(data, memo->layout().firstTextOffset(), [&](const pilot::MemoRecordRef& r) {
         if (!r.live() || (category && r.category != *category)) return;
         const auto text = pilot::textAt(data, r.text.textStart, r.text.length);
-        inv.printLine(pilot::formatMemoKey(r.category, r.prefixOffset) + "\t" + pilot::memoTitle(*text));
+        if (json)
+            memos.push(memoJson(hub, r, *text, false));
+        else
+            inv.printLine(pilot::formatMemoKey(r.category, r.prefixOffset) + "\t" + pilot::memoTitle(*text));
     });
+    if (json) inv.printJson(memos);
     return kExitOk;
 }
 
 const CommandRegistration registration{{
     .name = "memos",
     .operands = {"[CATEGORY]"},
+    .options = withFormatOptions(),
     .summary = "list the current Pilot user's memos: KEY and TITLE",
     .description = "Only the memos of CATEGORY, a number or a name (letter case aside) as "
-                   "categories lists them, when it is given. Memos marked deleted are left out.",
+                   "categories lists them, when it is given. Memos marked deleted are left out. The title "
+                   "is cut at 30 characters as the Memo Pad lists it; --format json gives the whole "
+                   "first line, the category's name and the memo's status.",
     .run = runMemos,
 }};
 

@@ -6,6 +6,8 @@
 #include "aolstore/format/MessageKey.h"
 #include "app/cli/AolSession.h"
 #include "app/cli/InstallationCheck.h"
+#include "app/cli/Json.h"
+#include "app/cli/MessageFacts.h"
 #include "platform/Cp1252.h"
 
 namespace qb::cli {
@@ -21,6 +23,7 @@ std::size_t folderIndex(const std::string& text) {
 int runMessages(Invocation& inv) {
     const bool subfolders = inv.has("--subfolders");
     const std::size_t index = folderIndex(inv.operands[0]);
+    const bool json = inv.json();
     const auto session = AolSession::open(inv);
     const pfc::FolderTree tree = session->readFolderTree();
     if (index >= tree.entries.size())
@@ -31,30 +34,48 @@ int runMessages(Invocation& inv) {
     if (subfolders)
         while (end < tree.entries.size() && tree.entries[end].level > tree.entries[index].level) ++end;
     bool damaged = false;
+    Json messages = Json::array();
     for (std::size_t i = index; i < end; ++i) {
         const pfc::FolderListing listing =
             pfc::listFolderItems(session->bytes(), session->index(), tree.folderTable[i]);
-        for (const pfc::ListedItem& item : listing.items)
-            inv.printLine(pfc::keyText(item.key) + "\t" + std::string(1, static_cast<char>(item.status)) +
-                          "\t" + item.line);
+        for (const pfc::ListedItem& item : listing.items) {
+            if (!json) {
+                inv.printLine(pfc::keyText(item.key) + "\t" + std::string(1, static_cast<char>(item.status)) +
+                              "\t" + item.line);
+                continue;
+            }
+            // In full, from the content record: what the listing line cuts or leaves out.
+            const MessageFacts facts = readMessageFacts(session->bytes(), session->index(), item.key);
+            Json message = messageJson(facts);
+            message.set("folder", i).set("line", textOf(item.line));
+            messages.push(std::move(message));
+            if (facts.damage) {
+                inv.report(mailStoreDamage(*facts.damage) + " (message " + pfc::keyText(item.key) + ")");
+                damaged = true;
+            }
+        }
         if (listing.damage) {
             inv.report(mailStoreDamage(*listing.damage) + " (in folder " + std::to_string(i) + ", " +
                        cp1252ToUtf8(tree.entries[i].name) + ")");
             damaged = true;
         }
     }
+    if (json) inv.printJson(messages);
     return damaged ? kExitFailure : kExitOk;
 }
 
 const CommandRegistration registration{{
     .name = "messages",
     .operands = {"INDEX"},
-    .options = {{.name = "--subfolders",
-                 .help = "also the messages of the folder's subfolders, at every depth"}},
+    .options = withFormatOptions(
+        {{.name = "--subfolders", .help = "also the messages of the folder's subfolders, at every depth"}}),
     .summary = "list a folder's messages: KEY, STATUS and listing LINE",
     .description = "INDEX is a folder's number as folders lists them. STATUS is the mail status "
                    "code: % unread, & read, # unsent, $ sent (Q and R for the other unread and read "
-                   "pair). KEY is what show and transfer --keys take.",
+                   "pair). KEY is what show and transfer --keys take.\n"
+                   "With --format json each message comes in full: the whole sender, subject and "
+                   "recipients, the date as the store holds it, the status as a word and its code, "
+                   "the attached files.",
     .run = runMessages,
 }};
 

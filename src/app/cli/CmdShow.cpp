@@ -8,6 +8,8 @@
 #include "aolstore/format/PfcRecord.h"
 #include "app/cli/AolSession.h"
 #include "app/cli/InstallationCheck.h"
+#include "app/cli/Json.h"
+#include "app/cli/MessageFacts.h"
 
 namespace qb::cli {
 
@@ -52,15 +54,28 @@ std::uint32_t requireMessageKey(const AolSession& session, std::uint64_t key) {
 int runShow(Invocation& inv) {
     const bool mark = inv.has("--mark");
     const std::uint64_t key = keyNumber(inv.operands[0]);
+    const bool json = inv.json();
     const auto session = AolSession::open(inv);
     const std::uint32_t messageKey = requireMessageKey(*session, key);
     pfc::RenderedMessage message = pfc::renderMessage(session->bytes(), session->index(), messageKey);
+    BinaryFile marked;
     if (mark) {
-        BinaryFile file = openForWriting(session->path(), "the mail store");
-        message = pfc::renderMessage(file, session->index(), messageKey, true);
+        marked = openForWriting(session->path(), "the mail store");
+        message = pfc::renderMessage(marked, session->index(), messageKey, true);
     }
-    // What rendered before any damage is shown; a message that is not whole was not marked.
-    if (message.titleLine) inv.print(message.text);
+    if (json) {
+        // The facts as the file is now, marked or not.
+        const pfc::PfcBytes bytes = mark ? pfc::PfcBytes::of(marked) : session->bytes();
+        Json shown = messageJson(readMessageFacts(bytes, session->index(), messageKey));
+        std::string title = message.titleLine.value_or("");
+        if (title.ends_with("\r\n")) title.resize(title.size() - 2);
+        shown.set("title", textOf(title))
+            .set("text", message.titleLine ? textOf(withLfLineEnds(message.text)) : Json());
+        inv.printJson(shown);
+    } else if (message.titleLine) {
+        // What rendered before any damage is shown; a message that is not whole was not marked.
+        inv.printText(message.text);
+    }
     if (message.damage) throw Failure(mailStoreDamage(*message.damage));
     return kExitOk;
 }
@@ -68,10 +83,12 @@ int runShow(Invocation& inv) {
 const CommandRegistration registration{{
     .name = "show",
     .operands = {"KEY"},
-    .options = {{.name = "--mark", .help = "mark the message read in the mail store"}},
+    .options = withFormatOptions({{.name = "--mark", .help = "mark the message read in the mail store"}}),
     .summary = "print a message as the viewer shows it and the transfer carries it",
     .description = "KEY is a message key as messages lists them. The text starts with the "
-                   "subject line and the From, To and Cc lines; an attachment is a line of its own.",
+                   "subject line and the From, To and Cc lines; an attachment is a line of its own.\n"
+                   "With --format json the message's facts come in full beside the text: the "
+                   "header fields, the date as the store holds it, the status, the attached files.",
     .run = runShow,
 }};
 

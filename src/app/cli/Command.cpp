@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/cli/InstallationCheck.h"
+#include "app/cli/Json.h"
 #include "platform/Cp1252.h"
 #include "platform/Host.h"
 #include "shell/settings/Settings.h"
@@ -154,6 +155,44 @@ void Invocation::printLine(std::string_view cp1252Text) const {
     print(cp1252Text);
     *out << '\n';
 }
+
+std::string withLfLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
+std::vector<OptionSpec> withFormatOptions(std::vector<OptionSpec> own) {
+    own.push_back(
+        {.name = "--format", .value = "FORMAT", .help = "text (the default) or json: every value in full"});
+    own.push_back({.name = "--json", .help = "the same as --format json"});
+    return own;
+}
+
+bool Invocation::json() const {
+    const std::optional<std::string> format = value("--format");
+    if (format && *format != "json" && *format != "text")
+        throw UsageError{"--format takes text or json, not '" + *format + "'"};
+    if (has("--json") && format == "text") throw UsageError{"--json and --format text exclude each other"};
+    const bool wanted = has("--json") || format == "json";
+    if (wanted && raw)
+        throw UsageError{"--raw prints code page 1252, which JSON cannot carry; JSON is UTF-8"};
+    return wanted;
+}
+
+void Invocation::printText(std::string_view cp1252Text) const {
+    if (raw) {
+        *out << cp1252Text;
+        return;
+    }
+    std::string text = withLfLineEnds(cp1252Text);
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    *out << cp1252ToUtf8(text);
+}
+
+void Invocation::printJson(const Json& value) const { *out << value.printed(); }
 
 void Invocation::error(std::string_view cp1252Text) const {
     *err << "quillbay-cli: " << (raw ? std::string(cp1252Text) : cp1252ToUtf8(cp1252Text)) << '\n';

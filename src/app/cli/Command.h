@@ -41,6 +41,11 @@ struct OptionSpec {
     bool repeatable = false;
 };
 
+class Json;
+
+// --format FORMAT and --json, added to the options of the commands that can answer in JSON.
+std::vector<OptionSpec> withFormatOptions(std::vector<OptionSpec> own = {});
+
 struct Invocation {
     std::vector<std::string> operands;  // the command's arguments that are no options
     // The options given, each with its values in order (none for a switch).
@@ -56,9 +61,17 @@ struct Invocation {
     // Every value of a list option, in order.
     std::vector<std::string> values(std::string_view option) const;
 
+    // True for --format json or --json. A wrong format, or JSON with --raw (JSON is UTF-8),
+    // is a UsageError.
+    bool json() const;
+
     // Prints file text (cp1252) as UTF-8, or as it is with --raw.
     void print(std::string_view cp1252Text) const;
     void printLine(std::string_view cp1252Text) const;
+    // A text of the files as a whole (a message, a memo): its CR LF line ends as LF and a line
+    // break at its end, as UTF-8; with --raw exactly the bytes the file holds.
+    void printText(std::string_view cp1252Text) const;
+    void printJson(const Json& value) const;
     // Prints a message of the program's own to standard error.
     void error(std::string_view cp1252Text) const;
     // The same for a text already fit for the terminal (a Failure's, a file name).
@@ -69,6 +82,9 @@ struct Invocation {
     // The same, reported on standard error: false when the command cannot go on.
     bool settingsFileFound() const;
 };
+
+// The text with its CR LF line ends as LF.
+std::string withLfLineEnds(std::string_view text);
 
 struct Command {
     std::string name;

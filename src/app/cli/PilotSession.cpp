@@ -5,6 +5,7 @@
 #include "pilot/PilotFiles.h"
 #include "pilot/PilotUsers.h"
 #include "pilot/format/MemoFileLayout.h"
+#include "pilot/format/MemoKey.h"
 #include "platform/Cp1252.h"
 #include "shell/SettingsLoad.h"
 
@@ -48,6 +49,35 @@ void PilotSession::requireMemoFile() {
     } catch (const FileError& e) {
         throw Failure("the memo file of Pilot user " + user + " is damaged: " + e.what());
     }
+}
+
+namespace {
+
+std::string memoStatusWord(std::uint8_t status) {
+    switch (status) {
+        case 0: return "unchanged";
+        case pilot::kStatusAdded: return "added";
+        case pilot::kStatusChanged: return "changed";
+        case pilot::kStatusDeleted: return "deleted";
+        default: return "status " + std::to_string(status);
+    }
+}
+
+}  // namespace
+
+Json memoJson(const Hub& hub, const pilot::MemoRecordRef& record, std::string_view text, bool withText) {
+    const ComboBox& categories = hub.form1.Combo1;
+    // The listed title stops at 30 characters; this one at the end of the first line.
+    const std::string_view title = text.substr(0, text.find_first_of(std::string_view("\r\n\x06", 3)));
+    Json json = Json::object();
+    json.set("key", pilot::formatMemoKey(record.category, record.prefixOffset))
+        .set("category", record.category)
+        .set("categoryName",
+             record.category < categories.count() ? textOf(categories.item(record.category)) : Json())
+        .set("status", memoStatusWord(record.status))
+        .set("title", textOf(title));
+    if (withText) json.set("text", textOf(withLfLineEnds(text)));
+    return json;
 }
 
 }  // namespace qb::cli

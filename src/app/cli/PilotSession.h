@@ -6,6 +6,8 @@
 
 #include "app/cli/Command.h"
 #include "app/cli/ConsoleHost.h"
+#include "app/cli/Json.h"
+#include "pilot/format/MemoRecords.h"
 #include "shell/settings/Settings.h"
 #include "ui/forms/Hub.h"
 
@@ -29,5 +31,9 @@ private:
     ConsoleHost host_;
     Hub hub_;
 };
+
+// A memo in full: key, category number and name, status as a word, the whole first line as
+// title; the text too when withText.
+Json memoJson(const Hub& hub, const pilot::MemoRecordRef& record, std::string_view text, bool withText);
 
 }  // namespace qb::cli

@@ -1,0 +1,133 @@
+#include "app/cli/Json.h"
+
+#include "platform/Cp1252.h"
+
+namespace qb::cli {
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of text, or 0 when it is not one.
+std::size_t utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string jsonString(std::string_view utf8) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    constexpr char kHex[] = "0123456789abcdef";
+                    out += {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                } else if (const std::size_t n = utf8SequenceLength(utf8.substr(i)); n > 0) {
+                    out.append(utf8.substr(i, n));
+                    i += n;
+                    continue;
+                } else {
+                    out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is no UTF-8
+                }
+        }
+        ++i;
+    }
+    return out + "\"";
+}
+
+Json textOf(std::string_view cp1252) { return Json(cp1252ToUtf8(cp1252)); }
+
+Json& Json::set(std::string key, Json value) {
+    std::get<Members>(value_).emplace_back(std::move(key), std::move(value));
+    return *this;
+}
+
+Json& Json::push(Json value) {
+    std::get<Elements>(value_).push_back(std::move(value));
+    return *this;
+}
+
+void Json::appendCompact(std::string& out) const {
+    if (std::holds_alternative<std::nullptr_t>(value_)) {
+        out += "null";
+    } else if (const bool* b = std::get_if<bool>(&value_)) {
+        out += *b ? "true" : "false";
+    } else if (const long long* n = std::get_if<long long>(&value_)) {
+        out += std::to_string(*n);
+    } else if (const std::string* s = std::get_if<std::string>(&value_)) {
+        out += jsonString(*s);
+    } else if (const Members* members = std::get_if<Members>(&value_)) {
+        out += '{';
+        for (std::size_t i = 0; i < members->size(); ++i) {
+            if (i) out += ", ";
+            out += jsonString((*members)[i].first) + ": ";
+            (*members)[i].second.appendCompact(out);
+        }
+        out += '}';
+    } else {
+        const Elements& elements = std::get<Elements>(value_);
+        out += '[';
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (i) out += ", ";
+            elements[i].appendCompact(out);
+        }
+        out += ']';
+    }
+}
+
+std::string Json::compact() const {
+    std::string out;
+    appendCompact(out);
+    return out;
+}
+
+std::string Json::printed() const {
+    std::string out;
+    if (const Members* members = std::get_if<Members>(&value_); members && !members->empty()) {
+        out += "{\n";
+        for (std::size_t i = 0; i < members->size(); ++i) {
+            out += "  " + jsonString((*members)[i].first) + ": ";
+            (*members)[i].second.appendCompact(out);
+            out += i + 1 < members->size() ? ",\n" : "\n";
+        }
+        return out + "}\n";
+    }
+    if (const Elements* elements = std::get_if<Elements>(&value_); elements && !elements->empty()) {
+        out += "[\n";
+        for (std::size_t i = 0; i < elements->size(); ++i) {
+            out += "  ";
+            (*elements)[i].appendCompact(out);
+            out += i + 1 < elements->size() ? ",\n" : "\n";
+        }
+        return out + "]\n";
+    }
+    return compact() + "\n";
+}
+
+}  // namespace qb::cli
