@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "TransferFixture.h"
+#include "support/TransferFixture.h"
 #include "shell/settings/Settings.h"
 #include "transfer/TransferRun.h"
 

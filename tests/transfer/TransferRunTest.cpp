@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TransferFixture.h"
+#include "support/TransferFixture.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileSystem.h"
 #include "transfer/TransferRun.h"

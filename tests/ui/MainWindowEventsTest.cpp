@@ -8,7 +8,7 @@
 #include "pilot/MemoConduitSwitch.h"
 #include "pilot/MemoIndex.h"
 #include "pilot/format/MemoConduit.h"
-#include "ui/Installation.h"
+#include "support/Installation.h"
 
 namespace qb {
 namespace {

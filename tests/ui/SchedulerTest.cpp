@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shell/Scheduler.h"
-#include "ui/Installation.h"
+#include "support/Installation.h"
 
 namespace qb {
 namespace {

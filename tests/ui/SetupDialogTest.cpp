@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Cp1252.h"
-#include "ui/Installation.h"
+#include "support/Installation.h"
 
 namespace qb {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/BinaryFile.h"
 #include "platform/Cp1252.h"
-#include "ui/Installation.h"
+#include "support/Installation.h"
 
 namespace qb {
 namespace {

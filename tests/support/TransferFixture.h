@@ -10,7 +10,7 @@
 
 #include "samples/MemoPadBuilder.h"
 #include "samples/PfcBuilder.h"
-#include "ui/Installation.h"
+#include "support/Installation.h"
 
 namespace qb::test {
 
