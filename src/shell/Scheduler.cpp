@@ -1,6 +1,9 @@
 #include "shell/Scheduler.h"
 
+#include <optional>
+
 #include "shell/Program.h"
+#include "transfer/InstallationLock.h"
 
 namespace qb {
 
@@ -26,6 +29,15 @@ void Scheduler::checkSchedule() {
 }
 
 void Scheduler::scheduledTransfer() {
+    // Held from the choice of the unread messages to the end of the run: another run of ours
+    // cannot carry the same messages meanwhile.
+    std::optional<InstallationLock> lock;
+    try {
+        lock.emplace(InstallationLock::acquire(program_.hub(), program_.pfc()));
+    } catch (const FileError& e) {
+        program_.transfer().refuseBusy(e);
+        return;
+    }
     program_.hub().form1.clearTransferList();
     program_.browser().refreshMailbox();
     program_.checkHotSyncSetup();

@@ -71,6 +71,15 @@ void TransferRun::loadCategoriesKeepingSelection() {
     reselect(f.Combo4, sentMail);
 }
 
+void TransferRun::refuseBusy(const FileError& busy) {
+    if (!running_) summary_ = {};
+    recordFailure("start", busy);
+    hub_.host.explain(busy.what());
+    hub_.host.messageBox(
+        "Another Quillbay transfer is working on this installation. Nothing was done; try again when it has "
+        "finished.");
+}
+
 void TransferRun::runTransfer() {
     if (running_) return;
     ScopedFlag running(running_, true);

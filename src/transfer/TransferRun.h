@@ -12,6 +12,7 @@
 namespace qb {
 
 struct Hub;
+class FileError;
 class PfcStore;
 
 inline constexpr const char* kStatusReading = "Reading AOL E-mail...";
@@ -61,6 +62,10 @@ public:
     // The outgoing step: every memo of the OutBox list read, parsed and, when it names a
     // recipient, written into the Outgoing FlashMail folder; then marked as sent.
     void sendOutbox();
+
+    // A run that cannot start because another run holds the installation: says so and
+    // records the failure as the run's.
+    void refuseBusy(const FileError& busy);
 
     // What the last (or the current) run did and what failed in it.
     const TransferSummary& summary() const { return summary_; }
