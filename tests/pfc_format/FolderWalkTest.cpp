@@ -81,22 +81,43 @@ TEST(FolderTree, ItemsAreNotListedAndTheirChildrenNotVisited) {
     EXPECT_EQ(w.tree.folderTable.size(), w.entries.size());
 }
 
-TEST(FolderTree, EveryItemTypeIsAnItemAndEveryOtherTypeAFolder) {
-    PfcBuilder b;
-    const PfcRef f = b.addFolder(PfcBuilder::kRoot, "F");
-    for (const std::uint8_t type : {2, 6, 7, 8, 12, 14}) {
-        PfcMail m;
-        m.type = type;
-        m.line = "type " + std::to_string(type);
-        b.addMail(f, m);
+// The folder bit makes a folder; without it mail is listed, the other records a client keeps in
+// the tree (favourite places, downloads, address book entries, signatures, buddy data ...) are
+// neither listed nor folders, and a type of no known kind is a folder, as older writers meant.
+TEST(FolderTree, FolderBitMailTypesAndOtherKindsDecideWhatARecordIs) {
+    for (const bool folderBits : {true, false}) {
+        SCOPED_TRACE(folderBits ? "folders with the folder bit" : "folders told by their type");
+        PfcBuilder b;
+        if (!folderBits) b.withoutFolderBits();
+        const PfcRef f = b.addFolder(PfcBuilder::kRoot, "F");
+        for (const std::uint8_t type : {7, 8, 12, 14, 15, 20, 2, 5, 6, 17, 18, 21, 23, 24, 25, 26}) {
+            PfcMail m;
+            m.type = type;
+            m.line = "type " + std::to_string(type);
+            const PfcRef item = b.addMail(f, m);
+            b.addFolder(item, "under type " + std::to_string(type));  // never visited
+        }
+        for (const std::uint8_t type : {0, 1, 3, 9, 13, 255})
+            b.addFolder(f, "folder type " + std::to_string(type), type);
+        // Mail types with the folder bit are folders; without it, only under an older writer.
+        b.addFolder(f, "folder type 8", 8);
+        const std::string file = b.build();
+        const Walked w = walk(file);
+        std::vector<std::string> names;
+        for (const auto& e : w.entries) names.push_back(e.second);
+        std::vector<std::string> expected{"F",
+                                          "folder type 0",
+                                          "folder type 1",
+                                          "folder type 3",
+                                          "folder type 9",
+                                          "folder type 13",
+                                          "folder type 255"};
+        if (folderBits) expected.push_back("folder type 8");
+        EXPECT_EQ(names, expected);
+        std::vector<std::string> listed{"type 7", "type 8", "type 12", "type 14", "type 15", "type 20"};
+        if (!folderBits) listed.push_back("folder type 8");
+        EXPECT_EQ(lines(file, w.tree.folderTable[0]), listed);
     }
-    for (const std::uint8_t type : {0, 3, 9, 13, 255})
-        b.addFolder(f, "folder type " + std::to_string(type), type);
-    const std::string file = b.build();
-    const Walked w = walk(file);
-    EXPECT_EQ(w.entries.size(), 6u);
-    EXPECT_EQ(lines(file, w.tree.folderTable[0]),
-              (std::vector<std::string>{"type 2", "type 6", "type 7", "type 8", "type 12", "type 14"}));
 }
 
 TEST(FolderTree, DeepNestingNeedsNoDeepStack) {

@@ -11,7 +11,7 @@ FolderListing listFolderItems(const PfcBytes& file, const PfcIndex& index, std::
     listing.damage =
         walkChain(file, index, firstChildKey - 1, 0, [&](std::uint32_t record, std::uint32_t ref) {
             const RecordLinks links = ref ? index.links(ref - kFirstScannedEntry) : RecordLinks{};
-            if (isItemType(links.known ? links.type : recordType(file, record)))
+            if ((links.known ? links.role : recordRoleAt(file, record)) == RecordRole::Mail)
                 listing.items.push_back({recordText(file, record), record + 1, recordStatus(file, record)});
         });
     return listing;

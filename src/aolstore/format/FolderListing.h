@@ -1,6 +1,7 @@
 #pragma once
 // The items of one folder chain: each mail item's listing line and message key, in sibling
-// order; sub-folders in the chain are passed over.
+// order; sub-folders and the records that are no mail (favourite places, address book
+// entries ...) are passed over.
 
 #include <cstdint>
 #include <optional>

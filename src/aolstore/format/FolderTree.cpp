@@ -44,7 +44,8 @@ FolderTree readFolderTree(const PfcBytes& file, const PfcIndex& index) {
         for (;;) {
             try {
                 const RecordLinks links = index.links(at.slot);
-                const bool folder = !isItemType(links.known ? links.type : recordType(file, at.record));
+                const bool folder =
+                    (links.known ? links.role : recordRoleAt(file, at.record)) == RecordRole::Folder;
                 const std::uint32_t next = links.known ? links.nextSibling : nextSibling(file, at.record);
                 std::optional<Pending> children;
                 if (folder) {

@@ -26,7 +26,8 @@ struct FolderTree {
 };
 
 // Walks the chain that starts at slot 0 (entry 2) and, depth first, every folder's children.
-// Items are not listed and their children are not visited, so the two lists stay paired.
+// Only folders are listed (see recordRole); the children of other records are not visited, so
+// the two lists stay paired.
 FolderTree readFolderTree(const PfcBytes& file, const PfcIndex& index);
 
 }  // namespace qb::pfc

@@ -10,7 +10,7 @@ namespace {
 
 RecordLinks linksAt(const PfcBytes& file, std::uint32_t record) {
     if (!file.has(record, kSummaryRecordSize)) return {};
-    return {nextSibling(file, record), firstChild(file, record), recordType(file, record), true};
+    return {nextSibling(file, record), firstChild(file, record), recordRoleAt(file, record), true};
 }
 
 // Where the table ends by its stored length; nothing for a block without one.

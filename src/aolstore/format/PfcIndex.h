@@ -3,8 +3,8 @@
 // so that references resolve without touching the file. Slot i stands for entry i + 2 and holds
 // the entry's record offset plus one, so a free entry holds 1.
 //
-// Beside each slot the scan keeps the few bytes the folder walks follow (type, next sibling,
-// first child), read while it passes every record in table order: the walks then hop along
+// Beside each slot the scan keeps the few bytes the folder walks follow (what the record is,
+// next sibling, first child), read while it passes every record in table order: the walks then hop along
 // chains in memory instead of across the file. Only a record whose 134 bytes all lie inside the
 // file has them; for any other the walks read the file, and meet its damage there.
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "aolstore/format/PfcBytes.h"
+#include "aolstore/format/PfcLayout.h"
 
 namespace qb::pfc {
 
@@ -21,7 +22,7 @@ namespace qb::pfc {
 struct RecordLinks {
     std::uint32_t nextSibling = 0;
     std::uint32_t firstChild = 0;
-    std::uint8_t type = 0;
+    RecordRole role = RecordRole::Folder;
     bool known = false;  // false: read the record itself
 };
 

@@ -107,8 +107,31 @@ inline constexpr BlockRole blockRole(std::uint16_t kind) {
 inline constexpr std::uint32_t kLengthLimit = 1u << 16;
 inline constexpr std::uint64_t kOffsetLimit = 1ull << 24;
 
+// Record types (offset 8) of mail: received (7, 8) and written (12) mail, newsgroup postings
+// received (14, 15) and sent (20). These are the items a folder's message list shows.
 inline constexpr bool isItemType(std::uint8_t type) {
-    return type == 2 || type == 6 || type == 7 || type == 8 || type == 12 || type == 14;
+    return type == 7 || type == 8 || type == 12 || type == 14 || type == 15 || type == 20;
+}
+// The types of the other things a client keeps in the folder tree: favourite places (2),
+// downloads (5, 6), the entry that starts a new posting (21), address book entries and groups
+// (17, 18), signatures (23), away messages (24) and buddy data (25, 26).
+inline constexpr bool isOtherItemType(std::uint8_t type) {
+    return type == 2 || type == 5 || type == 6 || type == 17 || type == 18 || type == 21 || type == 23 ||
+           type == 24 || type == 25 || type == 26;
+}
+
+enum class RecordRole {
+    Folder,  // in the folder outline, its chain walked
+    Mail,    // in its folder's message list
+    Other,   // neither: not mail, and no folder
+};
+// The client marks a folder by the folder bit; a record without it is a folder when its type is
+// none of the known kinds, as in stores whose writers tell folders by their type alone.
+inline constexpr RecordRole recordRole(std::uint8_t type, std::uint16_t flags) {
+    if (flags & kFolderBit) return RecordRole::Folder;
+    if (isItemType(type)) return RecordRole::Mail;
+    if (isOtherItemType(type)) return RecordRole::Other;
+    return RecordRole::Folder;
 }
 
 inline constexpr bool isMailStatus(std::uint8_t s) {

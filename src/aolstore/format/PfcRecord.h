@@ -12,6 +12,12 @@ namespace qb::pfc {
 inline std::uint8_t recordType(const PfcBytes& f, std::uint64_t record) {
     return f.u8(record + kTypeOffset, "the record type");
 }
+inline std::uint16_t recordFlags(const PfcBytes& f, std::uint64_t record) {
+    return static_cast<std::uint16_t>(f.u16(record + kFlagsOffset, "the record flags"));
+}
+inline RecordRole recordRoleAt(const PfcBytes& f, std::uint64_t record) {
+    return recordRole(recordType(f, record), recordFlags(f, record));
+}
 inline std::uint8_t recordStatus(const PfcBytes& f, std::uint64_t record) {
     return f.u8(record + kStatusOffset, "the mail status");
 }
