@@ -12,6 +12,7 @@ namespace {
 constexpr std::uint8_t kUnfiled = 0;
 constexpr std::uint8_t kChanged = 2;
 constexpr std::uint8_t kDeleted = 4;
+constexpr std::uint8_t kDeletedArchived = 0x84;  // deleted on the hand-held, kept in the archive
 
 void addCategories(MemoPadBuilder& b, std::string_view business, std::string_view personal) {
     b.addCategory("InBox", "InBox");
@@ -57,6 +58,8 @@ std::string bobMemoPad() {
     b.addMemo(crlf("an: KlausM\nthema: Danke für die Fotos\n\nLieber Klaus,\nvielen Dank für das schöne Foto "
                    "vom Schloss. Jenny hat es schon an die Wand gehängt.\nBis bald,\nBob"),
               outbox);
+    b.addMemo(crlf("to: KlausM\nsubject: Old draft\n\nKlaus, never mind the train, I will drive.\nBob"),
+              outbox, kDeletedArchived);
     b.addMemo(crlf("subject: Notes for the club talk\n\n- compost: three bins, turn monthly\n- leaf mould "
                    "takes two years\n- ask Anne about her leeks"),
               outbox);

@@ -23,12 +23,12 @@ TEST(MemoRecords, WalkVisitsEveryRecordWithItsStatusAndCategory) {
                            .addMemo("deleted first", 1, kStatusDeleted)
                            .addMemo("added", 2, kStatusAdded)
                            .addMemo(std::string(4100, 'L'), 0, kStatusChanged)
-                           .addMemo(std::string(254, 's'), 2, 7)  // any status but 4 is live
+                           .addMemo(std::string(254, 's'), 2, 0x84)  // deleted and archived
                            .addMemo("", 1, kStatusAdded)
                            .buildWithOffsets();
     const auto records = recordsOf(built.bytes);
     ASSERT_EQ(records.size(), 5u);
-    const std::uint8_t statuses[] = {4, 1, 2, 7, 1};
+    const std::uint8_t statuses[] = {4, 1, 2, 0x84, 1};
     const std::uint8_t categories[] = {1, 2, 0, 2, 1};
     const std::uint32_t lengths[] = {13, 5, 4100, 254, 0};
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -37,7 +37,28 @@ TEST(MemoRecords, WalkVisitsEveryRecordWithItsStatusAndCategory) {
         EXPECT_EQ(records[i].status, statuses[i]);
         EXPECT_EQ(records[i].category, categories[i]);
         EXPECT_EQ(records[i].text.length, lengths[i]);
-        EXPECT_EQ(records[i].live(), statuses[i] != kStatusDeleted);
+        EXPECT_EQ(records[i].live(), i != 0 && i != 3);
+    }
+}
+
+// The status is a set of bits: 1 added, 2 changed, 4 deleted, 8 pending, 0x80 archived. Only
+// the delete bit ends a memo, and marking a memo deleted or moved keeps its other bits.
+TEST(MemoRecords, OnlyTheDeleteBitEndsAMemo) {
+    struct Case {
+        std::uint8_t status;
+        bool live;
+        std::uint8_t deleted, moved;
+    };
+    const Case cases[] = {
+        {0x01, true, 0x05, 0x03},  {0x02, true, 0x06, 0x02}, {0x04, false, 0x04, 0x02},
+        {0x84, false, 0x84, 0x82}, {0x80, true, 0x84, 0x82}, {0x08, true, 0x0C, 0x0A},
+        {0x0C, false, 0x0C, 0x0A}, {0x00, true, 0x04, 0x02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        EXPECT_EQ(isLiveStatus(c.status), c.live);
+        EXPECT_EQ(deletedStatus(c.status), c.deleted);
+        EXPECT_EQ(changedStatus(c.status), c.moved);
     }
 }
 

@@ -71,6 +71,8 @@ TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFold
                      "Hale."),
         std::string::npos)
         << run.out;
+    // The OutBox also holds a letter deleted and archived on the hand-held (status 0x84): it is
+    // no memo any more, and is neither counted nor sent.
     EXPECT_NE(run.out.find("3 of 4 OutBox memos became messages in the Outgoing FlashMail folder"),
               std::string::npos)
         << run.out;

@@ -12,9 +12,25 @@
 
 namespace qb::pilot {
 
+// The status byte is a set of bits, as the Pilot Desktop keeps it.
 inline constexpr std::uint8_t kStatusAdded = 1;
 inline constexpr std::uint8_t kStatusChanged = 2;
 inline constexpr std::uint8_t kStatusDeleted = 4;
+inline constexpr std::uint8_t kStatusPending = 8;
+inline constexpr std::uint8_t kStatusArchived = 0x80;  // with the delete bit: kept on the desktop
+
+// A memo is gone once its delete bit is set, whatever else its status holds (0x84 is deleted and
+// archived).
+inline constexpr bool isLiveStatus(std::uint8_t status) { return (status & kStatusDeleted) == 0; }
+// The status a memo takes when this program marks it deleted: its other bits are kept.
+inline constexpr std::uint8_t deletedStatus(std::uint8_t status) {
+    return static_cast<std::uint8_t>(status | kStatusDeleted);
+}
+// The status a memo takes when this program moves it to another category: changed, and no
+// longer deleted (a memo moved is kept); its other bits are kept.
+inline constexpr std::uint8_t changedStatus(std::uint8_t status) {
+    return static_cast<std::uint8_t>((status | kStatusChanged) & ~kStatusDeleted);
+}
 
 // Positions relative to a record's text: the status byte lies 20 bytes before the text's
 // prefix, the category byte 12 bytes after the text, the next prefix 48 bytes after it.
@@ -30,7 +46,7 @@ struct MemoRecordRef {
     std::uint8_t status = 0;
     std::uint8_t category = 0;
 
-    bool live() const { return status != kStatusDeleted; }
+    bool live() const { return isLiveStatus(status); }
     std::uint64_t statusOffset() const { return prefixOffset - kStatusBeforePrefix; }
     std::uint64_t categoryOffset() const { return text.textEnd() + kCategoryAfterText; }
 };
