@@ -81,19 +81,43 @@ TEST(MemoFileLayout, StoredPathIsFoundWithoutRegardToCase) {
     EXPECT_NO_THROW(readMemoFileLayout(bytesOf(file), "pilota"));
 }
 
+// A Palm Desktop installed in a deep folder stores a long path: its end lies past byte 200,
+// and the search reaches as far as the stored path's counted string does.
+TEST(MemoFileLayout, LongStoredPathIsFoundToItsEnd) {
+    const auto deep = [](std::size_t length) {
+        const std::string suffix = "\\PilotA\\memopad\\memopad.dat";
+        return "C:\\" + std::string(length - 3 - suffix.size(), 'd') + suffix;
+    };
+    // The longest path of the short form, and one of 260 characters in the long form.
+    for (const std::size_t length : {254u, 260u}) {
+        SCOPED_TRACE(length);
+        const std::string storedPath = deep(length);
+        ASSERT_EQ(storedPath.size(), length);
+        const auto built =
+            MemoPadBuilder("PilotA").setStoredPath(storedPath).addCategory("InBox", "In").buildWithOffsets();
+        const MemoFileLayout layout = readMemoFileLayout(bytesOf(built.bytes), "PilotA");
+        EXPECT_GT(layout.pathEnd, 200u);
+        EXPECT_EQ(layout.pathEnd, built.pathEnd);
+        EXPECT_EQ(layout.categoryNames, std::vector<std::string>{"InBox"});
+    }
+}
+
 TEST(MemoFileLayout, FileOfAnotherUserOrWithThePathTooFarInIsUnusable) {
     struct Case {
         const char* what;
         std::string storedPath;
+        std::string showHeader = "0 0 0 0 1 X";
     };
     const Case cases[] = {
         {"copied from another user", "C:\\PILOT\\PilotB\\memopad\\memopad.dat"},
-        {"path ends past byte 200", std::string(190, 'D') + "\\PilotA\\memopad\\memopad.dat"},
+        {"the text only after the stored path, past byte 200", "C:\\PILOT",
+         std::string(200, 'h') + "\\PilotA\\memopad\\memopad.dat"},
         {"path text cut short", "C:\\PILOT\\PilotA\\memopad\\memopad.da"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string file = MemoPadBuilder("PilotA").setStoredPath(c.storedPath).build();
+        const std::string file =
+            MemoPadBuilder("PilotA").setStoredPath(c.storedPath).setShowHeader(c.showHeader).build();
         try {
             readMemoFileLayout(bytesOf(file), "PilotA", "/p/memopad.dat");
             ADD_FAILURE() << "no error";

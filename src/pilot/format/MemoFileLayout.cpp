@@ -12,9 +12,16 @@ std::string storedPathSuffix(std::string_view userDirectory) {
     return std::string(userDirectory) + "\\memopad\\memopad.dat";
 }
 
+std::size_t storedPathWindow(ByteView data) {
+    std::uint64_t window = kStoredPathWindow;
+    if (const auto path = readCountedPrefix(data, kStoredPathOffset))
+        window = std::max(window, path->textEnd());
+    return static_cast<std::size_t>(std::min<std::uint64_t>(window, data.size()));
+}
+
 std::optional<std::uint64_t> findStoredPathEnd(ByteView data, std::string_view userDirectory) {
     const std::string needle = storedPathSuffix(userDirectory);
-    const ByteView window = data.first(std::min(data.size(), kStoredPathWindow));
+    const ByteView window = data.first(storedPathWindow(data));
     const auto hit = std::search(
         window.begin(), window.end(), needle.begin(), needle.end(),
         [](std::uint8_t a, char b) { return toLowerCp1252(static_cast<char>(a)) == toLowerCp1252(b); });
@@ -28,7 +35,8 @@ MemoFileLayout readMemoFileLayout(ByteView data, std::string_view userDirectory,
     if (!pathEnd)
         throw corruptAt(path, 0,
                         "the stored path does not end with " + storedPathSuffix(userDirectory) +
-                            " within the first 200 bytes");
+                            " within the first " +
+                            std::to_string(std::max(storedPathWindow(data), kStoredPathWindow)) + " bytes");
     layout.pathEnd = *pathEnd;
 
     const auto showHeader = readCountedPrefix(data, layout.pathEnd);
