@@ -1,5 +1,8 @@
 #include "aolstore/PfcStore.h"
 
+#include <chrono>
+#include <thread>
+
 #include "aolstore/format/MessageKey.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcHeader.h"
@@ -37,13 +40,38 @@ std::filesystem::path PfcStore::pfcPath() const {
 BinaryFile PfcStore::open() const { return BinaryFile(pfcPath(), OpenMode::Read, ShareMode::Shared); }
 
 bool PfcStore::probe(OpenMode mode) {
-    try {
-        BinaryFile(pfcPath(), mode, ShareMode::DenyWrite).close();
-        lastOpenFailure_.clear();
-        return true;
-    } catch (const FileError& e) {
-        lastOpenFailure_ = e.what();
-        return false;
+    // A lock held by another run of ours at its own probe or write lasts a moment; the AOL
+    // client holds the file for as long as it runs. A locked file is tried again for half a
+    // second before it counts as AOL's.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            BinaryFile(pfcPath(), mode, ShareMode::DenyWrite).close();
+            lastOpenFailure_.clear();
+            return true;
+        } catch (const FileError& e) {
+            bool lockedOnly = false;
+            if (e.kind() == FileErrorKind::AccessDenied) {
+                try {
+                    BinaryFile(pfcPath(), mode, ShareMode::Shared).close();
+                    lockedOnly = true;
+                } catch (const FileError&) {
+                }
+            }
+            if (lockedOnly && attempt < 50) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            lastOpenFailure_ = e.what();
+            // A lock that is not AOL's: another run of ours is working on the store.
+            if (lockedOnly) {
+                try {
+                    if (!DirectoryLock::tryLock(pfcPath().parent_path()))
+                        lastOpenFailure_ += " (another Quillbay run is working on this mail store)";
+                } catch (const FileError&) {
+                }
+            }
+            return false;
+        }
     }
 }
 

@@ -61,9 +61,9 @@ TEST(SimultaneousRuns, OneRunAtATimeNothingLostNothingTwice) {
         for (int c = 0; c < 2; ++c) {
             if (statuses[c] == 0) continue;
             EXPECT_EQ(statuses[c], 1) << err[c];
-            EXPECT_TRUE(err[c].find("in use by another Quillbay run") != std::string::npos ||
-                        err[c].find("cannot lock") != std::string::npos)
-                << err[c];
+            // Refused at the start of the run, or already when its start-up found the store
+            // held: either way the other run is named as the cause.
+            EXPECT_NE(err[c].find("another Quillbay run"), std::string::npos) << err[c];
             ++refused;
         }
         if (statuses[0] == 0 && statuses[1] == 0) ++lateButHarmless;
