@@ -250,5 +250,42 @@ TEST_F(FirstRunGuiTest, SetupIsModalUntilOkWritesTheSettingsThenStartUpFillsTheW
     EXPECT_GT(in<QTreeWidget>(main(), "Outline1")->topLevelItemCount(), 0);
 }
 
+TEST_F(FirstRunGuiTest, CancelOrClosingTheMainWindowEndsTheFirstRunAndWritesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(qt::HubViews& views)> leave;
+    };
+    const Case cases[] = {
+        {"Cancel", [this](qt::HubViews& v) { clickOn(in(v.setupDialog(), "Command3d4")); }},
+        {"the main window's close box", [](qt::HubViews& v) { v.mainWindow().close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir scratch;
+        const samples::SampleInstallation fresh = samples::writeSampleInstallation(scratch.path());
+        std::filesystem::remove(fresh.settingsFile);
+        Settings firstRun(fresh.settingsFile);
+        qt::QtHost runHost;
+        std::optional<int> status;
+        runHost.exitEventLoops = [&status](int s) { status = s; };
+        Application run(runHost, firstRun);
+        qt::HubViews runViews(run.hub(), runHost, qt::Scale(96));
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (!runViews.setupDialog().isVisible()) return;
+            user.stop();
+            c.leave(runViews);
+        });
+        user.start(20);
+        runHost.forward([&run] { run.startUp(); });
+        settle();
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(runHost.endStatus(), 0);
+        EXPECT_FALSE(runViews.mainWindow().isVisible());
+        EXPECT_FALSE(runViews.setupDialog().isVisible());
+        EXPECT_FALSE(std::filesystem::exists(fresh.settingsFile));
+    }
+}
+
 }  // namespace
 }  // namespace qb::test

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "HubFixture.h"
 #include "ui/qt/Scale.h"
@@ -178,6 +179,22 @@ TEST_F(WindowViewTest, ClosingTheMainWindowRunsItsCloseHandlingAndEndsTheProgram
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(hub.form1.loaded());
     EXPECT_FALSE(main().isVisible());
+    EXPECT_EQ(exitedWith, 0);
+}
+
+TEST_F(WindowViewTest, ClosingTheMainWindowBehindTheAboutWindowClosesBoth) {
+    hub.form1.show();
+    settle();
+    int closes = 0;
+    hub.form1.onClose = [&closes] { ++closes; };
+    // The user closes the disabled main window while the About window runs modally.
+    QTimer::singleShot(0, [this] { main().close(); });
+    hub.openAboutWindow();
+    EXPECT_FALSE(hub.form2.loaded());
+    EXPECT_EQ(closes, 0);  // not inside the modal run: once it has returned
+    settle();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(hub.form1.loaded());
     EXPECT_EQ(exitedWith, 0);
 }
 

@@ -92,10 +92,15 @@ void Window::load() {
 void Window::show(bool modal) {
     load();
     if (!loaded_) return;  // the load handling closed it again
+    // The views learn that the window is modal before, or as, it shows.
+    const bool becomesModal = modal && !modal_;
+    if (modal) modal_ = true;
     if (!visible_) {
         visible_ = true;
         changed();
         paint();
+    } else if (becomesModal) {
+        changed();
     }
     activate();
     if (!modal) return;
@@ -115,6 +120,7 @@ void Window::show(bool modal) {
 void Window::hide() {
     if (!visible_) return;
     visible_ = false;
+    modal_ = false;
     changed();
 }
 
@@ -131,6 +137,7 @@ void Window::close() {
     if (onClose) onClose();
     loaded_ = false;
     visible_ = false;
+    modal_ = false;
     changed();
 }
 

@@ -52,6 +52,9 @@ public:
 
     bool loaded() const { return loaded_; }
     bool visible() const { return visible_; }
+    // Shown modally and not hidden or closed since: the views keep such a window in front of
+    // its modalParent.
+    bool modal() const { return modal_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
 
@@ -126,6 +129,7 @@ private:
     std::string caption_;
     bool loaded_ = false;
     bool visible_ = false;
+    bool modal_ = false;
     bool enabled_ = true;
     bool loadedBefore_ = false;
     bool closing_ = false;

@@ -22,11 +22,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Quillbay");
 
-QWidget* dialogParent() {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return QApplication::activeWindow();
-}
-
 // "*.exe|*.exe": pairs of description and pattern, as the common dialogs take them.
 QStringList nameFilters(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
@@ -114,7 +109,7 @@ void QtHost::runModal(const std::string& formName, const std::function<bool()>& 
         widget->activateWindow();
     }
     QEventLoop loop;
-    ModalRun run{stillOpen, &loop};
+    ModalRun run{formName, stillOpen, &loop};
     modalRuns_.push_back(&run);
     // The views report every change; the poll only covers a window closed some other way.
     QTimer poll;
@@ -125,6 +120,41 @@ void QtHost::runModal(const std::string& formName, const std::function<bool()>& 
     while (!endStatus_ && stillOpen()) loop.exec();
     modalRuns_.erase(std::remove(modalRuns_.begin(), modalRuns_.end(), &run), modalRuns_.end());
     throwIfEnded();
+}
+
+std::vector<std::string> QtHost::modalForms() const {
+    std::vector<std::string> names;
+    for (const ModalRun* run : modalRuns_) names.push_back(run->formName);
+    return names;
+}
+
+bool QtHost::activateModalWindow() {
+    for (auto run = modalRuns_.rbegin(); run != modalRuns_.rend(); ++run) {
+        QWidget* widget = window((*run)->formName);
+        if (!widget || !widget->isVisible()) continue;
+        widget->raise();
+        widget->activateWindow();
+        return true;
+    }
+    return false;
+}
+
+QWidget* QtHost::dialogParent() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    for (auto run = modalRuns_.rbegin(); run != modalRuns_.rend(); ++run) {
+        QWidget* widget = window((*run)->formName);
+        if (widget && widget->isVisible()) return widget;
+    }
+    // The splash closes by itself: a box left with it as its owner would lose its place.
+    QWidget* active = QApplication::activeWindow();
+    const bool ours = std::any_of(windows_.begin(), windows_.end(),
+                                  [active](const auto& entry) { return active && entry.second == active; });
+    if (ours && !active->windowFlags().testFlag(Qt::FramelessWindowHint)) return active;
+    for (const char* name : {"Form5", "Form1"}) {
+        QWidget* widget = window(name);
+        if (widget && widget->isVisible()) return widget;
+    }
+    return active;
 }
 
 void QtHost::windowStateChanged() {

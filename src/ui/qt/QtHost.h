@@ -56,11 +56,22 @@ public:
     // Topmost is a property of the open window: a window that closes loses it.
     void clearTopmost(const std::string& formName);
 
+    // The forms running modally now, the innermost last.
+    std::vector<std::string> modalForms() const;
+    // Brings the innermost modal window to the front and gives it the focus (a click on a
+    // window it disables lands there); false when none is running.
+    bool activateModalWindow();
+    // The window a message box or file dialog belongs to: the dialog or modal window in
+    // front, else the active window of the program (the splash excepted), else the Setup
+    // dialog or the main window when shown. The window manager keeps the box in front of it.
+    QWidget* dialogParent() const;
+
     // A message the screen itself has to give (the text is Unicode already).
     void screenMessage(const QString& text);
 
 private:
     struct ModalRun {
+        std::string formName;
         std::function<bool()> stillOpen;
         QEventLoop* loop;
     };

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWindow>
 
 #include "ui/qt/Art.h"
 #include "ui/qt/LookStyle.h"
@@ -97,7 +99,10 @@ WindowView::~WindowView() {
 
 void WindowView::applyFlags() {
     const WindowDesign& design = window_.design();
-    Qt::WindowFlags flags = Qt::Window;
+    // A modal window is a dialog to the window system: only dialogs carry the link to the
+    // window they belong to. Topmost, once given, stays with the window while it is open.
+    Qt::WindowFlags flags = window_.modal() ? Qt::Dialog : Qt::Window;
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint)) flags |= Qt::WindowStaysOnTopHint;
     if (!design.titleBar) {
         flags |= Qt::FramelessWindowHint;
     } else if (design.border != BorderStyle::Sizable) {
@@ -185,12 +190,19 @@ void WindowView::sync() {
     wasLoaded_ = loaded;
     // Once the program has ended its windows stay closed, whatever the forms still do.
     const bool shown = loaded && window_.visible() && !host_.endStatus();
+    if (shown) placeInFrontOfOwner();
     if (shown && !isVisible()) {
         show();
         raise();
         activateWindow();
     } else if (!shown && isVisible()) {
         hide();
+    }
+    // The user closed this window while a modal window was open over it: now that the modal
+    // run has returned, the close goes ahead.
+    if (closeWanted_ && acceptsInput_ && loaded) {
+        closeWanted_ = false;
+        QTimer::singleShot(0, this, [this] { host_.forward([this] { window_.close(); }); });
     }
     // A control may have come into the client area with a new size.
     for (std::size_t i = 0; i < slots_.size(); ++i) {
@@ -201,11 +213,40 @@ void WindowView::sync() {
     if (unloaded && onUnloaded) onUnloaded();
 }
 
+void WindowView::placeInFrontOfOwner() {
+    // A modal window is a transient child of the window it disables, so the window manager
+    // keeps it in front of that one (a click on the disabled window cannot bury it) and
+    // minimises and restores the two together.
+    QWidget* owner = nullptr;
+    if (window_.modal() && window_.modalParent) owner = host_.window(window_.modalParent->name());
+    if (owner && !owner->windowHandle()) owner->winId();
+    QWindow* ownerHandle = owner ? owner->windowHandle() : nullptr;
+    const Qt::WindowType type = window_.modal() ? Qt::Dialog : Qt::Window;
+    if (windowType() == type && windowHandle() && windowHandle()->transientParent() == ownerHandle) return;
+    // The window system reads both when the window is mapped.
+    if (isVisible()) hide();
+    if (windowType() != type) applyFlags();
+    if (!windowHandle()) create();
+    windowHandle()->setTransientParent(ownerHandle);
+}
+
 void WindowView::closeEvent(QCloseEvent* event) {
     // The form decides: its close handling runs, and it hides the window when it is done.
-    // A disabled window cannot be closed by the user.
     event->ignore();
-    if (acceptsInput_) host_.forward([this] { window_.close(); });
+    if (acceptsInput_) {
+        host_.forward([this] { window_.close(); });
+        return;
+    }
+    // A modal window of the program disables this one. The user still means to close it: the
+    // modal windows close first, as their own close boxes would, and this one once their runs
+    // have returned (the start-up may end the program instead).
+    closeWanted_ = true;
+    const std::vector<std::string> modal = host_.modalForms();
+    for (auto name = modal.rbegin(); name != modal.rend(); ++name) {
+        if (auto* view = dynamic_cast<WindowView*>(host_.window(*name))) {
+            host_.forward([view] { view->form().close(); });
+        }
+    }
 }
 
 void WindowView::moveEvent(QMoveEvent* event) {
@@ -235,9 +276,10 @@ void WindowView::resizeEvent(QResizeEvent* event) {
 
 void WindowView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && window_.visible()) {
-        host_.forward([this] { window_.activate(); });
-    }
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // A window disabled by a modal one hands the focus on to it, as the desktop does.
+    if (!acceptsInput_ && host_.activateModalWindow()) return;
+    if (window_.visible()) host_.forward([this] { window_.activate(); });
 }
 
 void WindowView::paintEvent(QPaintEvent* event) {

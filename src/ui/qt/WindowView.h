@@ -52,6 +52,7 @@ private:
         std::unique_ptr<ControlWidget> widget;
     };
     void applyFlags();
+    void placeInFrontOfOwner();
     void watch(std::size_t slot);
     bool belongsOnScreen(const Control& control) const;
     void createWidget(std::size_t slot);
@@ -72,6 +73,7 @@ private:
     bool wasLoaded_ = false;
     bool applying_ = false;
     bool acceptsInput_ = true;
+    bool closeWanted_ = false;  // closed by the user while disabled
 };
 
 }  // namespace qb::qt
