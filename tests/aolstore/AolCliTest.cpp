@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -6,6 +8,7 @@
 #include "aolstore/format/MessageKey.h"
 #include "app/cli/Command.h"
 #include "platform/BinaryFile.h"
+#include "platform/DirectoryLock.h"
 
 namespace qb {
 namespace {
@@ -68,6 +71,13 @@ TEST_F(AolCliTest, ShowPrintsTheRenderedTextAndWritesOnlyWithMark) {
     EXPECT_EQ(out.str(), "Hi\r\nFrom: Alice\r\nTo: Bob\r\n\r\nLine one\r\nLine two");
     EXPECT_EQ(storeBytes(), before);
     ASSERT_EQ(run({"show", keyText(key(store.hi)), "--mark"}), 0);
+    EXPECT_EQ(storeBytes()[store.builder.offsetOf(store.hi) + 14], '&');
+    // JSON tells the status the message has now.
+    writeStore(before);
+    ASSERT_EQ(run({"show", keyText(key(store.hi)), "--mark", "--json"}), 0) << err.str();
+    EXPECT_NE(out.str().find("\"status\": \"read\",\n  \"read\": true,\n  \"statusCode\": \"&\""),
+              std::string::npos)
+        << out.str();
     EXPECT_EQ(storeBytes()[store.builder.offsetOf(store.hi) + 14], '&');
 }
 
@@ -299,6 +309,31 @@ TEST_F(AolCliTest, MarkingWhileAnotherProgramHoldsTheStoreIsRefused) {
         const BinaryFile held(storePath, OpenMode::ReadWrite, ShareMode::DenyWrite);
         expectFailure({"show", keyText(key(store.hi)), "--mark"},
                       "the mail store " + storePath.string() + " is in use by another program");
+    }
+    EXPECT_EQ(storeBytes(), before);
+    {
+        // A transfer in another process holds the installation's lock on the store's folder.
+        int ready[2], release[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(release), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(release[1]);
+            const auto lock = DirectoryLock::tryLock(storePath.parent_path());
+            char c = lock ? 'y' : 'n';
+            (void)!write(ready[1], &c, 1);
+            (void)!read(release[0], &c, 1);  // until the parent closes its end
+            _exit(0);
+        }
+        char c = 0;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        ASSERT_EQ(c, 'y');
+        expectFailure({"show", keyText(key(store.hi)), "--mark"},
+                      "the mail store " + storePath.string() + " is in use by a transfer running now");
+        close(release[1]);
+        waitpid(child, nullptr, 0);
+        for (const int fd : {ready[0], ready[1], release[0]}) close(fd);
     }
     EXPECT_EQ(storeBytes(), before);
     // Reading needs no lock.

@@ -163,6 +163,14 @@ TEST_F(PilotCliTest, FaultsOfTheSettingsAndFilesNameTheFileAndTheCause) {
          "the memo file " + memoFile("ZoeD").string() +
              " is not the one of Pilot user \"Zo\xC3\xA9\": it does "
              "not name ZoeD\\memopad\\memopad.dat in its first 200 bytes"},
+        {"memo file cut in its last record",
+         [&] { test::writeFile(memoFile("ZoeD"), memo.substr(0, memo.size() - 3)); },
+         "the memo file of Pilot user \"Zo\xC3\xA9\" is damaged: " + memoFile("ZoeD").string() +
+             ": record 3 is cut "
+             "short by the end of the file at offset"},
+        {"memo file with bytes after its records", [&] { test::writeFile(memoFile("ZoeD"), memo + "junk"); },
+         "the records end at offset " + std::to_string(memo.size()) + ", the file at " +
+             std::to_string(memo.size() + 4)},
         {"memo file cut in its header", [&] { test::writeFile(memoFile("ZoeD"), memo.substr(0, 120)); },
          "the memo file of Pilot user \"Zo\xC3\xA9\" is damaged: " + memoFile("ZoeD").string() +
              ": the field count lies past the end of the file at offset 132"},

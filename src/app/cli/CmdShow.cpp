@@ -6,6 +6,7 @@
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
+#include "aolstore/format/ReadMark.h"
 #include "app/cli/AolSession.h"
 #include "app/cli/InstallationCheck.h"
 #include "app/cli/Json.h"
@@ -57,16 +58,18 @@ int runShow(Invocation& inv) {
     const bool json = inv.json();
     const auto session = AolSession::open(inv);
     const std::uint32_t messageKey = requireMessageKey(*session, key);
-    pfc::RenderedMessage message = pfc::renderMessage(session->bytes(), session->index(), messageKey);
-    BinaryFile marked;
-    if (mark) {
-        marked = openForWriting(session->path(), "the mail store");
-        message = pfc::renderMessage(marked, session->index(), messageKey, true);
+    const pfc::RenderedMessage message = pfc::renderMessage(session->bytes(), session->index(), messageKey);
+    // Only a message that rendered whole is marked: a damaged store is never written.
+    if (mark && message.titleLine && !message.damage) {
+        const DirectoryLock lock = lockDirectoryOf(session->path(), "the mail store");
+        BinaryFile file = openForWriting(session->path(), "the mail store");
+        pfc::markItemRead(file, messageKey);
+        file.flush();
     }
     if (json) {
         // The facts as the file is now, marked or not.
-        const pfc::PfcBytes bytes = mark ? pfc::PfcBytes::of(marked) : session->bytes();
-        Json shown = messageJson(readMessageFacts(bytes, session->index(), messageKey));
+        const BinaryFile now = openForReading(session->path(), "the mail store");
+        Json shown = messageJson(readMessageFacts(pfc::PfcBytes::of(now), session->index(), messageKey));
         std::string title = message.titleLine.value_or("");
         if (title.ends_with("\r\n")) title.resize(title.size() - 2);
         shown.set("title", textOf(title))

@@ -109,6 +109,16 @@ BinaryFile openForReading(const fs::path& path, std::string_view what, std::stri
     }
 }
 
+DirectoryLock lockDirectoryOf(const fs::path& path, std::string_view what) {
+    const std::string name = std::string(what) + " " + path.string();
+    try {
+        if (auto lock = DirectoryLock::tryLock(path.parent_path())) return std::move(*lock);
+    } catch (const FileError& e) {
+        throw Failure(name + ": its directory cannot be locked: " + e.what());
+    }
+    throw Failure(name + " is in use by a transfer running now; try again when it is done");
+}
+
 BinaryFile openForWriting(const fs::path& path, std::string_view what) {
     const std::string name = std::string(what) + " " + path.string();
     try {
@@ -122,8 +132,7 @@ BinaryFile openForWriting(const fs::path& path, std::string_view what) {
     } catch (const FileError&) {
         throw Failure(name + " is not writable (permission denied)");
     }
-    throw Failure(
-        name + " is in use by another program (AOL, or a transfer running now); try again when it is done");
+    throw Failure(name + " is in use by another program, such as AOL; close it and try again");
 }
 
 std::string mailStoreDamage(const pfc::PfcError& e) {

@@ -11,6 +11,7 @@
 
 #include "aolstore/format/PfcError.h"
 #include "platform/BinaryFile.h"
+#include "platform/DirectoryLock.h"
 #include "platform/FileError.h"
 
 namespace qb {
@@ -51,7 +52,11 @@ std::filesystem::path requireMailStorePath(const Settings& settings, const Setti
 BinaryFile openForReading(const std::filesystem::path& path, std::string_view what,
                           std::string_view whose = {});
 
-// The file opened for reading and writing, locked against other writers as the program locks
+// The lock a transfer holds over the directory of the file, taken for a write of our own; or
+// Failure when a transfer running now holds it.
+DirectoryLock lockDirectoryOf(const std::filesystem::path& path, std::string_view what);
+
+// The file opened for reading and writing, locked against other writers as the client locks
 // what it writes, or Failure: missing, not writable, or in use by another program.
 BinaryFile openForWriting(const std::filesystem::path& path, std::string_view what);
 

@@ -4,6 +4,7 @@
 #include "pilot/MemoCategories.h"
 #include "pilot/PilotFiles.h"
 #include "pilot/PilotUsers.h"
+#include "pilot/format/MemoFileIntegrity.h"
 #include "pilot/format/MemoFileLayout.h"
 #include "pilot/format/MemoKey.h"
 #include "platform/Cp1252.h"
@@ -45,7 +46,9 @@ void PilotSession::requireMemoFile() {
                       ": it does not name " + cp1252ToUtf8(pilot::storedPathSuffix(directory)) +
                       " in its first 200 bytes (a copy from another user's directory?)");
     try {
-        pilot::readMemoFileLayout(data, directory, file.path());
+        // A walk that stops short of the end would leave the memos behind a torn record out.
+        pilot::requireSoundMemoRecords(data, pilot::readMemoFileLayout(data, directory, file.path()),
+                                       file.path());
     } catch (const FileError& e) {
         throw Failure("the memo file of Pilot user " + user + " is damaged: " + e.what());
     }

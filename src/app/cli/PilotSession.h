@@ -20,8 +20,8 @@ public:
     static std::unique_ptr<PilotSession> open(const Invocation& inv);
 
     Hub& hub() { return hub_; }
-    // Throws Failure when the current user's memo file is missing, unreadable, damaged or
-    // not the user's own.
+    // Throws Failure when the current user's memo file is missing, unreadable, not the user's
+    // own, or damaged: a header cut short, records that do not walk to exactly its end.
     void requireMemoFile();
 
     explicit PilotSession(const Invocation& inv);
