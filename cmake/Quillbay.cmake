@@ -11,6 +11,12 @@ if(QB_SANITIZE)
   target_compile_options(qb_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
                                               -fno-omit-frame-pointer)
   target_link_options(qb_options INTERFACE -fsanitize=address,undefined)
+  # GCC's flow analysis is confused by the sanitizers' instrumentation and warns of
+  # uninitialized members inside the standard library (std::regex, std::function); the
+  # normal build keeps the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(qb_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
 endif()
 if(QB_FUZZ)
   # Coverage hooks in every library, so that a fuzz target sees into the code it drives.
