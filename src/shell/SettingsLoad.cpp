@@ -1,6 +1,7 @@
 #include "shell/SettingsLoad.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,17 @@ bool isWindowsStyleDirectory(std::string_view directory) {
     return driveLetter || directory.find('\\') != std::string_view::npos;
 }
 
+std::string loadedDirectory(const Settings& settings, std::string_view stored) {
+    if (stored.empty() || isWindowsStyleDirectory(stored)) return std::string(stored);
+    std::filesystem::path directory(stored);
+    // A file copied with its installation keeps naming the directories beside it.
+    if (directory.is_relative())
+        directory = std::filesystem::absolute(settings.file()).parent_path() / directory;
+    std::string text = directory.lexically_normal().string();
+    if (text.back() != '/') text += '/';
+    return text;
+}
+
 bool loadUnreadSet(const Settings& settings) {
     return parseNumber(settings.readSetting("Options", "Load Unread", "0")) != 0;
 }
@@ -41,8 +53,8 @@ void loadSettings(Hub& hub) {
     const Settings& settings = hub.settings;
     SettingsState& state = hub.state;
     Form1& main = hub.form1;
-    state.PilotDir = settings.readSetting("Files", "Pilot", "");
-    state.AolDir = settings.readSetting("Files", "AOL", "");
+    state.PilotDir = loadedDirectory(settings, settings.readSetting("Files", "Pilot", ""));
+    state.AolDir = loadedDirectory(settings, settings.readSetting("Files", "AOL", ""));
     state.AolUser = settings.readSetting("Files", "User Name", "");
     state.AutoTime = settings.readSetting("Files", "Auto", "");
     try {

@@ -2,6 +2,7 @@
 // The settings file into the settings state and the main window, and the Setup dialog back
 // into the file.
 
+#include <string>
 #include <string_view>
 
 namespace qb {
@@ -13,13 +14,18 @@ class Settings;
 // anything with a backslash): copied settings that name no directory here.
 bool isWindowsStyleDirectory(std::string_view directory);
 
+// A directory as the settings file holds it, as the program uses it: a relative one taken
+// from the settings file's folder, and ending with a separator. Empty and Windows-style
+// values stay as they are, for the caller to report.
+std::string loadedDirectory(const Settings& settings, std::string_view stored);
+
 // Options/Load Unread: put the current folder's unread messages on the transfer list at
 // start-up.
 bool loadUnreadSet(const Settings& settings);
 
-// Files and Options into the settings state; Send Only and Receive Only into the main
-// window's check boxes (their exclusion leaves only Receive Only when both are stored as 1);
-// the SentMail list enabled with Move Sent; the schedule text in the status label. A number
+// Files and Options into the settings state (the directories as loadedDirectory makes them); Send Only and
+// Receive Only into the main window's check boxes (their exclusion leaves only Receive Only when both are
+// stored as 1); the SentMail list enabled with Move Sent; the schedule text in the status label. A number
 // that does not fit 16 bits stops the load there: what was read before it stays, the rest
 // keeps its earlier value.
 void loadSettings(Hub& hub);

@@ -211,7 +211,6 @@ TEST_F(AolCliTest, JsonNamesTheDamageOfAMessageAndFails) {
 TEST_F(AolCliTest, WrongCommandLinesAreUsageErrors) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"folders", "x"},
                                                  {"messages"},
-                                                 {"messages", "one"},
                                                  {"messages", "1", "2"},
                                                  {"show"},
                                                  {"show", "1", "2"},
@@ -222,6 +221,13 @@ TEST_F(AolCliTest, WrongCommandLinesAreUsageErrors) {
     }
 }
 
+// The settings file names the AOL directory beside it; whatever the current directory is.
+TEST_F(AolCliTest, ARelativeAolDirectoryIsFoundBesideTheSettingsFile) {
+    settings.writeSetting("Files", "AOL", "aol30");
+    ASSERT_EQ(run({"folders"}), 0) << err.str();
+    EXPECT_EQ(out.str().rfind("0\t1\tMail\t", 0), 0u) << out.str();
+}
+
 TEST_F(AolCliTest, SettingsThatNameNoMailStoreSayWhichKeyToChange) {
     const std::string ini = settings.file().string();
     struct Case {
@@ -230,7 +236,9 @@ TEST_F(AolCliTest, SettingsThatNameNoMailStoreSayWhichKeyToChange) {
         std::string errorPart;
     };
     const Case cases[] = {
-        {"AOL", "", "the AOL directory is not set ([Files] AOL= in " + ini + " is empty)"},
+        {"AOL", "",
+         "the AOL directory is not set ([Files] AOL= in " + ini +
+             " is empty); set it with quillbay-cli config set aol-dir DIR"},
         {"AOL", "C:\\AOL30\\",
          "[Files] AOL= in " + ini +
              " holds the Windows directory C:\\AOL30\\; set it to the directory here "
@@ -239,11 +247,13 @@ TEST_F(AolCliTest, SettingsThatNameNoMailStoreSayWhichKeyToChange) {
          "the AOL directory " + (dir / "nowhere/").string() + " does not exist"},
         {"AOL", dir.path().string() + "/", "holds no organize/ folder"},
         {"User Name", "",
-         "no AOL user is set ([Files] User Name= in " + ini + " is empty); screen names in " +
-             (aolDir / "Organize/").string() + ": screenname"},
+         "no AOL user is set ([Files] User Name= in " + ini + " is empty; screen names in " +
+             (aolDir / "Organize/").string() +
+             ": screenname); set one with quillbay-cli config set aol-user NAME"},
         {"User Name", "nobody",
          "no mail store of AOL user \"nobody\" in " + (aolDir / "Organize/").string() +
-             " (screen names there: screenname; [Files] User Name= in " + ini + ")"},
+             " ([Files] User Name= in " + ini +
+             "; screen names there: screenname); set one with quillbay-cli config set aol-user NAME"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -341,8 +351,16 @@ TEST_F(AolCliTest, MarkingWhileAnotherProgramHoldsTheStoreIsRefused) {
     EXPECT_EQ(run({"show", keyText(key(store.hi))}), 0) << err.str();
 }
 
-TEST_F(AolCliTest, MissingFoldersAreFailures) {
+// A folder by its index or its name, letter case aside.
+TEST_F(AolCliTest, MessagesOfAFolderNamedByIndexOrName) {
+    ASSERT_EQ(run({"messages", "outgoing flashmail"}), 0) << err.str();
+    EXPECT_EQ(out.str().rfind(keyText(key(store.sent)) + "\t$\t", 0), 0u) << out.str();
     expectFailure({"messages", "6"}, "there is no folder 6 (the mail store has 6; see quillbay-cli folders)");
+    expectFailure({"messages", "Inbox"}, "no folder is named \"Inbox\" (see quillbay-cli folders)");
+    pfc::test::StandardStore twice = pfc::test::standardStore();
+    twice.builder.addFolder(twice.empty, "Work");
+    writeStore(twice.builder.build());
+    expectFailure({"messages", "work"}, "the folders 2, 4 are all named \"work\"; name one by its index");
 }
 
 }  // namespace

@@ -150,6 +150,21 @@ TEST(Settings, SectionNamesWithBracketsAndValuesWithLineBreaksKeepTheFileInShape
     EXPECT_EQ(s.readSetting("Files", "AOL", "none"), "none");
 }
 
+// Notepad starts a file it saves as UTF-8 with a byte order mark: without care the first
+// section's header would not read as one, and every key of [Files] would be lost.
+TEST(Settings, AByteOrderMarkIsSkippedAndKeptOnRewrite) {
+    TempDir dir;
+    Settings s(dir / "quillbay.ini");
+    writeFile(s.file(), "\xEF\xBB\xBF[Files]\r\nAOL=/home/jo/aol/\r\n");
+    EXPECT_EQ(s.readSetting("Files", "AOL", "none"), "/home/jo/aol/");
+    ASSERT_TRUE(s.writeSetting("Files", "User Name", "jo"));
+    EXPECT_EQ(readFile(s.file()), "\xEF\xBB\xBF[Files]\r\nAOL=/home/jo/aol/\r\nUser Name=jo\r\n");
+    // Nor is one added where there was none, nor read as a key's text elsewhere.
+    writeFile(s.file(), "[Files]\r\nAOL=\xEF\xBB\xBF/x/\r\n");
+    ASSERT_TRUE(s.writeSetting("Files", "Auto", "9:00"));
+    EXPECT_EQ(readFile(s.file()), "[Files]\r\nAOL=\xEF\xBB\xBF/x/\r\nAuto=9:00\r\n");
+}
+
 TEST(IniFile, FirstOfDuplicateKeysWins) {
     const IniFile ini = IniFile::parse("[A]\nk=1\nk=2\n[a]\nk=3\n");
     EXPECT_EQ(ini.get("a", "K"), "1");

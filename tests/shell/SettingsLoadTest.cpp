@@ -49,6 +49,34 @@ TEST(LoadSettings, FillsTheStateTheCheckBoxesAndTheLabels) {
     EXPECT_EQ(f.hub.form1.Label2.caption(), "Next Transfer at : 14:30");
 }
 
+// A settings file copied with its installation keeps naming the directories beside it,
+// wherever the program is started from; every directory ends with its separator.
+TEST(LoadSettings, RelativeDirectoriesAreTakenFromTheSettingsFilesFolder) {
+    Fixture f;
+    const std::string here = f.dir.path().string();
+    struct Case {
+        std::string stored;
+        std::string loaded;
+    };
+    const Case cases[] = {
+        {"aol30", here + "/aol30/"},
+        {"./data/pilot/", here + "/data/pilot/"},
+        {"../shared/aol", f.dir.path().parent_path().string() + "/shared/aol/"},
+        {".", here + "/"},
+        {"/srv/aol", "/srv/aol/"},
+        {"/srv/aol/", "/srv/aol/"},
+        {"", ""},
+        {"C:\\AOL30\\", "C:\\AOL30\\"},  // for the commands to name, not a directory here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        f.writeIni("[Files]\r\nAOL=" + c.stored + "\r\nPilot=" + c.stored + "\r\n");
+        loadSettings(f.hub);
+        EXPECT_EQ(f.hub.state.AolDir, c.loaded);
+        EXPECT_EQ(f.hub.state.PilotDir, c.loaded);
+    }
+}
+
 TEST(LoadSettings, WithoutAFileEverythingIsItsDefault) {
     Fixture f;
     f.hub.form1.Combo4.setEnabled(true);

@@ -1,6 +1,7 @@
 #include "app/cli/AolSession.h"
 
 #include "app/cli/InstallationCheck.h"
+#include "platform/Cp1252.h"
 #include "shell/SettingsLoad.h"
 
 namespace qb::cli {
@@ -22,5 +23,29 @@ std::unique_ptr<AolSession> AolSession::open(const Invocation& inv) {
 }
 
 pfc::FolderTree AolSession::readFolderTree() const { return pfc::readFolderTree(bytes_, index_); }
+
+std::size_t AolSession::findFolder(const pfc::FolderTree& tree, const std::string& folder) const {
+    const std::string seeFolders = "see quillbay-cli folders";
+    if (!folder.empty() && folder.size() <= 9 &&
+        folder.find_first_not_of("0123456789") == std::string::npos) {
+        const std::size_t index = std::stoul(folder);
+        if (index >= tree.entries.size())
+            throw Failure("there is no folder " + folder + " (the mail store has " +
+                          std::to_string(tree.entries.size()) + "; " + seeFolders + ")");
+        return index;
+    }
+    const auto name = utf8ToCp1252(folder);
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; name && i < tree.entries.size(); ++i)
+        if (equalsIgnoreCaseCp1252(tree.entries[i].name, *name)) found.push_back(i);
+    if (found.empty()) throw Failure("no folder is named \"" + folder + "\" (" + seeFolders + ")");
+    if (found.size() > 1) {
+        std::string indexes;
+        for (const std::size_t i : found) indexes += (indexes.empty() ? "" : ", ") + std::to_string(i);
+        throw Failure("the folders " + indexes + " are all named \"" + folder +
+                      "\"; name one by its index (" + seeFolders + ")");
+    }
+    return found.front();
+}
 
 }  // namespace qb::cli

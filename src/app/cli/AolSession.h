@@ -27,6 +27,9 @@ public:
     const pfc::PfcBytes& bytes() const { return bytes_; }
     const pfc::PfcIndex& index() const { return index_; }
     pfc::FolderTree readFolderTree() const;
+    // The folder a FOLDER argument names: its index as folders lists them, or its name (letter
+    // case aside). Throws Failure when it names none, or several.
+    std::size_t findFolder(const pfc::FolderTree& tree, const std::string& folder) const;
 
     explicit AolSession(const Invocation& inv);
 

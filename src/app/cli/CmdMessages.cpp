@@ -14,21 +14,12 @@ namespace qb::cli {
 
 namespace {
 
-std::size_t folderIndex(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 9)
-        throw UsageError{"INDEX must be the number of a folder, as `folders` lists them: " + text};
-    return std::stoul(text);
-}
-
 int runMessages(Invocation& inv) {
     const bool subfolders = inv.has("--subfolders");
-    const std::size_t index = folderIndex(inv.operands[0]);
     const bool json = inv.json();
     const auto session = AolSession::open(inv);
     const pfc::FolderTree tree = session->readFolderTree();
-    if (index >= tree.entries.size())
-        throw Failure("there is no folder " + std::to_string(index) + " (the mail store has " +
-                      std::to_string(tree.entries.size()) + "; see quillbay-cli folders)");
+    const std::size_t index = session->findFolder(tree, inv.operands[0]);
     // The folder, then with --subfolders every following entry deeper than it.
     std::size_t end = index + 1;
     if (subfolders)
@@ -66,11 +57,11 @@ int runMessages(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "messages",
-    .operands = {"INDEX"},
+    .operands = {"FOLDER"},
     .options = withFormatOptions(
         {{.name = "--subfolders", .help = "also the messages of the folder's subfolders, at every depth"}}),
     .summary = "list a folder's messages: KEY, STATUS and listing LINE",
-    .description = "INDEX is a folder's number as folders lists them. STATUS is the mail status "
+    .description = "FOLDER is a folder's INDEX as folders lists them, or its name. STATUS is the mail status "
                    "code: % unread, & read, # unsent, $ sent (Q and R for the other unread and read "
                    "pair). KEY is what show and transfer --keys take.\n"
                    "With --format json each message comes in full: the whole sender, subject and "

@@ -204,7 +204,8 @@ void Invocation::requireSettingsFile() const {
     std::error_code ec;
     if (!std::filesystem::exists(settingsPath, ec))
         throw Failure("no settings file at " + settingsPath.string() +
-                      "; name one with --settings FILE, or lay out a sample with quillbay-cli demo");
+                      "; create it with quillbay-cli config set (see quillbay-cli help config), name another "
+                      "with --settings FILE, or lay out a sample with quillbay-cli demo");
     // A file that cannot be read would read as all defaults: every setting "not set".
     openForReading(settingsPath, "the settings file");
 }

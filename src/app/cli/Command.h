@@ -90,6 +90,9 @@ struct Command {
     std::string name;
     // The operands in order: "INDEX" is required, "[DIR]" may be left out.
     std::vector<std::string> operands = {};
+    // Shown in the usage in place of the operands' names, when the first operand decides
+    // what the others are ("[show | get NAME | set NAME VALUE]").
+    std::string operandsUsage = {};
     std::vector<OptionSpec> options = {};
     std::string summary = {};      // one line for the list of commands
     std::string description = {};  // what help COMMAND adds below the usage (may be empty)

@@ -70,6 +70,7 @@ constexpr std::size_t kCommandColumn = 14;
 std::string Command::usage() const {
     std::string text = name;
     for (const OptionSpec& o : options) text += " [" + optionLabel(o) + "]";
+    if (!operandsUsage.empty()) return text + " " + operandsUsage;
     for (const std::string& operand : operands) text += " " + operand;
     return text;
 }

@@ -68,18 +68,22 @@ std::string openProblem(const FileError& e) {
 
 void requireDirectory(const Settings& settings, const DirectorySetting& which, const std::string& value) {
     const std::string where = whereStored(settings, which.key);
+    const std::string setIt = "quillbay-cli config set " + std::string(which.configName) + " DIR";
     if (value.empty())
-        throw Failure("the " + std::string(which.what) + " is not set (" + where + " is empty)");
+        throw Failure("the " + std::string(which.what) + " is not set (" + where +
+                      " is empty); set it with " + setIt);
     if (isWindowsStyleDirectory(value))
         throw Failure(where + " holds the Windows directory " + value +
                       "; set it to the directory here that holds " + which.holds +
-                      ", such as a copy of that folder");
+                      ", such as a copy of that folder, with " + setIt);
     const fs::path resolved = resolvePath(value);
     std::error_code ec;
     if (!fs::exists(resolved, ec))
-        throw Failure("the " + std::string(which.what) + " " + value + " does not exist (" + where + ")");
+        throw Failure("the " + std::string(which.what) + " " + value + " does not exist (" + where +
+                      "); set another with " + setIt);
     if (!isDirectory(resolved))
-        throw Failure("the " + std::string(which.what) + " " + value + " is not a directory (" + where + ")");
+        throw Failure("the " + std::string(which.what) + " " + value + " is not a directory (" + where +
+                      "); set another with " + setIt);
 }
 
 fs::path requireMailStorePath(const Settings& settings, const SettingsState& state) {
@@ -89,14 +93,16 @@ fs::path requireMailStorePath(const Settings& settings, const SettingsState& sta
         throw Failure("the AOL directory " + state.AolDir +
                       " holds no organize/ folder, where AOL keeps a mail store for each screen name");
     const std::vector<std::string> names = aolScreenNames(state.AolDir);
+    const std::string setIt = "set one with quillbay-cli config set aol-user NAME";
     if (state.AolUser.empty())
         throw Failure("no AOL user is set (" + whereStored(settings, "User Name") +
-                      " is empty); screen names in " + organize.string() + ": " + namesOrNone(names));
+                      " is empty; screen names in " + organize.string() + ": " + namesOrNone(names) + "); " +
+                      setIt);
     const fs::path store = resolvePath(state.AolDir + "organize/" + state.AolUser);
     if (!fileExists(store) || isDirectory(store))
         throw Failure("no mail store of AOL user " + nameInQuotes(state.AolUser) + " in " +
-                      organize.string() + " (screen names there: " + namesOrNone(names) + "; " +
-                      whereStored(settings, "User Name") + ")");
+                      organize.string() + " (" + whereStored(settings, "User Name") +
+                      "; screen names there: " + namesOrNone(names) + "); " + setIt);
     return store;
 }
 

@@ -26,11 +26,12 @@ struct DirectorySetting {
     const char* key;         // "AOL"
     const char* what;        // "AOL directory"
     const char* configName;  // "aol-dir", the name config takes
-    const char* holds;       // what the directory must hold: "organize/"
+    const char* holds;       // what the directory must hold, as a user reads it: "organize/"
+    const char* heldName;    // its name: "organize"
 };
-inline constexpr DirectorySetting kAolDirectory{"AOL", "AOL directory", "aol-dir", "organize/"};
+inline constexpr DirectorySetting kAolDirectory{"AOL", "AOL directory", "aol-dir", "organize/", "organize"};
 inline constexpr DirectorySetting kPilotDirectory{"Pilot", "Pilot Desktop directory", "pilot-dir",
-                                                  "users.dat"};
+                                                  "users.dat", "users.dat"};
 
 // A name read from a file (cp1252), in quotes, for a message: the bytes of a damaged file come
 // out as \xNN rather than as line breaks and terminal controls.

@@ -12,10 +12,17 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 IniFile IniFile::parse(std::string_view text) {
     IniFile ini;
+    // Otherwise the first line, a section header most often, would not read as one.
+    if (text.starts_with(kByteOrderMark)) {
+        ini.byteOrderMark_ = true;
+        text.remove_prefix(kByteOrderMark.size());
+    }
     if (text.find("\r\n") == std::string_view::npos && text.find('\n') != std::string_view::npos)
         ini.lineBreak_ = "\n";
     std::size_t pos = 0;
@@ -45,7 +52,7 @@ IniFile IniFile::parse(std::string_view text) {
 }
 
 std::string IniFile::serialize() const {
-    std::string out;
+    std::string out(byteOrderMark_ ? kByteOrderMark : std::string_view());
     for (const auto& line : lines_) {
         out += line.text;
         out += lineBreak_;

@@ -1,0 +1,211 @@
+// quillbay-cli config (and settings, its old name), run in-process on a small installation.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli/Command.h"
+#include "samples/UsersDatBuilder.h"
+#include "support/PfcFixtures.h"
+#include "support/TempDir.h"
+
+namespace qb {
+namespace {
+
+namespace fs = std::filesystem;
+using test::readFile;
+using test::writeFile;
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// An AOL directory with the mail stores of jdoe and zed, and a Pilot Desktop directory with
+// two users; the settings file beside them.
+class ConfigCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(aolDir / "organize");
+        writeFile(aolDir / "organize" / "Jdoe", pfc::test::standardStore().builder.build());
+        writeFile(aolDir / "organize" / "zed", pfc::test::standardStore().builder.build());
+        fs::create_directories(pilotDir);
+        samples::UsersDatBuilder()
+            .addUser("Jo Doe", "DoeJ")
+            .addUser("Zo\xE9", "ZoeD")
+            .write(pilotDir / "users.dat");
+    }
+    CliRun config(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--settings", ini.string()});
+        std::ostringstream out, err;
+        const int status = cli::runCli(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    test::TempDir dir;
+    fs::path ini = dir / "quillbay.ini";
+    fs::path aolDir = dir / "aol30";
+    fs::path pilotDir = dir / "pilot";
+};
+
+TEST_F(ConfigCommand, ShowsEverySettingByBothNamesAsTheProgramLoadsIt) {
+    writeFile(
+        ini,
+        "[Files]\r\nPilot=pilot\r\nAOL=/home/jo/aol30/\r\nUser Name=Andr\xe9\r\nAuto=14:30\r\n"
+        "[Options]\r\nMark=yes\r\nUser= 3 users\r\nSend Only= 1\r\nReceive Only= 1\r\nDelete Sent= -1\r\n"
+        "Purge inbox= 1\r\nLoad Unread= 1\r\nSignature=Jo \\o/</p>Caf\xe9\r\n[PFC]\r\nLast Folder= 4\r\n");
+    const std::string expected =
+        "pilot-dir\t[Files] Pilot\t" + (dir / "pilot/").string() +
+        "\n"
+        "aol-dir\t[Files] AOL\t/home/jo/aol30/\n"
+        "aol-user\t[Files] User Name\tAndr\xc3\xa9\n"
+        "transfer-time\t[Files] Auto\t14:30\n"
+        "pilot-user\t[Options] User\t3\n"
+        "last-folder\t[PFC] Last Folder\t4\n"
+        "mark-read\t[Options] Mark\t0\n"
+        "send-only\t[Options] Send Only\t0\n"  // Receive Only, checked after it, unchecks it
+        "receive-only\t[Options] Receive Only\t1\n"
+        "purge-inbox\t[Options] Purge Inbox\t1\n"
+        "delete-sent\t[Options] Delete Sent\t-1\n"
+        "move-sent\t[Options] Move Sent\t0\n"
+        "load-unread\t[Options] Load Unread\t1\n"
+        "signature\t[Options] Signature\tJo \\\\o/\\nCaf\xc3\xa9\n";
+    for (const char* command : {"config", "settings"}) {
+        const CliRun r = config({command});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, expected) << command;
+    }
+    EXPECT_EQ(config({"config", "show"}).out, expected);
+    EXPECT_EQ(config({"config", "get", "signature"}).out, "Jo \\o/\nCaf\xc3\xa9\n");
+    EXPECT_EQ(config({"--raw", "config", "get", "aol-user"}).out, "Andr\xe9");
+    EXPECT_EQ(config({"config", "get", "delete-sent", "--json"}).out,
+              "{\n  \"name\": \"delete-sent\",\n  \"section\": \"Options\",\n  \"key\": \"Delete Sent\",\n"
+              "  \"value\": -1\n}\n");
+    const CliRun json = config({"config", "--json"});
+    EXPECT_NE(json.out.find("\n  {\"name\": \"signature\", \"section\": \"Options\", \"key\": \"Signature\", "
+                            "\"value\": \"Jo \\\\o/\\nCaf\xc3\xa9\"}\n]\n"),
+              std::string::npos)
+        << json.out;
+}
+
+// Each set writes its key and the keys the choice changes with it, as the Setup dialog would,
+// and prints the values as they now load.
+TEST_F(ConfigCommand, SetStoresAChoiceInTheFilesOwnEncodings) {
+    writeFile(ini,
+              "; written by hand\r\n[Files]\r\nUser Name=zed\r\n[Options]\r\nReceive Only= 1\r\nDelete Sent= "
+              "1\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string printed;
+        std::vector<std::string> lines;  // lines the file then holds
+    };
+    const std::string aol = aolDir.string() + "/";
+    const Case cases[] = {
+        {{"aol-dir", aolDir.string()},
+         "aol-dir=" + aol + "\naol-user=zed\n",
+         {"AOL=" + aol, "User Name=zed"}},
+        {{"aol-user", "JDOE"}, "aol-user=jdoe\n", {"User Name=jdoe"}},
+        {{"pilot-dir", (dir / "." / "pilot").string()},
+         "pilot-dir=" + pilotDir.string() + "/\n",
+         {"Pilot=" + pilotDir.string() + "/"}},
+        {{"pilot-user", "zo\xc3\xa9"}, "pilot-user=1\n", {"User=1"}},
+        {{"pilot-user", "0"}, "pilot-user=0\n", {"User=0"}},
+        {{"last-folder", "empty"}, "last-folder=3\n", {"Last Folder= 3"}},
+        {{"last-folder", "5"}, "last-folder=5\n", {"Last Folder= 5"}},
+        {{"send-only", "yes"}, "send-only=1\nreceive-only=0\n", {"Send Only= 1", "Receive Only= 0"}},
+        {{"move-sent", "on"}, "move-sent=1\ndelete-sent=0\n", {"Move Sent= 1", "Delete Sent= 0"}},
+        {{"mark-read", "1"}, "mark-read=1\n", {"Mark= 1"}},
+        {{"load-unread", "false"}, "load-unread=0\n", {"Load Unread= 0"}},
+        {{"transfer-time", "2:30 PM"}, "transfer-time=2:30 PM\n", {"Auto=2:30 PM"}},
+        {{"transfer-time", ""}, "transfer-time=\n", {"Auto="}},
+        {{"--", "signature", "-- \nJo Doe\n\xc3\xa0 bient\xc3\xb4t"},
+         "signature=-- \\nJo Doe\\n\xc3\xa0 bient\xc3\xb4t\n",
+         {"Signature=-- </p>Jo Doe</p>\xe0 bient\xf4t"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        std::vector<std::string> args{"config", "set"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun r = config(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.printed);
+        const std::string file = readFile(ini);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(file.find("\r\n" + line + "\r\n"), std::string::npos) << file;
+        EXPECT_EQ(file.rfind("; written by hand\r\n", 0), 0u);
+    }
+}
+
+TEST_F(ConfigCommand, RefusesWhatTheSetupDialogCouldNotChooseAndWritesNothing) {
+    writeFile(ini, "[Files]\r\nAOL=" + aolDir.string() + "/\r\nUser Name=jdoe\r\nPilot=" + pilotDir.string() +
+                       "/\r\n");
+    const std::string before = readFile(ini);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string errorPart;
+    };
+    const Case cases[] = {
+        {{"set", "colour", "red"}, 2, "no setting is named 'colour'; the settings are pilot-dir, aol-dir"},
+        {{"set", "mark-read", "maybe"}, 2, "mark-read takes 1 or 0 (yes or no, on or off), not 'maybe'"},
+        {{"set", "transfer-time", "25:00"}, 2, "'25:00' is no time of day such as 14:30 or 2:30 PM"},
+        {{"set", "signature", std::string(1000, 's')}, 2, "the signature is 1000 characters long"},
+        {{"set", "signature", "\xe2\x82\xac\xe2\x98\x83"},
+         2,
+         "the signature holds a character that code page 1252 has not"},
+        {{"set", "aol-dir", dir.path().string()},
+         1,
+         dir.path().string() + " holds no organize/, so it is no AOL directory"},
+        {{"set", "aol-dir", "C:\\AOL30\\"},
+         1,
+         "C:\\AOL30\\ is a Windows directory; name the directory here that holds organize/"},
+        {{"set", "pilot-dir", (dir / "nowhere").string()},
+         1,
+         "the Pilot Desktop directory " + (dir / "nowhere").string() + " does not exist"},
+        {{"set", "pilot-dir", aolDir.string()},
+         1,
+         aolDir.string() + " holds no users.dat, so it is no Pilot Desktop directory"},
+        {{"set", "aol-user", "nobody"},
+         1,
+         "no mail store of AOL user \"nobody\" in " + aolDir.string() +
+             "/organize/ (screen names there: jdoe, zed)"},
+        {{"set", "pilot-user", "2"}, 1, "users.dat lists no Pilot user \"2\""},
+        {{"set", "last-folder", "99"}, 1, "there is no folder 99"},
+        {{"set", "mark-read"}, 2, "config set takes NAME and VALUE"},
+        {{"set", "mark-read", "1", "--json"}, 2, "config set prints no JSON"},
+        {{"get"}, 2, "config get takes one NAME"},
+        {{"frob"}, 2, "config takes show, get NAME or set NAME VALUE, not 'frob'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));
+        std::vector<std::string> args{"config"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CliRun r = config(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("quillbay-cli: " + c.errorPart), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(readFile(ini), before);
+}
+
+// Without a display, config is how an installation is set up: set creates the file.
+TEST_F(ConfigCommand, SetCreatesTheSettingsFileWhereNoneIsYet) {
+    const CliRun show = config({"config"});
+    EXPECT_EQ(show.status, 1);
+    EXPECT_NE(
+        show.err.find("no settings file at " + ini.string() + "; create it with quillbay-cli config set"),
+        std::string::npos)
+        << show.err;
+    ASSERT_EQ(config({"config", "set", "aol-dir", aolDir.string()}).status, 0);
+    ASSERT_EQ(config({"config", "set", "pilot-dir", pilotDir.string()}).status, 0);
+    EXPECT_EQ(readFile(ini), "[Files]\r\nAOL=" + aolDir.string() +
+                                 "/\r\nUser Name=jdoe\r\nPilot=" + pilotDir.string() + "/\r\n");
+    // What it set up works: the mail store of the user it chose, the Pilot users.
+    EXPECT_EQ(config({"folders"}).status, 0);
+    EXPECT_EQ(config({"users"}).out, "0\tJo Doe\tDoeJ\n1\tZo\xc3\xa9\tZoeD\n");
+}
+
+}  // namespace
+}  // namespace qb
