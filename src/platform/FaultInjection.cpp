@@ -15,6 +15,8 @@ std::atomic<long> gKillAt{-1};
 std::atomic<bool> gPathArmed{false};
 std::mutex gPathMutex;
 std::string gPathPart;
+std::atomic<bool> gObserved{false};
+std::function<void(const char*, const std::string&)> gObserver;
 
 bool pathArmed(const std::string& path) {
     if (!gPathArmed) return false;
@@ -39,9 +41,16 @@ void armKillAt(long killAt) {
     gKillAt = killAt;
 }
 
+void observe(std::function<void(const char*, const std::string&)> observer) {
+    const std::lock_guard lock(gPathMutex);
+    gObserver = std::move(observer);
+    gObserved = static_cast<bool>(gObserver);
+}
+
 void disarm() {
     gFailAt = -1;
     gKillAt = -1;
+    if (gObserved) observe(nullptr);
     gPathArmed = false;
 }
 
@@ -51,6 +60,14 @@ void resetCount() { gCount = 0; }
 
 void check(const char* operation, const std::string& path) {
     const long index = gCount++;
+    if (gObserved) {
+        std::function<void(const char*, const std::string&)> observer;
+        {
+            const std::lock_guard lock(gPathMutex);
+            observer = gObserver;
+        }
+        if (observer) observer(operation, path);
+    }
     if (gKillAt >= 0 && index == gKillAt) ::raise(SIGKILL);
     if ((gFailAt >= 0 && index == gFailAt) || pathArmed(path)) {
         throw FileError(FileErrorKind::Io, path, std::nullopt,

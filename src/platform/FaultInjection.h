@@ -2,6 +2,7 @@
 // A test hook that makes the N-th file operation fail, so that every error path of a
 // multi-step rewrite can be reached. Off unless a test arms it; costs one branch when off.
 
+#include <functional>
 #include <string>
 
 namespace qb::faults {
@@ -12,6 +13,9 @@ void armAt(long failAt);
 // at the operation with index killAt, counting from now: kill tests reach every point of a
 // multi-step write deterministically.
 void armKillAt(long killAt);
+// Calls observer(operation, path) at every operation, before it is done, until disarmed: the
+// place where a test plays another program that changes a file in the middle of a write.
+void observe(std::function<void(const char* operation, const std::string& path)> observer);
 // Arms the hook for every operation on a path that contains pathPart, until disarmed.
 void armForPath(std::string pathPart);
 void disarm();

@@ -251,6 +251,37 @@ TEST(MemoMerge, FailureAtAnyWriteCopyFlushOrRenameLeavesTheOldFile) {
     EXPECT_EQ(readFile(f.memo), expected);
 }
 
+TEST(MemoMerge, AnEditByAnotherProgramDuringTheMergeIsKept) {
+    MemoPadBuilder book = sampleBook();
+    for (int i = 0; i < 30; ++i) book.addMemo(std::string(3000, static_cast<char>('a' + i)), 1);
+    MergeFixture f(book, {"Hi"});
+    // While the new file is being written, another program changes a byte of the memo file in
+    // place, as the Pilot Desktop may.
+    std::string edited = f.oldBytes;
+    edited[edited.size() - 20] = 'E';
+    bool changed = false;
+    faults::observe([&](const char* operation, const std::string& path) {
+        if (!changed && std::string_view(operation) == "write" &&
+            path.find("memopad.dat.") != std::string::npos) {
+            changed = true;
+            BinaryFile(f.memo, OpenMode::ReadWrite).writeAt(edited.size() - 20, std::string_view("E"));
+        }
+    });
+    try {
+        f.merge(1);
+        ADD_FAILURE() << "the merge went through";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("was changed by another program"), std::string::npos)
+            << e.what();
+    }
+    faults::disarm();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(readFile(f.memo), edited);
+    // Nothing of the merge is left but its backup (which holds the edit too: it is the same file).
+    EXPECT_TRUE(fs::exists(f.scratch));
+    EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path()), fs::directory_iterator()), 3);
+}
+
 TEST(MemoMerge, KilledAtAnyMomentLeavesTheOldOrTheWholeNewFile) {
     MemoPadBuilder book = sampleBook();
     for (int i = 0; i < 100; ++i) book.addMemo(std::string(2000, static_cast<char>('a' + i % 26)), 1);

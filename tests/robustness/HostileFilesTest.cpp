@@ -115,8 +115,9 @@ TEST(HostileFiles, ATornMemoFileIsRefusedAndNamed) {
     }
 }
 
-// A small file system of its own, which the test fills: only where it may mount one.
-class FullDisk : public ::testing::Test {
+// A small file system of its own, which the test fills or makes read-only: only where it may
+// mount one.
+class SmallDisk : public ::testing::Test {
 protected:
     void SetUp() override {
         if (::geteuid() != 0)
@@ -133,6 +134,9 @@ protected:
     fs::path mountPoint = dir / "small";
     bool mounted = false;
 };
+
+using FullDisk = SmallDisk;
+using ReadOnlyDisk = SmallDisk;
 
 TEST_F(FullDisk, NothingIsLostWhenTheDiskFills) {
     const MailInstallationShape shape{
@@ -180,6 +184,30 @@ TEST_F(FullDisk, NothingIsLostWhenTheDiskFills) {
     }
     std::printf("full disk: 6 runs with 4 to 1,024 KiB left, %d refused; 0 messages lost, %zu duplicates\n",
                 refused, duplicates);
+}
+
+TEST_F(ReadOnlyDisk, AStoreThatCannotBeWrittenListsAndShows) {
+    ::setenv("TMPDIR", mountPoint.c_str(), 1);
+    MailInstallation m(smallShape());
+    ::unsetenv("TMPDIR");
+    const std::string store = readFile(m.store());
+    ASSERT_EQ(::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    const CliRun folders = runCliHere(m.settingsFile(), {"folders"});
+    EXPECT_EQ(folders.status, 0) << folders.err;
+    EXPECT_NE(folders.out.find("Mail"), std::string::npos) << folders.out;
+    const CliRun messages = runCliHere(m.settingsFile(), {"messages", "0"});
+    EXPECT_EQ(messages.status, 0) << messages.err;
+    const std::string firstKey = messages.out.substr(0, messages.out.find('\t'));
+    const CliRun show = runCliHere(m.settingsFile(), {"show", firstKey});
+    EXPECT_EQ(show.status, 0) << show.err;
+    EXPECT_NE(show.out.find("Message 001"), std::string::npos) << show.out;
+    // A transfer cannot write either store: it says so, and nothing is lost.
+    const CliRun transfer = runCliHere(m.settingsFile(), {"transfer"});
+    EXPECT_EQ(transfer.status, 1) << transfer.out;
+    EXPECT_NE(transfer.err.find("Read-only file system"), std::string::npos) << transfer.err;
+    EXPECT_EQ(readFile(m.store()), store);
+    ::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT, nullptr);
 }
 
 }  // namespace

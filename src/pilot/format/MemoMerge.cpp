@@ -1,5 +1,6 @@
 #include "pilot/format/MemoMerge.h"
 
+#include <cstring>
 #include <vector>
 
 #include "pilot/format/GatheredWriter.h"
@@ -17,12 +18,21 @@ namespace {
 constexpr std::uint32_t kMaxFieldCount = 0xFFFFFF;
 
 // True when the memo file is still the one whose bytes were read: same file under its name,
-// same size and times.
-bool unchangedSince(const BinaryFile& file, const BinaryFile::Identity& before) {
-    faults::check("recheck", file.path());
-    if (file.identity() != before) return false;
+// same size and time, and the same bytes (a change within the file system's time granularity
+// keeps the time).
+bool unchangedSince(const BinaryFile& memo, const BinaryFile::Identity& before) {
+    faults::check("recheck", memo.path());
+    if (memo.identity() != before) return false;
     try {
-        return BinaryFile(file.path(), OpenMode::Read).identity() == before;
+        const BinaryFile now(memo.path(), OpenMode::Read);
+        if (now.identity() != before) return false;
+        const ByteView read = bytesOf(memo);
+        std::vector<std::uint8_t> block(64 * 1024);
+        for (std::uint64_t offset = 0; offset < read.size(); offset += block.size()) {
+            const std::size_t n = now.readSomeAt(offset, block);
+            if (n == 0 || std::memcmp(block.data(), read.data() + offset, n) != 0) return false;
+        }
+        return true;
     } catch (const FileError&) {
         return false;  // gone, or renamed away
     }
