@@ -72,7 +72,7 @@ void TransferRun::writeIncomingMemos() {
         scratchMade = false;  // the merge has removed it
         summary_.messagesCarried += total;
         summary_.memosWritten += records;
-    } catch (const std::exception& e) {
+    } catch (const FileError& e) {
         // The files of the step are closed by now; memopad.dat is as it was, and no message
         // was marked read.
         fail(e);
@@ -81,7 +81,7 @@ void TransferRun::writeIncomingMemos() {
     if (hub_.state.MarkOption == 0 || rendered.empty()) return;
     try {
         summary_.messagesMarkedRead += pfc_.markRead(rendered);
-    } catch (const std::exception& e) {
+    } catch (const FileError& e) {
         // The memos are in place: the messages left unread are carried again by the next run,
         // a duplicate rather than a loss.
         fail(e, "the carried messages could not all be marked read; they stay unread");

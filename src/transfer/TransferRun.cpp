@@ -200,7 +200,7 @@ void TransferRun::sendOutbox() {
             if (done.size() >= kSentBatch) confirmSent(done);
         }
         confirmSent(done);
-    } catch (const std::exception& e) {
+    } catch (const FileError& e) {
         // The memo that failed, and those after it, stay in the OutBox for the next run; those
         // whose messages were written are marked all the same, so that they do not go twice.
         for (TextBox* t : {&f.Text2, &f.Text3, &f.Text4, &f.Text6}) t->setText({});
@@ -208,7 +208,7 @@ void TransferRun::sendOutbox() {
         if (!done.empty()) {
             try {
                 confirmSent(done);
-            } catch (const std::exception& again) {
+            } catch (const FileError& again) {
                 recordFailure("outgoing", again, "memos already sent could not be marked as sent");
             }
         }
