@@ -39,7 +39,11 @@ std::vector<std::string> qbFuzzSeeds() {
     full.setShowHeader(std::string(300, 'h')).addCategory("InBox", "In").addCategory("OutBox", "Out");
     full.addMemo("deleted", 1, 4)
         .addMemo("Meeting notes\r\nsecond line", 2)
-        .addMemo(std::string(4100, 'L'), 0, 2);
+        .addMemo(std::string(4100, 'L'), 0, 2)
+        .addMemo("deleted and archived", 2, 0x84);
+    // A Palm Desktop in a deep folder: the stored path ends past byte 200.
+    MemoPadBuilder deep("PilotA");
+    deep.setStoredPath("C:\\" + std::string(230, 'd') + "\\PilotA\\memopad\\memopad.dat").addMemo("Hi", 0);
     return {
         MemoPadBuilder("PilotA").build(),
         MemoPadBuilder("PilotA")
@@ -48,5 +52,6 @@ std::vector<std::string> qbFuzzSeeds() {
             .build(),
         full.build(),
         full.build() + qb::pilot::encodeNewMemoRecord("Hi", 1) + std::string("\xFF\x10", 2),
+        deep.build(),
     };
 }

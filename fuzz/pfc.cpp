@@ -1,13 +1,16 @@
 // Reads an arbitrary byte string as a mail store: the index scan, the header fields, the
 // folder tree, every folder's listing, both FlashMail folders, and every listed item and every
-// index entry rendered (never marked). Nothing may crash, hang or read outside the bytes.
+// index entry rendered (never marked), packed and HTML bodies included; and the same bytes as
+// an HTML body. Nothing may crash, hang or read outside the bytes.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/FolderTree.h"
+#include "aolstore/format/HtmlText.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcHeader.h"
 #include "aolstore/format/PfcIndex.h"
@@ -34,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)collectFlashMailFolder(file, index, which);
     for (const std::uint32_t position : index.slots())
         if (position > 1) (void)renderMessage(file, index, position);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (isHtmlBody(text)) (void)htmlToText(text);
     return 0;
 }
 
@@ -64,6 +69,29 @@ std::vector<std::string> qbFuzzSeeds() {
     b.addMail(out, "", "Dave", "Pending", "not yet", '#');
     b.addFreeEntries(3);
     seeds.push_back(b.build());
+
+    // The later clients' messages: packed bodies across blocks, their other kinds, HTML.
+    PfcBuilder later;
+    const auto inbox = later.addFolder(PfcBuilder::kRoot, "Mail");
+    PfcMail html;
+    html.from = "Anne";
+    html.subject = "HTML";
+    html.blocks = samples::laterClientBody(
+        "<HTML><FONT SIZE=2>Dear Bob,<BR>see <A HREF=\"http://x.example/\">this</A> &amp; &eacute;"
+        "<P>para<PRE>a\n b</PRE></HTML>",
+        7);
+    html.blocks.insert(html.blocks.begin(), PfcBlock{5, "From: a\x7FTo: b"});
+    html.blocks.push_back(PfcBlock{273, "picture"});
+    later.addMail(inbox, html);
+    later.addMail(inbox, "A", "B", "plain HTML", "<html><b>bold<i>soup</b><div>x</html>");
+    PfcMail posting;
+    posting.type = 15;
+    posting.subject = "a posting";
+    posting.blocks = {PfcBlock{257, ""}, PfcBlock::text("old"), PfcBlock{260, ""}, PfcBlock{256, "x"},
+                      PfcBlock{256, "not deflate"}};
+    later.addMail(later.addFolder(inbox, "News"), posting);
+    later.setBytesAfterTable(std::string(16, '\0'));
+    seeds.push_back(later.build());
 
     PfcBuilder eof;
     eof.setTableEnd(samples::PfcTableEnd::EndOfFile);
