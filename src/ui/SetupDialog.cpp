@@ -18,6 +18,9 @@ void fillFields(Hub& hub) {
     const SettingsState& state = hub.state;
     setup.Text1.setText(state.PilotDir);
     setup.Text2.setText(state.AolDir);
+    // Until the user has chosen in them, the file dialogs open on the directories set now.
+    setup.CMDialog1.startIn(state.PilotDir);
+    setup.CMDialog2.startIn(state.AolDir);
     setup.Text4.setText(state.SignatureText);
     setup.Check3d1.setValue(state.MarkOption);
     setup.Check3d2.setValue(state.DeleteSentOption);

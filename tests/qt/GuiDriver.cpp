@@ -1,7 +1,11 @@
 #include "GuiDriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
@@ -66,6 +70,72 @@ void pressOk(QWidget& messageBox) {
         }
     }
     messageBox.close();
+}
+
+UserSteps::UserSteps(std::vector<Step> steps, std::function<void()> giveUp, int timeoutMs)
+    : steps_(std::move(steps)),
+      giveUp_(std::move(giveUp)),
+      poll_(std::make_unique<QTimer>()),
+      timeoutMs_(timeoutMs) {
+    QObject::connect(poll_.get(), &QTimer::timeout, [this] {
+        waited_ += 20;
+        if (done()) {
+            poll_->stop();
+        } else if (steps_[next_].ready()) {
+            QTimer::singleShot(0, steps_[next_++].act);
+        } else if (waited_ > timeoutMs_) {
+            poll_->stop();
+            if (giveUp_) giveUp_();
+        }
+    });
+    poll_->start(20);
+}
+
+UserSteps::~UserSteps() = default;
+
+QFileDialog* activeFileDialog() { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); }
+
+namespace {
+
+// The list the dialog shows its folder in (the detail or the list view, whichever is used).
+QAbstractItemView* fileDialogView(QFileDialog& dialog) {
+    for (auto* view : dialog.findChildren<QAbstractItemView*>()) {
+        const QString name = view->objectName();
+        if ((name == QLatin1String("treeView") || name == QLatin1String("listView")) && view->isVisible())
+            return view;
+    }
+    return nullptr;
+}
+
+QModelIndex fileDialogEntry(const QString& name) {
+    QFileDialog* dialog = activeFileDialog();
+    QAbstractItemView* view = dialog ? fileDialogView(*dialog) : nullptr;
+    if (!view) return {};
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row) {
+        const QModelIndex entry = view->model()->index(row, 0, root);
+        if (entry.data().toString() == name) return entry;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool fileDialogShows(const QString& name) { return fileDialogEntry(name).isValid(); }
+
+void clickFileDialogEntry(const QString& name) {
+    const QModelIndex entry = fileDialogEntry(name);
+    QFileDialog* dialog = activeFileDialog();
+    if (!entry.isValid() || !dialog) return;
+    QAbstractItemView* view = fileDialogView(*dialog);
+    view->scrollTo(entry);
+    clickAt(view->viewport(), view->visualRect(entry).center());
+}
+
+void clickFileDialogChoose() {
+    QFileDialog* dialog = activeFileDialog();
+    auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")) : nullptr;
+    if (buttons) clickOn(buttons->button(QDialogButtonBox::Open));
 }
 
 }  // namespace qb::test

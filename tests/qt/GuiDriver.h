@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QFileDialog;
 class QTimer;
 
 namespace qb::test {
@@ -52,5 +54,38 @@ private:
 
 // Presses OK on a message box.
 void pressOk(QWidget& messageBox);
+
+// A person's actions in order, each taken once what it needs is on the screen: a step runs
+// when its condition holds (checked every 20 ms, inside whatever dialog is running), from the
+// event loop, so that a click that opens a dialog does not hold up the checks. After timeoutMs
+// the steps stop and giveUp runs (it should close what is open, so the test can end).
+class UserSteps {
+public:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    explicit UserSteps(std::vector<Step> steps, std::function<void()> giveUp = {}, int timeoutMs = 20000);
+    ~UserSteps();
+    UserSteps(const UserSteps&) = delete;
+    UserSteps& operator=(const UserSteps&) = delete;
+    bool done() const { return next_ == steps_.size(); }
+    std::size_t stepsTaken() const { return next_; }
+
+private:
+    std::vector<Step> steps_;
+    std::function<void()> giveUp_;
+    std::unique_ptr<QTimer> poll_;
+    std::size_t next_ = 0;
+    int waited_ = 0;
+    int timeoutMs_;
+};
+
+// The file dialog running now (nullptr: none), and a person's use of it: whether its list
+// shows an entry of that name, a click on the entry, a click on its Open or Choose button.
+QFileDialog* activeFileDialog();
+bool fileDialogShows(const QString& name);
+void clickFileDialogEntry(const QString& name);
+void clickFileDialogChoose();
 
 }  // namespace qb::test

@@ -3,6 +3,7 @@
 // viewer, the Setup dialog, and the first run without a settings file.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <fstream>
 
 #include "GuiDriver.h"
+#include "platform/Cp1252.h"
 #include "samples/SampleInstallation.h"
 #include "shell/settings/Settings.h"
 #include "support/TempDir.h"
@@ -210,44 +212,62 @@ protected:
     FirstRunGuiTest() : ProgramGuiTest(false) {}
 };
 
-TEST_F(FirstRunGuiTest, SetupIsModalUntilOkWritesTheSettingsThenStartUpFillsTheWindow) {
-    std::ofstream(sample.pilotDir / "pilot.exe") << "MZ";
-    std::ofstream(sample.aolDir / "aol.exe") << "MZ";
-    auto choose = [](const std::filesystem::path& file) {
-        return [file](QWidget& widget) {
-            auto* dialog = qobject_cast<QFileDialog*>(&widget);
-            ASSERT_NE(dialog, nullptr);
-            dialog->selectFile(QString::fromStdString(file.string()));
-            static_cast<QDialog*>(dialog)->accept();
-        };
-    };
-    // Plays the user while the Setup dialog runs modally: both directories, then OK.
+TEST_F(FirstRunGuiTest, WithTheMouseAloneTheSampleDirectoriesAreChosenAndTheStartUpCompletes) {
+    // The file dialogs open in the home folder, here the sample's own folder.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(sample.root.string()));
+    struct RestoreHome {
+        QByteArray value;
+        ~RestoreHome() { qputenv("HOME", value); }
+    } restoreHome{home};
+
+    qt::WindowView& setup = views.setupDialog();
+    auto noDialog = [&setup] { return setup.isVisible() && !QApplication::activeModalWidget(); };
     bool mainWasDisabled = false;
-    std::unique_ptr<ModalAnswer> pilotDialog, aolDialog;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        qt::WindowView& setup = views.setupDialog();
-        if (!setup.isVisible() || QApplication::activeModalWidget()) return;
-        user.stop();
-        mainWasDisabled = !main().acceptsInput();
-        pilotDialog = std::make_unique<ModalAnswer>(choose(sample.pilotDir / "pilot.exe"));
-        clickOn(in(setup, "Command3d1"));
-        aolDialog = std::make_unique<ModalAnswer>(choose(sample.aolDir / "aol.exe"));
-        clickOn(in(setup, "Command3d2"));
-        clickOn(in(setup, "Command3d3"));
-    });
-    user.start(20);
+    QString refusal;
+    // What a person does, each step once what it needs is on the screen.
+    UserSteps user(
+        {
+            {noDialog,
+             [&] {
+                 mainWasDisabled = !main().acceptsInput();
+                 clickOn(in(setup, "Command3d1"));
+             }},
+            {[] { return fileDialogShows("pilot"); }, [] { clickFileDialogEntry("pilot"); }},
+            {[] { return fileDialogShows("pilot"); }, [] { clickFileDialogChoose(); }},
+            {noDialog, [&] { clickOn(in(setup, "Command3d2")); }},
+            // Choose with nothing picked takes the folder shown, which is no AOL directory.
+            {[] { return fileDialogShows("aol"); }, [] { clickFileDialogChoose(); }},
+            {[] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+             [&refusal] {
+                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                 refusal = box->text();
+                 clickOn(box->button(QMessageBox::Ok));
+             }},
+            {noDialog, [&] { clickOn(in(setup, "Command3d2")); }},
+            {[] { return fileDialogShows("aol"); }, [] { clickFileDialogEntry("aol"); }},
+            {[] { return fileDialogShows("aol"); }, [] { clickFileDialogChoose(); }},
+            {[&] { return noDialog() && in<QComboBox>(setup, "Combo1")->count() > 0; },
+             [&] { clickOn(in(setup, "Command3d3")); }},
+        },
+        [this] {
+            while (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+            program.hub().form5.close();
+        });
     startUp();
+    EXPECT_TRUE(user.done()) << "stuck before step " << user.stepsTaken() + 1;
     ASSERT_EQ(host.endStatus(), std::nullopt);
     EXPECT_TRUE(mainWasDisabled);
-    ASSERT_TRUE(pilotDialog && pilotDialog->answered());
-    EXPECT_EQ(pilotDialog->title(), "Pilot Desktop Program Location");
-    EXPECT_TRUE(aolDialog->answered());
-    EXPECT_TRUE(std::filesystem::exists(sample.settingsFile));
-    EXPECT_EQ(settings.readSetting("Files", "AOL", ""), sample.aolDir.string());
-    EXPECT_FALSE(views.setupDialog().isVisible());
+    EXPECT_EQ(refusal.toStdString(),
+              sample.root.string() + "/ does not look like an AOL directory: it has no organize folder.");
+    EXPECT_EQ(settings.readSetting("Files", "Pilot", ""), toLowerCp1252(sample.pilotDir.string()));
+    EXPECT_EQ(settings.readSetting("Files", "AOL", ""), toLowerCp1252(sample.aolDir.string()));
+    EXPECT_EQ(settings.readSetting("Files", "User Name", ""),
+              in<QComboBox>(setup, "Combo1")->itemText(0).toStdString());
+    EXPECT_FALSE(setup.isVisible());
     EXPECT_TRUE(main().acceptsInput());
     EXPECT_GT(in<QTreeWidget>(main(), "Outline1")->topLevelItemCount(), 0);
+    EXPECT_GT(in<QComboBox>(main(), "Combo2")->count(), 0);
 }
 
 TEST_F(FirstRunGuiTest, CancelOrClosingTheMainWindowEndsTheFirstRunAndWritesNothing) {

@@ -1,6 +1,7 @@
 // The desktop host: message boxes, file dialogs, modal runs, the end of the program, the
 // wait cursor and the timers.
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
@@ -54,6 +55,23 @@ TEST_F(QtHostTest, FileDialogTakesTitleFilterAndStartFileAndReturnsTheChoice) {
     ModalAnswer cancel([](QWidget& dialog) { qobject_cast<QFileDialog*>(&dialog)->reject(); });
     EXPECT_EQ(host.chooseFile({"AOL Directory", "aol.exe", "*.exe|*.exe"}), std::nullopt);
     EXPECT_TRUE(cancel.answered());
+}
+
+TEST_F(QtHostTest, DirectoryDialogAnswersTheDirectoryWithItsSeparator) {
+    const auto aolDir = dir / "aol30";
+    std::filesystem::create_directories(aolDir / "organize");
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QString shownDir;
+    ModalAnswer answer([&](QWidget& widget) {
+        auto& dialog = *qobject_cast<QFileDialog*>(&widget);
+        mode = dialog.fileMode();
+        shownDir = dialog.directory().absolutePath();
+        static_cast<QDialog&>(dialog).accept();  // nothing picked: the directory shown
+    });
+    const auto path = host.chooseFile({"AOL Directory", (aolDir / "aol.exe").string(), "*.exe|*.exe", true});
+    EXPECT_EQ(mode, QFileDialog::Directory);
+    EXPECT_EQ(shownDir.toStdString(), aolDir.string());
+    EXPECT_EQ(path, aolDir.string() + "/");
 }
 
 TEST_F(QtHostTest, ModalRunLastsUntilTheWindowCloses) {

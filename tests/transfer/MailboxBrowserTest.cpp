@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/TransferFixture.h"
 #include "platform/BinaryFile.h"
 #include "platform/Cp1252.h"
+#include "support/TransferFixture.h"
 #include "transfer/MailboxBrowser.h"
 
 namespace qb::test {
@@ -290,10 +290,14 @@ TEST_F(MailboxBrowserTest, AolUsersFoundFromTheChosenProgram) {
     EXPECT_TRUE(r.host.messages.empty());
     EXPECT_EQ(r.main().Outline1.item(0).text, "Mail");  // the transfer store
 
-    // A directory without an organize folder: the directory is taken, no user is found.
+    // A directory without an organize folder is no AOL directory: said so, nothing changes.
     r.host.fileAnswers.push_back((r.inst.dir / "aol.exe").string());
     browser().findAolUsers();
-    EXPECT_TRUE(setup.Combo1.empty());
+    EXPECT_EQ(r.host.messages, std::vector<std::string>{r.inst.dir.path().string() +
+                                                        "/ does not look like an AOL directory: it has no "
+                                                        "organize folder."});
+    EXPECT_EQ(setup.Combo1.count(), 3u);
+    EXPECT_EQ(r.hub().state.AolDir, expectedDir);
     EXPECT_EQ(r.hub().state.AolUser, "j\xE9r\xF4me");
     EXPECT_EQ(r.main().Outline1.item(0).text, "Mail");
 }

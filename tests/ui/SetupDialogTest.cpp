@@ -103,7 +103,7 @@ TEST(SetupDialog, AnOrganizeFolderWithoutFilesListsNoUserAndOkStoresAnEmptyName)
     EXPECT_EQ(r.settings.readSetting("Files", "User Name", "unset"), "");
 }
 
-TEST(SetupDialog, PilotDialogTakesTheChosenDirectoryInLowerCase) {
+TEST(SetupDialog, PilotDialogTakesTheChosenDirectoryInLowerCaseWhenItHoldsTheUsers) {
     Running r;
     startStandard(r);
     Form5& setup = r.setup();
@@ -112,16 +112,32 @@ TEST(SetupDialog, PilotDialogTakesTheChosenDirectoryInLowerCase) {
     EXPECT_EQ(setup.Text1.text(), r.inst.pilotDirText());
     ASSERT_EQ(r.host.fileDialogs.size(), 1u);
     EXPECT_EQ(r.host.fileDialogs[0].title, "Pilot Desktop Program Location");
-    EXPECT_EQ(r.host.fileDialogs[0].fileName, "pilot.exe");
+    EXPECT_TRUE(r.host.fileDialogs[0].chooseDirectory);
+    // Until a choice is made it opens in the directory set now.
+    EXPECT_EQ(r.host.fileDialogs[0].fileName, r.inst.pilotDirText() + "pilot.exe");
     EXPECT_EQ(r.host.fileDialogs[0].filter, "*.exe|*.exe");
 
-    r.host.fileAnswers.push_back("/media/Old Disk/PILOT/PILOT.EXE");
+    // A copy from a Windows disk: the users file in capitals, the answer a program in it.
+    const auto old = r.inst.dir / "Old Disk" / "PILOT";
+    std::filesystem::create_directories(old);
+    test::writeFile(old / "USERS.DAT", "");
+    r.host.fileAnswers.push_back((old / "PILOT.EXE").string());
     setup.Command3d1.click();
-    EXPECT_EQ(setup.Text1.text(), "/media/old disk/pilot/");
+    EXPECT_EQ(setup.Text1.text(), toLowerCp1252(old.string()) + "/");
     EXPECT_EQ(r.hub().state.PilotDir, r.inst.pilotDirText());  // only OK changes it
-    setup.Command3d1.click();                                  // opens on the file chosen last
-    ASSERT_EQ(r.host.fileDialogs.size(), 3u);
-    EXPECT_EQ(r.host.fileDialogs[2].fileName, "/media/Old Disk/PILOT/PILOT.EXE");
+    EXPECT_TRUE(r.host.messages.empty());
+
+    // A directory without users: said so, and nothing changes; the dialog opens there again.
+    const std::string elsewhere = r.inst.dir.path().string() + "/";
+    r.host.fileAnswers.push_back(elsewhere);
+    setup.Command3d1.click();
+    EXPECT_EQ(setup.Text1.text(), toLowerCp1252(old.string()) + "/");
+    EXPECT_EQ(r.host.messages,
+              std::vector<std::string>{
+                  elsewhere + " does not look like a Pilot Desktop directory: it has no users.dat file."});
+    setup.Command3d1.click();
+    ASSERT_EQ(r.host.fileDialogs.size(), 4u);
+    EXPECT_EQ(r.host.fileDialogs[3].fileName, elsewhere);
 }
 
 TEST(SetupDialog, ChoosingAnotherAolInstallationAndUserShowsTheirFoldersAtOnce) {

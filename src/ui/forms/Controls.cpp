@@ -1,7 +1,11 @@
 #include "ui/forms/Controls.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
+
+#include "platform/FileSystem.h"
 
 namespace qb {
 
@@ -489,13 +493,30 @@ void Timer::restoreDesign() {
 
 // ---- FileDialog ----
 
-FileDialog::FileDialog(std::string name, FileDialogRequest request)
-    : name_(std::move(name)), request_(std::move(request)) {}
+FileDialog::FileDialog(std::string name, FileDialogRequest request, std::optional<DirectoryCheck> check)
+    : name_(std::move(name)), request_(std::move(request)), check_(std::move(check)) {}
+
+void FileDialog::startIn(const std::string& directory) {
+    if (chosenBefore_ || directory.empty() || directory.back() != '/') return;
+    const std::size_t slash = request_.fileName.find_last_of('/');
+    request_.fileName = directory + request_.fileName.substr(slash == std::string::npos ? 0 : slash + 1);
+}
 
 std::optional<std::string> FileDialog::show(Host& host) {
     std::optional<std::string> chosen = host.chooseFile(request_);
-    if (chosen && !chosen->empty()) request_.fileName = *chosen;
-    return chosen;
+    if (!chosen || chosen->empty()) return chosen;
+    request_.fileName = *chosen;
+    chosenBefore_ = true;
+    if (!check_) return chosen;
+    const std::string directory = chosen->substr(0, chosen->find_last_of('/') + 1);
+    std::error_code error;
+    const std::filesystem::path entry = resolvePath(directory + check_->entry);
+    const bool holds = check_->folder ? std::filesystem::is_directory(entry, error)
+                                      : std::filesystem::is_regular_file(entry, error);
+    if (holds) return chosen;
+    host.messageBox(directory + " does not look like " + check_->description + ": it has no " +
+                    check_->entry + (check_->folder ? " folder." : " file."));
+    return std::nullopt;
 }
 
 }  // namespace qb

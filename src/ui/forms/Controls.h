@@ -386,18 +386,34 @@ private:
     bool designEnabled_;
 };
 
-// A standard open-file dialog that opens on the file last chosen.
+// What a directory chosen in a FileDialog must hold to be the directory asked for.
+struct DirectoryCheck {
+    std::string entry;        // "organize" or "users.dat", found without regard to case
+    bool folder = false;      // the entry is a folder, not a file
+    std::string description;  // "an AOL directory"
+};
+
+// A standard open-file dialog that opens on the file last chosen. A dialog that chooses a
+// directory may check the choice: one without the entry asked for draws a message saying so
+// and counts as no choice (the dialog opens there again next time).
 class FileDialog {
 public:
-    FileDialog(std::string name, FileDialogRequest request);
+    FileDialog(std::string name, FileDialogRequest request,
+               std::optional<DirectoryCheck> check = std::nullopt);
     const std::string& name() const { return name_; }
     const FileDialogRequest& request() const { return request_; }
-    // Shows the dialog through the host; the chosen path, or nothing when cancelled.
+    // Until a choice is made, the dialog opens in this directory (one with its separator;
+    // an empty one changes nothing).
+    void startIn(const std::string& directory);
+    // Shows the dialog through the host; the chosen path, or nothing when cancelled or when
+    // the choice fails the check.
     std::optional<std::string> show(Host& host);
 
 private:
     std::string name_;
     FileDialogRequest request_;
+    std::optional<DirectoryCheck> check_;
+    bool chosenBefore_ = false;
 };
 
 }  // namespace qb

@@ -64,9 +64,15 @@ public:
 
     Frame Frame1{"Frame1", {-720, -390, 6495, 7260}};  // cover panel, visible at creation
 
-    // The Pilot Desktop program and the AOL program, for their directories.
-    FileDialog CMDialog1{"CMDialog1", {"Pilot Desktop Program Location", "pilot.exe", "*.exe|*.exe"}};
-    FileDialog CMDialog2{"CMDialog2", {"AOL Directory", "aol.exe", "*.exe|*.exe"}};
+    // The Pilot Desktop and AOL directories. The dialogs accept a directory itself (a copy of
+    // one on this system may hold no program) and check that it holds what such a directory
+    // does.
+    FileDialog CMDialog1{"CMDialog1",
+                         {"Pilot Desktop Program Location", "pilot.exe", "*.exe|*.exe", true},
+                         DirectoryCheck{"users.dat", false, "a Pilot Desktop directory"}};
+    FileDialog CMDialog2{"CMDialog2",
+                         {"AOL Directory", "aol.exe", "*.exe|*.exe", true},
+                         DirectoryCheck{"organize", true, "an AOL directory"}};
 
     // Set by OK, cleared whenever the dialog loads: how the start-up tells OK from Cancel.
     bool confirmed = false;

@@ -87,16 +87,24 @@ std::optional<std::string> QtHost::chooseFile(const FileDialogRequest& request) 
     }
     QFileDialog dialog(dialogParent(), title);
     dialog.setObjectName(QStringLiteral("fileDialog"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ReadOnly, true);
-    dialog.setNameFilters(nameFilters(request.filter));
     dialog.setDirectory(QFileInfo(start).absolutePath());
-    dialog.selectFile(QFileInfo(start).fileName());
+    if (request.chooseDirectory) {
+        // The directory itself is the answer: its files show, to tell it by, but none is
+        // needed. Choose with nothing selected takes the directory shown.
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, false);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(nameFilters(request.filter));
+        dialog.selectFile(QFileInfo(start).fileName());
+    }
     const bool accepted = dialog.exec() == QDialog::Accepted;
     throwIfEnded();
     if (!accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString chosen = dialog.selectedFiles().constFirst();
+    QString chosen = dialog.selectedFiles().constFirst();
+    if (request.chooseDirectory && !chosen.endsWith(QLatin1Char('/'))) chosen += QLatin1Char('/');
     lastChosen_[request.title] = chosen;
     return QFile::encodeName(QDir::toNativeSeparators(chosen)).toStdString();
 }
