@@ -2,18 +2,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "AolFixture.h"
 #include "aolstore/format/MessageKey.h"
 #include "app/cli/Command.h"
+#include "app/cli/Json.h"
 #include "platform/BinaryFile.h"
 #include "platform/DirectoryLock.h"
+#include "support/MboxReadBack.h"
 
 namespace qb {
 namespace {
 
+using cli::Json;
 using pfc::keyText;
+using test::expectedMessage;
+using test::readBackProblems;
 
 class AolCliTest : public test::AolFixture, public ::testing::Test {
 protected:
@@ -206,6 +212,97 @@ TEST_F(AolCliTest, JsonNamesTheDamageOfAMessageAndFails) {
                              std::to_string(contentRef) +
                              ": the content reference names no record (message " + keyText(key(store.hi)) +
                              ")\n");
+}
+
+// Mail programs read the export: non-ASCII headers as encoded words, the body in UTF-8, lines
+// that begin with "From " quoted, a Date where the store's date is one, the read ones read.
+TEST_F(AolCliTest, ExportWritesAnMboxThatMailToolsReadBack) {
+    samples::PfcBuilder b;
+    const auto folder = b.addFolder(samples::PfcBuilder::kRoot, "Mail");
+    samples::PfcMail letter;
+    letter.status = '&';
+    letter.date = "03/10/98";
+    letter.from = "Zo\xE9 M\xFCller";
+    letter.to = "Bob";
+    letter.cc = "Ann, Cy";
+    letter.subject = "Caf\xE9 \x80 and a subject long enough for two encoded words";
+    letter.blocks = {samples::PfcBlock::attachment("plan.pdf", 1200),
+                     samples::PfcBlock::text("Hello\x7F"
+                                             "From the station\x7F>From the bridge\x7F"
+                                             "Bye")};
+    b.addMail(folder, letter);
+    samples::PfcMail unsent;
+    unsent.status = '#';
+    unsent.date = "13/45/98";
+    unsent.to = "Dave";
+    unsent.subject = "Two\x7Flines";
+    unsent.blocks = {samples::PfcBlock::text("From me")};
+    b.addMail(folder, unsent);
+    const auto news = b.addFolder(folder, "rec.gardens.roses");
+    b.addMail(news, "rosarian@aol.com (AOLNewsProfiles)", "rec.gardens.roses", "Black spot", "Milk spray?",
+              '&');
+    b.addFlashMailFolder(samples::PfcBuilder::kRoot, samples::PfcFlashMail::Incoming,
+                         samples::PfcBuilder::kIncomingEnglish);
+    b.addFlashMailFolder(samples::PfcBuilder::kRoot, samples::PfcFlashMail::Outgoing,
+                         samples::PfcBuilder::kOutgoingEnglish);
+    writeStore(b.build());
+    const std::string before = storeBytes();
+
+    const auto mbox = dir / "mail.mbox";
+    ASSERT_EQ(run({"export", "mail", "--subfolders", "--output", mbox.string()}), 0) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(storeBytes(), before);
+    Json expected = Json::array();
+    expected.push(expectedMessage(
+        Json::object()
+            .set("From", "Zo\xC3\xA9 M\xC3\xBCller")
+            .set("To", "Bob")
+            .set("Cc", "Ann, Cy")
+            .set("Subject", "Caf\xC3\xA9 \xE2\x82\xAC and a subject long enough for two encoded words")
+            .set("Date", "Tue, 10 Mar 1998 00:00:00 -0000")
+            .set("Status", "RO"),
+        {}, "File: plan.pdf (1200 bytes)\n\nHello\nFrom the station\n>From the bridge\nBye\n",
+        "ZoMller Tue Mar 10 00:00:00 1998"));
+    expected.push(expectedMessage(Json::object().set("To", "Dave").set("Subject", "Two lines"),
+                                  {"From", "Cc", "Date", "Status"}, "From me\n",
+                                  "MAILER-DAEMON Thu Jan  1 00:00:00 1970"));
+    expected.push(expectedMessage(Json::object()
+                                      .set("From", "rosarian@aol.com (AOLNewsProfiles)")
+                                      .set("To", "rec.gardens.roses")
+                                      .set("Subject", "Black spot")
+                                      .set("Date", "Sat, 4 Jul 1998 00:00:00 -0000"),
+                                  {}, "Milk spray?\n", "rosarian@aol.com Sat Jul  4 00:00:00 1998"));
+    EXPECT_EQ(readBackProblems(expected, {mbox}), "");
+
+    // Standard output gets the same bytes; without --subfolders the news folder stays out.
+    ASSERT_EQ(run({"export", "0", "--subfolders"}), 0) << err.str();
+    EXPECT_EQ(out.str(), test::readFile(mbox));
+    ASSERT_EQ(run({"export", "0"}), 0) << err.str();
+    EXPECT_EQ(out.str().find("Black spot"), std::string::npos);
+    EXPECT_EQ(out.str().rfind("From ZoMller ", 0), 0u);
+}
+
+TEST_F(AolCliTest, ExportSaysWhatItCouldNotWriteWhole) {
+    std::string bytes = storeBytes();
+    const std::uint32_t contentRef = store.builder.offsetOf(store.sent) + 114;
+    bytes[contentRef] = bytes[contentRef + 1] = bytes[contentRef + 2] = 0;
+    writeStore(bytes);
+    const auto mbox = dir / "out.mbox";
+    test::writeFile(mbox, "the export before");
+    EXPECT_EQ(run({"export", "Outgoing FlashMail", "--output", mbox.string()}), 1);
+    EXPECT_EQ(err.str(),
+              "quillbay-cli: message " + keyText(key(store.sent)) +
+                  " is no readable mail and was left out: " + storePath.string() +
+                  ": the content reference names no record at offset " + std::to_string(contentRef) +
+                  "\nquillbay-cli: 1 message or folder of Outgoing FlashMail could not be exported whole; 1 "
+                  "messages were written\n");
+    // The others are there.
+    EXPECT_NE(test::readFile(mbox).find("\nSubject: Pending\n"), std::string::npos);
+    // A file that cannot be written is named, and nothing is left half-written.
+    expectFailure({"export", "0", "--output", (dir / "nowhere" / "x.mbox").string()},
+                  "cannot write " + (dir / "nowhere" / "x.mbox").string());
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
 }
 
 TEST_F(AolCliTest, WrongCommandLinesAreUsageErrors) {

@@ -5,17 +5,25 @@
 
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <sstream>
 
+#include "aolstore/format/ContentWalk.h"
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/FolderTree.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcIndex.h"
 #include "aolstore/format/PfcLayout.h"
+#include "aolstore/format/PfcRecord.h"
+#include "app/cli/Json.h"
 #include "pilot/format/MemoFileLayout.h"
 #include "pilot/format/MemoRecords.h"
+#include "platform/Cp1252.h"
+#include "samples/LargeInstallation.h"
 #include "samples/SampleInstallation.h"
+#include "shell/settings/Settings.h"
+#include "support/MboxReadBack.h"
 #include "support/TempDir.h"
 
 namespace qb::samples {
@@ -50,6 +58,60 @@ std::map<unsigned, std::vector<std::string>> memosByCategory(const fs::path& mem
     for (const auto& r : pilot::readMemoRecords(data, pilot::readMemoFileLayout(data, dir).firstTextOffset()))
         if (r.live()) memos[r.category].push_back(bytes.substr(r.text.textStart, r.text.length));
     return memos;
+}
+
+// What an export of every top folder with its subfolders must read back as: each mail item
+// of the store in outline order, its header fields decoded, its text below the header lines.
+cli::Json expectedExport(const std::string& store) {
+    const pfc::PfcBytes bytes(std::span(reinterpret_cast<const std::uint8_t*>(store.data()), store.size()));
+    const auto index = pfc::PfcIndex::scan(bytes);
+    const auto tree = pfc::readFolderTree(bytes, index);
+    const auto shown = [](std::string_view field) {
+        std::string text = cp1252ToUtf8(field);
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        return text;
+    };
+    cli::Json messages = cli::Json::array();
+    for (std::size_t i = 0; i < tree.entries.size(); ++i) {
+        for (const auto& item : pfc::listFolderItems(bytes, index, tree.folderTable[i]).items) {
+            const auto content = index.recordOffset(pfc::contentReference(bytes, item.key - 1));
+            const auto fields = pfc::walkContentRecord(bytes, *content);
+            cli::Json headers = cli::Json::object();
+            std::vector<std::string> absent;
+            const std::pair<const char*, std::string_view> named[] = {
+                {"From", fields.from}, {"To", fields.to}, {"Cc", fields.cc}, {"Subject", fields.subject}};
+            for (const auto& [name, value] : named) {
+                if (value.empty())
+                    absent.push_back(name);
+                else
+                    headers.set(name, shown(value));
+            }
+            const std::string text = pfc::renderMessage(bytes, index, item.key).text;
+            std::string body = cp1252ToUtf8(text.substr(text.find("\r\n\r\n") + 4));
+            // Every line of an mbox ends with a line break, the last one too.
+            body = std::regex_replace(body, std::regex("\r\n"), "\n");
+            if (!body.ends_with('\n')) body += '\n';
+            messages.push(test::expectedMessage(std::move(headers), absent, std::move(body)));
+        }
+    }
+    return messages;
+}
+
+// Every top folder exported with its subfolders, one file each, in outline order.
+std::vector<fs::path> exportEveryFolder(const fs::path& settings, const std::string& store,
+                                        const fs::path& into) {
+    const pfc::PfcBytes bytes(std::span(reinterpret_cast<const std::uint8_t*>(store.data()), store.size()));
+    const auto tree = pfc::readFolderTree(bytes, pfc::PfcIndex::scan(bytes));
+    std::vector<fs::path> files;
+    for (std::size_t i = 0; i < tree.entries.size(); ++i) {
+        if (tree.entries[i].level != 1) continue;
+        files.push_back(into / ("folder" + std::to_string(i) + ".mbox"));
+        const CliRun run = runCli(into, "--settings '" + settings.string() + "' export " + std::to_string(i) +
+                                            " --subfolders --output '" + files.back().string() + "'");
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+    return files;
 }
 
 class DemoCommand : public ::testing::Test {
@@ -122,6 +184,30 @@ TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFold
     const auto tree = pfc::readFolderTree(file, index);
     for (const auto& item : pfc::listFolderItems(file, index, tree.folderTable[3]).items)
         EXPECT_TRUE(pfc::isReadStatus(file.u8(item.key - 1 + pfc::kStatusOffset, "status"))) << item.line;
+}
+
+TEST_F(DemoCommand, EveryFolderExportsToMboxThatReadsBackWhole) {
+    ASSERT_EQ(runCli(work.path(), "demo demo").status, 0);
+    for (const auto& store : {bobStore, demo / "aol" / "organize" / "anneleroux"}) {
+        SCOPED_TRACE(store.filename().string());
+        Settings(demo / "quillbay.ini").writeSetting("Files", "User Name", store.filename().string());
+        const std::string bytes = test::readFile(store);
+        const cli::Json expected = expectedExport(bytes);
+        EXPECT_EQ(
+            test::readBackProblems(expected, exportEveryFolder(demo / "quillbay.ini", bytes, work.path())),
+            "");
+        EXPECT_EQ(test::readFile(store), bytes);
+    }
+}
+
+// The large store of the benchmarks, all 40,000 items, in and out of Python's mailbox.
+TEST(ExportOfTheLargeStore, ReadsBackWithEveryMessageHeaderAndBody) {
+    const test::TempDir work;
+    const LargeInstallation large = writeLargeInstallation(work.path(), LargeSize::Full);
+    const std::string bytes = test::readFile(large.mailStore);
+    const cli::Json expected = expectedExport(bytes);
+    EXPECT_EQ(test::readBackProblems(expected, exportEveryFolder(large.settingsFile, bytes, work.path())),
+              "");
 }
 
 TEST_F(DemoCommand, LaysTheSampleOutAfreshInADirectoryItMade) {

@@ -1,9 +1,7 @@
 // quillbay-cli transfer: one transfer run, as START or the daily schedule makes it.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "aolstore/format/PfcRecord.h"
 #include "app/cli/Command.h"
 #include "app/cli/ConsoleHost.h"
+#include "app/cli/ProgressLine.h"
 #include "transfer/TransferRun.h"
 #include "ui/Application.h"
 
@@ -80,29 +79,6 @@ bool queueMessages(const Invocation& inv, Program& program, const std::vector<st
     return true;
 }
 
-// A live "message i of N" line on standard error, for a person watching a terminal.
-class ProgressLine {
-public:
-    explicit ProgressLine(const Invocation& inv)
-        : err_(*inv.err), live_(inv.err == &std::cerr && isatty(STDERR_FILENO)) {}
-    void show(TransferDirection direction, std::size_t number, std::size_t total) {
-        if (!live_) return;
-        err_ << '\r' << (direction == TransferDirection::Incoming ? "incoming" : "outgoing") << ": message "
-             << number << " of " << total << "\x1b[K" << std::flush;
-        shown_ = true;
-    }
-    void clear() {
-        if (!shown_) return;
-        err_ << "\r\x1b[K" << std::flush;
-        shown_ = false;
-    }
-
-private:
-    std::ostream& err_;
-    bool live_;
-    bool shown_ = false;
-};
-
 // A message of the run starts on a line of its own, not behind the progress line.
 class TransferHost : public ConsoleHost {
 public:
@@ -154,7 +130,9 @@ int runTransfer(Invocation& inv) {
         inv.printLine(status);
         inv.out->flush();
     };
-    run.onProgress = [&](TransferDirection d, std::size_t i, std::size_t n) { progress.show(d, i, n); };
+    run.onProgress = [&](TransferDirection d, std::size_t i, std::size_t n) {
+        progress.show(d == TransferDirection::Incoming ? "incoming" : "outgoing", i, n);
+    };
 
     if (options.haveKeys) {
         if (!queueMessages(inv, app, options.keys)) return kExitFailure;

@@ -1,0 +1,94 @@
+// quillbay-cli export: a folder's mail as an mbox file, for other mail programs. Only reads
+// the mail store.
+#include <string>
+#include <vector>
+
+#include "app/cli/AolSession.h"
+#include "app/cli/Mbox.h"
+#include "app/cli/ProgressLine.h"
+#include "platform/BinaryFile.h"
+#include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
+
+namespace qb::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A person at a terminal sees the count move; a line per message would cost more than it says.
+constexpr std::size_t kProgressStep = 100;
+
+int runExport(Invocation& inv) {
+    if (inv.raw)
+        throw UsageError{"export writes UTF-8, which its charset header names; --raw does not go with it"};
+    const auto session = AolSession::open(inv);
+    const pfc::FolderTree tree = session->readFolderTree();
+    const std::size_t folder = session->findFolder(tree, inv.operands[0]);
+    // The folder, then with --subfolders every following entry deeper than it.
+    std::vector<std::size_t> folders{folder};
+    if (inv.has("--subfolders"))
+        for (std::size_t i = folder + 1;
+             i < tree.entries.size() && tree.entries[i].level > tree.entries[folder].level; ++i)
+            folders.push_back(i);
+
+    ProgressLine progress(inv);
+    const auto onMessage = [&](std::size_t number, std::size_t total) {
+        if (number % kProgressStep == 0 || number == total) progress.show("export", number, total);
+    };
+    const auto output = inv.value("--output");
+    MboxExport result;
+    if (!output || *output == "-") {
+        result = exportMbox(
+            session->bytes(), session->index(), tree, folders,
+            [&](std::string_view piece) { *inv.out << piece; }, onMessage);
+    } else {
+        // Written beside the target and renamed over it: an export that fails half-way leaves
+        // no half a file behind, nor does it spoil the one already there.
+        const fs::path target = fs::absolute(*output);
+        try {
+            replaceAtomically(target, [&](BinaryFile& file) {
+                std::uint64_t at = 0;
+                result = exportMbox(
+                    session->bytes(), session->index(), tree, folders,
+                    [&](std::string_view piece) {
+                        file.writeAt(at, piece);
+                        at += piece.size();
+                    },
+                    onMessage);
+            });
+        } catch (const FileError& e) {
+            progress.clear();
+            throw Failure("cannot write " + target.string() + ": " + e.what());
+        }
+    }
+    progress.clear();
+    for (const std::string& problem : result.problems) inv.report(problem);
+    if (!result.problems.empty())
+        throw Failure(std::to_string(result.problems.size()) +
+                      (result.problems.size() == 1 ? " message or folder" : " messages or folders") + " of " +
+                      cp1252ToUtf8(tree.entries[folder].name) + " could not be exported whole; " +
+                      std::to_string(result.messages) + " messages were written");
+    return kExitOk;
+}
+
+const CommandRegistration registration{{
+    .name = "export",
+    .operands = {"FOLDER"},
+    .options = {{.name = "--subfolders", .help = "also the mail of the folder's subfolders, at every depth"},
+                {.name = "--output",
+                 .value = "FILE",
+                 .help = "write the mbox file there (default: standard output)"}},
+    .summary = "write a folder's mail as an mbox file for other mail programs",
+    .description =
+        "FOLDER is a folder's INDEX as folders lists them, or its name. Each message gets a From "
+        "line, its From, To, Cc, Subject and Date headers where it has them, and the text the "
+        "viewer shows below its header lines, attachments named in it, in UTF-8; read messages are "
+        "marked read (Status: RO). Lines that start with From are quoted as mboxrd files quote "
+        "them. The mail store is only read.",
+    .run = runExport,
+}};
+
+}  // namespace
+
+}  // namespace qb::cli

@@ -1,0 +1,59 @@
+#pragma once
+// Mail items as an mbox file of the mboxrd kind, which mail programs and their tools read: a
+// "From " line opens each message, body lines that start with ">From " or "From " after any
+// number of ">" get one ">" more, and each message ends with an empty line. The body is the
+// text the viewer shows below its header lines (attachments named in it), in UTF-8.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aolstore/format/FolderTree.h"
+#include "aolstore/format/MessageRenderer.h"
+#include "aolstore/format/PfcBytes.h"
+#include "aolstore/format/PfcIndex.h"
+
+namespace qb::cli {
+
+struct StoreDate {
+    int year = 0, month = 0, day = 0;
+};
+
+// The date a message's header holds ("03/10/98", "03/10/1998"); two-digit years from 70 on
+// are 19xx, the others 20xx. Nothing for a text that is no date of the calendar.
+std::optional<StoreDate> parseStoreDate(std::string_view text);
+
+// The header fields of a message as the store holds them (code page 1252), views of its bytes.
+struct MboxHeaders {
+    std::uint8_t status = 0;  // the mail status code: read ones are marked read
+    std::string_view date = {}, from = {}, to = {}, cc = {}, subject = {};
+};
+
+// Appends "Name: value" and a line break: the value in UTF-8, its controls made blanks (a
+// header ends at its line), as RFC 2047 encoded words when it is not plain ASCII or too long
+// for one line. Nothing for an empty value.
+void appendHeaderLine(std::string& out, std::string_view name, std::string_view cp1252Value);
+
+// The rendered text below its header lines: what the viewer shows after the subject line and
+// the From, To and Cc lines (or the blank line of a newsgroup posting).
+std::string_view renderedBody(const MboxHeaders& headers, const pfc::RenderedMessage& rendered);
+
+// Appends one message in mboxrd form, ending with its empty line.
+void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::RenderedMessage& rendered);
+
+struct MboxExport {
+    std::size_t messages = 0;           // written
+    std::vector<std::string> problems;  // what was left out or not read whole, one line each
+};
+
+// Every mail item of the folders (indexes into the tree), in tree and chain order, written to
+// sink in pieces; onMessage is told each message's number and how many there are. Reads only.
+MboxExport exportMbox(const pfc::PfcBytes& file, const pfc::PfcIndex& index, const pfc::FolderTree& tree,
+                      const std::vector<std::size_t>& folders,
+                      const std::function<void(std::string_view)>& sink,
+                      const std::function<void(std::size_t number, std::size_t total)>& onMessage = {});
+
+}  // namespace qb::cli
