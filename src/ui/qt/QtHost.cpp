@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -33,6 +34,20 @@ QStringList nameFilters(const std::string& filter) {
     }
     if (filters.isEmpty() && !filter.empty()) filters << QString::fromStdString(filter);
     return filters;
+}
+
+// Topmost is given to the open window where it is and as large as it is: the window system
+// takes the change on the window itself. (Setting a QWidget's flags makes the window anew,
+// and on a desktop with window frames it came back with its frame above its place.)
+void setStaysOnTop(QWidget& widget, bool on) {
+    if (widget.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+    const Qt::WindowFlags flags = widget.windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+    if (QWindow* handle = widget.windowHandle()) {
+        widget.overrideWindowFlags(flags);
+        handle->setFlags(flags);
+    } else {
+        widget.setWindowFlags(flags);
+    }
 }
 
 }  // namespace
@@ -173,23 +188,12 @@ void QtHost::windowStateChanged() {
 
 void QtHost::makeTopmost(const std::string& formName) {
     QWidget* widget = window(formName);
-    if (!widget || widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
-    // Changing a window's flags hides it; show it again where it was, as large as it was.
-    const QRect geometry = widget->geometry();
-    const bool shown = widget->isVisible();
-    widget->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    widget->setGeometry(geometry);
-    if (shown) widget->show();
+    if (widget) setStaysOnTop(*widget, true);
 }
 
 void QtHost::clearTopmost(const std::string& formName) {
     QWidget* widget = window(formName);
-    if (!widget || !widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
-    const bool shown = widget->isVisible();
-    const QRect geometry = widget->geometry();
-    widget->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    widget->setGeometry(geometry);
-    if (shown) widget->show();
+    if (widget) setStaysOnTop(*widget, false);
 }
 
 void QtHost::programEnding(int status) {

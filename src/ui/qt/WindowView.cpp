@@ -177,6 +177,11 @@ void WindowView::sync() {
     client_->setGeometry(rect().marginsRemoved(border_));
     const QPoint position(scale_.pixels(window_.left()), scale_.pixels(window_.top()));
     if (pos() != position) move(position);
+    // A window shown again is mapped with its frame where its client area should be (Qt hands
+    // the window system the client's corner as the frame's): the window itself is told where
+    // its frame goes.
+    if (!isVisible() && windowHandle() && windowHandle()->handle())
+        windowHandle()->setFramePosition(position);
     // A disabled window takes no input but keeps its look, as the desktop shows a window
     // behind a modal one.
     acceptsInput_ = window_.enabled();
@@ -252,7 +257,10 @@ void WindowView::closeEvent(QCloseEvent* event) {
 void WindowView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (applying_ || !isVisible()) return;
-    const QPoint now = pos();
+    // The outer corner, with the frame as the window manager says it is now: pos() can still
+    // hold the frame from before the window was framed, and the client's corner taken for
+    // the outer one would move the window down by its title bar at every start.
+    const QPoint now = frameGeometry().topLeft();
     if (now == QPoint(scale_.pixels(window_.left()), scale_.pixels(window_.top()))) return;
     const int left = scale_.twips(now.x());
     const int top = scale_.twips(now.y());
