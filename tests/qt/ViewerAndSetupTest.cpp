@@ -1,5 +1,8 @@
 // The viewer's size and keys, and typed text in the Setup dialog, converted to cp1252.
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -119,6 +122,49 @@ TEST_F(SetupTextTest, ShownTextComesFromTheFormAndDisabledBoxesStayDisabled) {
     QTest::keyClicks(autoTime, "07:05");
     settle();
     EXPECT_EQ(hub.form5.Text3.text(), "07:05");
+}
+
+TEST_F(SetupTextTest, CourierNewBoxesGetAFaceOfCourierWidths) {
+    if (!QFontDatabase::hasFamily(QStringLiteral("Liberation Mono")))
+        GTEST_SKIP() << "no Courier-metric face installed (scripts/setup installs Liberation Mono)";
+    hub.form3.show();
+    settle();
+    for (QWidget* box : {static_cast<QWidget*>(signature), findNamed(views.viewer(), "Text1")}) {
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(QFontInfo(box->font()).family().toStdString(), "Liberation Mono")
+            << box->objectName().toStdString();
+    }
+}
+
+// The box a check box widget paints: the rectangle of every pixel that differs from its
+// background.
+QRect paintedBox(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+TEST_F(SetupTextTest, CheckBoxesAreDrawnWholeInTheirControls) {
+    hub.form1.showMainControlsPage();
+    settle();
+    // The dialog's boxes are 17 x 13 pixels, the main window's 17 x 17.
+    for (auto [view, name] : {std::pair{&views.setupDialog(), "Check3d4"}, std::pair{&main(), "Check3d4"}}) {
+        QWidget* box = findNamed(*view, name);
+        ASSERT_NE(box, nullptr);
+        SCOPED_TRACE(view->objectName().toStdString());
+        const QRect painted = paintedBox(*box);
+        const int side = std::min(box->width(), box->height());
+        EXPECT_EQ(painted.height(), side);  // cut off, the box would be lower than wide
+        EXPECT_EQ(painted.width(), side);
+        EXPECT_TRUE(box->rect().contains(painted));
+    }
 }
 
 }  // namespace

@@ -16,6 +16,10 @@ public:
 protected:
     // A click asks the control, which toggles (or not) and runs its handling.
     void nextCheckState() override;
+    // The box is drawn whole, as large as the control is high (or wide), however small the
+    // style's own box would have to be cut; the whole control takes the click.
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& point) const override;
 
 private:
     CheckBox& box_;

@@ -10,8 +10,15 @@ namespace {
 
 QFont familyFont(const std::string& family) {
     if (family == "Courier New") {
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        // A face of Courier New's widths where the desktop has one (Liberation Mono and Cousine
+        // are made to them), so a line fills its box as it was measured; else a monospace.
+        QFont font(QStringLiteral("Courier New"));
+        font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                          QStringLiteral("Cousine"), QStringLiteral("Nimbus Mono PS"),
+                          QStringLiteral("Courier"),
+                          QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
         font.setStyleHint(QFont::TypeWriter);
+        font.setFixedPitch(true);
         return font;
     }
     // The windows were laid out for MS Sans Serif, whose letters are as wide as Arial's: a
