@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "support/TransferFixture.h"
 #include "shell/settings/Settings.h"
+#include "support/TransferFixture.h"
 #include "transfer/TransferRun.h"
 
 namespace qb::test {
@@ -128,6 +128,31 @@ TEST_F(CliTransferTest, ProgressLineOnlyOnATerminal) {
     const std::string again = terminal.written();
     EXPECT_NE(again.find("outgoing: message 1 of 1\x1b[K\r\x1b[Kquillbay-cli: "), std::string::npos) << again;
     EXPECT_NE(again.find("\nError 57"), std::string::npos) << again;
+}
+
+// JSON: one summary at the end instead of the statuses as they come; a failed run lists what
+// failed, and still exits 1 with its error lines.
+TEST_F(CliTransferTest, JsonSummarisesTheRun) {
+    const auto done = runCli(inst, "transfer --json --keys " + key(store.budget) + "," + key(store.lunch));
+    EXPECT_EQ(done.status, 0) << done.err;
+    EXPECT_EQ(done.out,
+              std::string("{\n  \"succeeded\": true,\n  \"messagesCarried\": 2,\n  \"memosWritten\": 2,\n"
+                          "  \"messagesMarkedRead\": 2,\n  \"messagesSent\": 1,\n  \"memosMarkedSent\": 1,\n"
+                          "  \"errors\": [],\n  \"statuses\": [\"") +
+                  kStatusReading + "\", \"" + kStatusIncoming + "\", \"" + kStatusOutgoing + "\", \"" +
+                  kStatusDone + "\"]\n}\n");
+
+    auto memos = transferMemoPad();
+    memos.addMemo(kToAnn, kOutBox);
+    layOutTransfer(inst, transferStore(1).builder, memos, "");
+    const auto failed = runCli(inst, "transfer --send-only --format json");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.out.find("\"succeeded\": false,"), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find("\"messagesSent\": 0,"), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find("\"errors\": [{\"step\": \"outgoing\", \"file\": "), std::string::npos)
+        << failed.out;
+    EXPECT_NE(failed.out.find(kStatusFailed), std::string::npos) << failed.out;
+    EXPECT_NE(failed.err.find("transfer failed: the outgoing step"), std::string::npos) << failed.err;
 }
 
 TEST_F(CliTransferTest, WithoutKeysCarriesTheLastFolderUnreadMessages) {

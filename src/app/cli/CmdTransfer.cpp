@@ -11,6 +11,7 @@
 #include "aolstore/format/PfcRecord.h"
 #include "app/cli/Command.h"
 #include "app/cli/ConsoleHost.h"
+#include "app/cli/Json.h"
 #include "app/cli/ProgressLine.h"
 #include "transfer/TransferRun.h"
 #include "ui/Application.h"
@@ -109,8 +110,30 @@ int reportOutcome(const Invocation& inv, const TransferSummary& summary) {
     return kExitFailure;
 }
 
+// The run in JSON: what it did, what failed, and the statuses it showed.
+Json summaryJson(const TransferSummary& summary, const std::vector<std::string>& statuses) {
+    Json errors = Json::array();
+    for (const TransferFailure& f : summary.failures)
+        errors.push(Json::object()
+                        .set("step", f.step)
+                        .set("file", f.file.empty() ? Json() : Json(f.file))
+                        .set("cause", textOf(f.cause)));
+    Json shown = Json::array();
+    for (const std::string& status : statuses) shown.push(textOf(status));
+    return Json::object()
+        .set("succeeded", summary.succeeded())
+        .set("messagesCarried", summary.messagesCarried)
+        .set("memosWritten", summary.memosWritten)
+        .set("messagesMarkedRead", summary.messagesMarkedRead)
+        .set("messagesSent", summary.messagesSent)
+        .set("memosMarkedSent", summary.memosMarkedSent)
+        .set("errors", std::move(errors))
+        .set("statuses", std::move(shown));
+}
+
 int runTransfer(Invocation& inv) {
     const TransferOptions options = parseOptions(inv);
+    const bool json = inv.json();
     Settings settings(inv.settingsPath);
     // Without a settings file the program would open the Setup dialog; there is none here.
     if (!inv.settingsFileFound()) return kExitFailure;
@@ -125,7 +148,12 @@ int runTransfer(Invocation& inv) {
     if (options.receiveOnly) main.Check3d3.setValue(1);
 
     TransferRun& run = app.transfer();
+    std::vector<std::string> statuses;
     run.onStatus = [&](const std::string& status) {
+        if (json) {
+            statuses.push_back(status);
+            return;
+        }
         progress.clear();
         inv.printLine(status);
         inv.out->flush();
@@ -142,24 +170,28 @@ int runTransfer(Invocation& inv) {
         app.scheduler().scheduledTransfer();
     }
     progress.clear();
+    if (json) inv.printJson(summaryJson(run.summary(), statuses));
     return reportOutcome(inv, run.summary());
 }
 
 const CommandRegistration registration{{
     .name = "transfer",
-    .options = {{.name = "--keys",
-                 .value = "K,K,...",
-                 .help =
-                     "carry the messages with these keys (as messages lists them); given again, the lists "
-                     "are joined",
-                 .repeatable = true},
-                {.name = "--send-only", .help = "only the outgoing direction, for this run"},
-                {.name = "--receive-only", .help = "only the incoming direction, for this run"}},
+    .options =
+        withFormatOptions({{.name = "--keys",
+                            .value = "K,K,...",
+                            .help = "carry the messages with these keys (as messages lists them); given "
+                                    "again, the lists are joined",
+                            .repeatable = true},
+                           {.name = "--send-only", .help = "only the outgoing direction, for this run"},
+                           {.name = "--receive-only", .help = "only the incoming direction, for this run"}}),
     .summary = "run one transfer in both directions, as START does",
     .description = "Without --keys the run takes the unread messages of the folder last shown, as the "
                    "daily schedule does. The statuses the main window shows are printed as they come. "
                    "Exits 0 only when every step of the run went through; after any failure it exits 1 "
-                   "and the last lines on standard error say which step failed, on which file, and why.",
+                   "and the last lines on standard error say which step failed, on which file, and why.\n"
+                   "With --format json the statuses are not printed as they come: one object at the end "
+                   "tells what the run did (messages carried, memos written, messages marked read, "
+                   "messages sent, memos marked sent), its errors (step, file, cause) and the statuses.",
     .run = runTransfer,
 }};
 
