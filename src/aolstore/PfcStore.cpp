@@ -206,6 +206,10 @@ bool PfcStore::renderMessage(const BinaryFile& file) {
                                   : RenderedMessage{kUnreadableText, std::nullopt, std::nullopt};
     hub_.form1.Text1.setText(r.text);
     if (r.titleLine) hub_.TitleLine = *r.titleLine;
+    // What cut the message short is told to a host that can say more than the text shows (a
+    // body that does not inflate reads as the unreadable-object text).
+    if (r.damage)
+        hub_.host.explain("message " + keyText(*key) + " could not be read whole: " + r.damage->what());
     // Only an item that rendered whole is marked: a damaged store is never written.
     return r.titleLine && !r.damage;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/TransferFixture.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileSystem.h"
+#include "support/TransferFixture.h"
 #include "transfer/TransferRun.h"
 
 namespace qb::test {
@@ -248,6 +248,26 @@ TEST_F(TransferRunTest, UnreadableMessageIsCarriedAsItsReplacementText) {
     EXPECT_EQ(memos(), (std::vector<MemoRecord>{{1, kInBox, "Unable to read this object"}}));
     EXPECT_EQ(statusOf(pfcFile(), key(item)), 0);
     EXPECT_EQ(readFile(pfcFile()), storeBefore);
+}
+
+TEST_F(TransferRunTest, APackedBodyThatDoesNotInflateIsToldAndLeftUnread) {
+    store = transferStore();
+    samples::PfcMail later;
+    later.subject = "Packed";
+    later.blocks = samples::laterClientBody(std::string(3000, 'z') + "A body that will not come back.");
+    later.blocks.back().data.resize(later.blocks.back().data.size() / 2);  // the stream stops short
+    const auto item = store.builder.addMail(store.mail, later);
+    layOutTransfer(r.inst, store.builder, transferMemoPad(), "Mark= 1\r\n");
+    r.app.startUp();
+    queue({3});
+    run();
+    ASSERT_EQ(memos().size(), 1u);
+    EXPECT_EQ(memos()[0].text, "Unable to read this object");
+    EXPECT_EQ(statusOf(pfcFile(), key(item)), '%');
+    ASSERT_EQ(r.host.causes.size(), 1u);
+    EXPECT_EQ(
+        r.host.causes[0].rfind("message " + std::to_string(key(item)) + " could not be read whole: ", 0), 0u)
+        << r.host.causes[0];
 }
 
 TEST_F(TransferRunTest, EmptyTransferListWithPurgeEmptiesTheInBox) {
