@@ -1,4 +1,6 @@
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "pilot/MemoCategories.h"
 #include "pilot/MemoConduitSwitch.h"
@@ -21,6 +23,18 @@ void storeCategoryIndexOn(Hub& hub, ComboBox& list, std::string_view key) {
     };
 }
 
+constexpr int kEnterKey = 13;
+
+void openOnEnter(ListBox& list, std::function<void()> open) {
+    list.onKeyDown = [own = std::move(list.onKeyDown), open = std::move(open), &list](int keyCode) {
+        if (keyCode == kEnterKey && list.listIndex() >= 0) {
+            open();
+        } else if (own) {
+            own(keyCode);
+        }
+    };
+}
+
 }  // namespace
 
 void bindMainWindowEvents(Program& program) {
@@ -39,6 +53,10 @@ void bindMainWindowEvents(Program& program) {
     main.Command3d8.onClick = [&pfc] { pfc.selectByReadState(ReadState::Read); };
     main.List11.onDoubleClick = [&pfc] { pfc.showMessage(MessageList::List11); };
     main.List13.onDoubleClick = [&pfc] { pfc.showMessage(MessageList::List13); };
+    // Enter on a message list opens its current message, as a double-click does; the
+    // transfer list keeps its own keys (Delete).
+    openOnEnter(main.List11, [&pfc] { pfc.showMessage(MessageList::List11); });
+    openOnEnter(main.List13, [&pfc] { pfc.showMessage(MessageList::List13); });
     // The collected listing line chosen: its message, at the same place of the render queue.
     main.List1.onClick = [&pfc, &main] {
         const int index = main.List1.listIndex();

@@ -138,6 +138,28 @@ TEST_F(ProgramGuiTest, FromStartUpToTransferAndViewer) {
     EXPECT_TRUE(text->toPlainText().contains(QString::fromStdString(subject)));
 }
 
+TEST_F(ProgramGuiTest, EnterOnAMessageListOpensItsCurrentMessage) {
+    answerMessagesWithOk();
+    startUp();
+    for (const char* name : {"List11", "List13"}) {
+        SCOPED_TRACE(name);
+        auto* list = in<QListView>(main(), name);
+        ASSERT_GT(list->model()->rowCount(), 0);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_Return);
+        settle();
+        ASSERT_TRUE(views.viewer().isVisible());
+        const ListBox& control = std::string(name) == "List11" ? form1.List11 : form1.List13;
+        const std::string subject = subjectOf(control.item(0));
+        EXPECT_TRUE(in<QPlainTextEdit>(views.viewer(), "Text1")
+                        ->toPlainText()
+                        .contains(QString::fromStdString(subject)));
+        views.viewer().close();
+        settle();
+    }
+}
+
 TEST_F(ProgramGuiTest, SetupOpensFilledAndEnterIsOk) {
     answerMessagesWithOk();
     startUp();

@@ -1,12 +1,16 @@
 // The viewer's size and keys, and typed text in the Setup dialog, converted to cp1252.
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <memory>
 
 #include "HubFixture.h"
 
@@ -62,6 +66,22 @@ TEST_F(ViewerTest, TypingChangesNothingWhileTheArrowsMoveTheCaret) {
     EXPECT_EQ(hub.form3.Text1.text(), "abc\r\ndef");
     QTest::keyClick(text, Qt::Key_Down);
     EXPECT_EQ(text->textCursor().blockNumber(), 1);
+
+    // Copying works, from the keys and from a menu that offers nothing that changes the text.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "abc\ndef");
+    std::unique_ptr<QMenu> menu(text->createStandardContextMenu());
+    QStringList offered;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) offered << action->text().remove('&').section('\t', 0, 0);
+    }
+    EXPECT_EQ(offered, (QStringList{"Copy", "Select All"}));
+    QApplication::clipboard()->setText("pasted");
+    QTest::keyClick(text, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_Delete);
+    EXPECT_EQ(hub.form3.Text1.text(), "abc\r\ndef");
 }
 
 class SetupTextTest : public HubFixture {
@@ -122,6 +142,25 @@ TEST_F(SetupTextTest, ShownTextComesFromTheFormAndDisabledBoxesStayDisabled) {
     QTest::keyClicks(autoTime, "07:05");
     settle();
     EXPECT_EQ(hub.form5.Text3.text(), "07:05");
+}
+
+TEST_F(SetupTextTest, TabWalksTheDialogInReadingOrderAndCtrlTabTypesATab) {
+    qt::WindowView& setup = views.setupDialog();
+    QTest::keyClicks(signature, "Ann");
+    QTest::keyClick(signature, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(hub.form5.Text4.text(), "Ann\t");
+
+    findNamed(setup, "Command3d1")->setFocus();
+    QStringList visited;
+    for (int i = 0; i < 20 && !visited.contains(setup.focusWidget()->objectName()); ++i) {
+        visited << setup.focusWidget()->objectName();
+        QTest::keyClick(setup.focusWidget(), Qt::Key_Tab);
+    }
+    // The directory boxes are disabled; the signature box lets Tab through.
+    EXPECT_EQ(visited, (QStringList{"Command3d1", "Command3d2", "Combo1", "Text3", "Check3d6", "Text4",
+                                    "Check3d7", "Check3d5", "Check3d3", "Check3d1", "Check3d2", "Check3d4",
+                                    "Command3d4", "Command3d3"}));
+    EXPECT_EQ(hub.form5.Text4.text(), "Ann\t");
 }
 
 TEST_F(SetupTextTest, CourierNewBoxesGetAFaceOfCourierWidths) {

@@ -182,6 +182,42 @@ TEST_F(WindowViewTest, ClosingTheMainWindowRunsItsCloseHandlingAndEndsTheProgram
     EXPECT_EQ(exitedWith, 0);
 }
 
+TEST_F(WindowViewTest, PageTabsHotSyncAndAboutWorkFromTheKeyboard) {
+    hub.form1.show();
+    int hotSyncClicks = 0;
+    hub.form1.Label26.onClick = [&hotSyncClicks] { ++hotSyncClicks; };
+    settle();
+    auto press = [this](const char* name, Qt::Key key) {
+        QWidget* target = widget(main(), name);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->focusPolicy(), Qt::StrongFocus) << name;
+        target->setFocus();
+        QTest::keyClick(target, key);
+        settle();
+    };
+    press("Label15", Qt::Key_Space);
+    EXPECT_TRUE(hub.form1.mainControlsPageShowing());
+    press("Label14", Qt::Key_Return);
+    EXPECT_FALSE(hub.form1.mainControlsPageShowing());
+    press("Label26", Qt::Key_Space);
+    EXPECT_EQ(hotSyncClicks, 1);
+
+    // About opens on Enter, and closes on Space (the window has no title bar to close it by).
+    bool closedByKey = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* cover = widget(views.about(), "Label10");
+        if (!cover) return hub.form2.close();
+        cover->setFocus();
+        QTest::keyClick(cover, Qt::Key_Space);
+        closedByKey = !hub.form2.loaded();
+        if (!closedByKey) hub.form2.close();
+    });
+    press("Image1", Qt::Key_Return);
+    EXPECT_TRUE(closedByKey);
+    // Plain labels take no focus.
+    EXPECT_EQ(widget(main(), "Label13")->focusPolicy(), Qt::NoFocus);
+}
+
 TEST_F(WindowViewTest, ClosingTheMainWindowBehindTheAboutWindowClosesBoth) {
     hub.form1.show();
     settle();

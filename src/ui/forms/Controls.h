@@ -116,6 +116,9 @@ public:
     // A user's click (ignored while the control is disabled or hidden).
     void click();
     std::function<void()> onClick;
+    // A label or picture that acts as a button (a page tab, a switch): the keyboard reaches it
+    // with Tab, and Space or Enter clicks it.
+    bool tabStop = false;
 
     void keepDesign() override;
     void restoreDesign() override;
@@ -179,6 +182,9 @@ public:
     void setText(std::string text);
     bool multiLine() const { return multiLine_; }
     bool verticalScrollBar = false;
+    // The user can select and copy the text but change nothing of it (by typing, pasting,
+    // cutting or deleting).
+    bool locked = false;
     // A key press that produces a character; a handler may discard it (set it to 0).
     std::function<void(char& key)> onKeyPress;
     // A user's typing: runs onKeyPress for each character, keeps those not discarded.

@@ -76,6 +76,9 @@ Form1::Form1(Host& host, Settings& settings, SettingsState& state)
 }
 
 void Form1::wireHandlers() {
+    // The page tabs, the HotSync switch and the About picture work from the keyboard too.
+    for (Label* key : std::initializer_list<Label*>{&Label14, &Label15, &Image1, &Label26})
+        key->tabStop = true;
     Label14.onClick = [this] { showPilotSettingsPage(); };
     Label15.onClick = [this] { showMainControlsPage(); };
     Command3d13.onClick = [this] { toggleOutlineSize(); };

@@ -27,6 +27,8 @@ Form2::Form2(Host& host, Settings& settings) : Window(host, "Form2", aboutDesign
     addTimers({&Timer1});
     Image1.onClick = [this] { close(); };
     Label10.onClick = [this] { close(); };
+    // Without a title bar, the cover that closes the window is the keyboard's way out too.
+    Label10.tabStop = true;
     Timer1.onTick = [this] {
         close();
         Timer1.setInterval(0);

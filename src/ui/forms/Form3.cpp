@@ -34,6 +34,7 @@ Form3::Form3(Host& host, Settings& settings) : Window(host, "Form3", viewerDesig
     // Read-only for typing: every key that makes a character is dropped; the keys that only
     // move (arrows, Page Up / Down) never reach this handler.
     Text1.onKeyPress = [](char& key) { key = 0; };
+    Text1.locked = true;
     addControls({&Text1});
     keepDesign();
 }

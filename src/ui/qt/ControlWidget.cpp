@@ -1,7 +1,11 @@
 #include "ui/qt/ControlWidget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRect>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QWidget>
 
 #include "ui/qt/LookStyle.h"
@@ -41,6 +45,28 @@ bool ClickTracker::release(const QMouseEvent& event, const QRect& area) {
         pressed_ && event.button() == Qt::LeftButton && area.contains(event.position().toPoint());
     pressed_ = false;
     return click;
+}
+
+void KeyClicks::sync(const Label& control) {
+    const Qt::FocusPolicy policy = control.tabStop ? Qt::StrongFocus : Qt::NoFocus;
+    if (widget_.focusPolicy() != policy) widget_.setFocusPolicy(policy);
+}
+
+bool KeyClicks::takeKey(QKeyEvent& event, QtHost& host, Label& control) const {
+    if (widget_.focusPolicy() == Qt::NoFocus || event.modifiers() != Qt::NoModifier) return false;
+    if (event.key() != Qt::Key_Space && event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+        return false;
+    event.accept();
+    host.forward([&control] { control.click(); });
+    return true;
+}
+
+void KeyClicks::paintFocus(QPainter& painter) const {
+    if (!widget_.hasFocus()) return;
+    QStyleOptionFocusRect focus;
+    focus.initFrom(&widget_);
+    focus.rect = widget_.rect().adjusted(1, 1, -1, -1);
+    widget_.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, &widget_);
 }
 
 }  // namespace qb::qt

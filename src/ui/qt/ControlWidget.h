@@ -10,7 +10,9 @@
 #include "ui/qt/QtHost.h"
 #include "ui/qt/Scale.h"
 
+class QKeyEvent;
 class QMouseEvent;
+class QPainter;
 class QRect;
 class QWidget;
 
@@ -56,6 +58,23 @@ public:
 
 private:
     bool pressed_ = false;
+};
+
+// Labels and pictures that act as buttons (Label::tabStop): they take the focus from the
+// keyboard, show it, and Space or Enter is their click.
+class KeyClicks {
+public:
+    explicit KeyClicks(QWidget& widget) : widget_(widget) {}
+    // Takes the focus policy from the control.
+    void sync(const Label& control);
+    // Space or Enter on a control that takes the focus: its click runs; true when the key
+    // was taken so.
+    bool takeKey(QKeyEvent& event, QtHost& host, Label& control) const;
+    // Draws the focus frame around the widget while it has the focus.
+    void paintFocus(QPainter& painter) const;
+
+private:
+    QWidget& widget_;
 };
 
 // The widget for a control (its objectName is the control's name), a child of parent.

@@ -1,7 +1,9 @@
 #include "ui/qt/LabelWidget.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "ui/qt/LookStyle.h"
 #include "ui/qt/Text.h"
@@ -18,6 +20,7 @@ LabelWidget::LabelWidget(Label& label, const ViewContext& context, QWidget* pare
 
 void LabelWidget::sync() {
     syncFrame(*this);
+    keys_.sync(label_);
     const Look& look = label_.look();
     setFrameStyle(look.border ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
     setLineWidth(1);
@@ -61,6 +64,16 @@ void LabelWidget::mousePressEvent(QMouseEvent* event) {
 void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (clicks_.release(*event, rect())) host().forward([this] { label_.click(); });
+}
+
+void LabelWidget::keyPressEvent(QKeyEvent* event) {
+    if (!keys_.takeKey(*event, host(), label_)) QLabel::keyPressEvent(event);
+}
+
+void LabelWidget::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    keys_.paintFocus(painter);
 }
 
 }  // namespace qb::qt

@@ -16,11 +16,14 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void fitCaption(const QString& caption);
     Label& label_;
     ClickTracker clicks_;
+    KeyClicks keys_{*this};
 };
 
 }  // namespace qb::qt

@@ -152,6 +152,11 @@ void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
     contents_.flush();
     if (const int code = formKeyCode(event->key())) host().forward([this, code] { list_.userKeyDown(code); });
+    // Enter is the list's own (it opens the current message): no default button of the window.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
     // The control may have changed under the key (Delete removes entries): let the view see
     // the new rows before it moves the current entry.
     contents_.flush();

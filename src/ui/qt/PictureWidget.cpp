@@ -1,5 +1,6 @@
 #include "ui/qt/PictureWidget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,6 +16,7 @@ PictureWidget::PictureWidget(Picture& picture, const ViewContext& context, QWidg
 
 void PictureWidget::sync() {
     syncFrame(*this);
+    keys_.sync(picture_);
     setCursor(picture_.upArrowPointer ? Qt::UpArrowCursor : Qt::ArrowCursor);
     update();
 }
@@ -23,6 +25,7 @@ void PictureWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintArt(painter, picture_.look().image, QRectF(rect()));
+    keys_.paintFocus(painter);
 }
 
 void PictureWidget::mousePressEvent(QMouseEvent* event) {
@@ -33,6 +36,10 @@ void PictureWidget::mousePressEvent(QMouseEvent* event) {
 void PictureWidget::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (clicks_.release(*event, rect())) host().forward([this] { picture_.click(); });
+}
+
+void PictureWidget::keyPressEvent(QKeyEvent* event) {
+    if (!keys_.takeKey(*event, host(), picture_)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace qb::qt

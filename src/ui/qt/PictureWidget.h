@@ -17,10 +17,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Picture& picture_;
     ClickTracker clicks_;
+    KeyClicks keys_{*this};
 };
 
 }  // namespace qb::qt

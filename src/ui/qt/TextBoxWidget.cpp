@@ -43,6 +43,8 @@ bool TypedText::takeKey(QKeyEvent& event, const std::function<void(const QString
     // produce nothing (arrows, Page Up) keep their usual effect.
     const QString text = event.text();
     if (text.isEmpty()) return false;
+    // Copying and selecting change nothing: they are no typing, whatever characters they carry.
+    if (event.matches(QKeySequence::Copy) || event.matches(QKeySequence::SelectAll)) return false;
     const std::optional<QString> kept = filterTyped(text);
     if (kept && *kept == text) return false;
     if (kept) insert(*kept);
@@ -82,6 +84,7 @@ LineTextWidget::LineTextWidget(TextBox& box, const ViewContext& context, QWidget
 
 void LineTextWidget::sync() {
     syncFrame(*this);
+    if (isReadOnly() != box_.locked) setReadOnly(box_.locked);
     bool changed = false;
     const QString shown = typed_.shownText(false, changed);
     if (changed && text() != shown) {
@@ -92,7 +95,7 @@ void LineTextWidget::sync() {
 }
 
 void LineTextWidget::keyPressEvent(QKeyEvent* event) {
-    if (typed_.takeKey(*event, [this](const QString& kept) { insert(kept); })) return;
+    if (!box_.locked && typed_.takeKey(*event, [this](const QString& kept) { insert(kept); })) return;
     QLineEdit::keyPressEvent(event);
 }
 
@@ -108,6 +111,8 @@ MultiLineTextWidget::MultiLineTextWidget(TextBox& box, const ViewContext& contex
     setObjectName(QString::fromStdString(box.name()));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Tab goes on to the next control, as in a dialog; Ctrl+Tab types a tab.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (applying_) return;
         if (!typed_.storeEdit(toPlainText(), true)) {
@@ -125,6 +130,12 @@ MultiLineTextWidget::MultiLineTextWidget(TextBox& box, const ViewContext& contex
 
 void MultiLineTextWidget::sync() {
     syncFrame(*this);
+    if (isReadOnly() != box_.locked) {
+        // Locked: a caret the keys move, selection, and a menu of Copy and Select All only.
+        setReadOnly(box_.locked);
+        setTextInteractionFlags(box_.locked ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                            : Qt::TextEditorInteraction);
+    }
     setVerticalScrollBarPolicy(box_.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     bool changed = false;
     const QString shown = typed_.shownText(true, changed);
@@ -136,6 +147,16 @@ void MultiLineTextWidget::sync() {
 }
 
 void MultiLineTextWidget::keyPressEvent(QKeyEvent* event) {
+    if (box_.locked) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        if (const std::optional<QString> kept = typed_.filterTyped(QStringLiteral("\t")))
+            insertPlainText(*kept);
+        event->accept();
+        return;
+    }
     if (typed_.takeKey(*event, [this](const QString& kept) { insertPlainText(kept); })) return;
     QPlainTextEdit::keyPressEvent(event);
 }

@@ -142,9 +142,15 @@ void WindowView::createWidget(std::size_t slot) {
 }
 
 void WindowView::restack() {
-    // Later controls lie over earlier ones.
+    // Later controls lie over earlier ones. Tab follows the same order, the order the window
+    // lists its controls in, whenever each widget was made.
+    QWidget* previous = nullptr;
     for (Slot& slot : slots_) {
-        if (slot.widget) slot.widget->widget().raise();
+        if (!slot.widget) continue;
+        QWidget& widget = slot.widget->widget();
+        widget.raise();
+        if (previous) QWidget::setTabOrder(previous, &widget);
+        previous = &widget;
     }
 }
 
