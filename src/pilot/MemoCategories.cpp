@@ -1,5 +1,7 @@
 #include "pilot/MemoCategories.h"
 
+#include <utility>
+
 #include "pilot/MemoConduitSwitch.h"
 #include "pilot/PilotFiles.h"
 #include "shell/settings/SettingEncodings.h"
@@ -19,6 +21,18 @@ void loadCategories(Hub& hub) {
             for (ComboBox* list : lists) list->addItem(name);
     }
     form.List5.setListIndex(form.Combo2.listIndex());
+}
+
+CategorySelection::CategorySelection(const Hub& hub)
+    : inbox_(hub.form1.Combo1.listIndex()),
+      outbox_(hub.form1.Combo3.listIndex()),
+      sentMail_(hub.form1.Combo4.listIndex()) {}
+
+void CategorySelection::restore(Hub& hub) const {
+    Form1& form = hub.form1;
+    for (const auto& [list, index] : {std::pair{&form.Combo1, inbox_}, std::pair{&form.Combo3, outbox_},
+                                      std::pair{&form.Combo4, sentMail_}})
+        if (index >= 0 && static_cast<std::size_t>(index) < list->count()) list->setListIndex(index);
 }
 
 void selectPilotUser(Hub& hub) {

@@ -12,6 +12,18 @@ namespace qb::pilot {
 // current entry follow Combo2.
 void loadCategories(Hub& hub);
 
+// The selected entries of the three category lists (InBox Combo1, OutBox Combo3, SentMail
+// Combo4), taken before the lists are refilled and put back afterwards where the lists still
+// reach them.
+class CategorySelection {
+public:
+    explicit CategorySelection(const Hub& hub);
+    void restore(Hub& hub) const;
+
+private:
+    int inbox_, outbox_, sentMail_;
+};
+
 // Combo2's click: undoes a memo conduit switch of the previous user, loads the categories and
 // selects the stored inbox, outbox and sentmail indexes. A stored index beyond a list leaves
 // that list without selection, so that the stored choice is not overwritten.

@@ -1,6 +1,7 @@
 #include "pilot/MemoIndex.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "pilot/PilotFiles.h"
@@ -73,24 +74,48 @@ void markSent(OpenMemoFile& memo, const MemoRecordRef& record, const SentMarking
 
 }  // namespace
 
-void readOutboxMemo(Hub& hub) {
+namespace {
+
+// The OutBox memo at List4's index, its file open in the mode, and its record; nothing when
+// the key no longer starts a record of its category. Text7 is emptied first: what is left of an
+// earlier memo must not go out again.
+struct FetchedMemo {
+    OpenMemoFile memo;
+    MemoRecordRef record;
+};
+std::optional<FetchedMemo> selectedOutboxMemo(Hub& hub, OpenMode mode) {
     hub.host.doEvents();
     Form1& form = hub.form1;
-    const SentMarking how = hub.SendingOutgoing ? sentMarkingOf(hub) : SentMarking{};
     form.List3.setListIndex(form.List4.listIndex());
     const auto key = parseMemoKey(form.List3.text());
-    auto memo = OpenMemoFile::open(hub, how.any() ? OpenMode::ReadWrite : OpenMode::Read);
-    // An empty text sends nothing: what is left of an earlier memo must not go out again.
+    auto memo = OpenMemoFile::open(hub, mode);
     form.Text7.setText({});
-    if (!key || !memo) return;
+    if (!key || !memo) return std::nullopt;
     const auto record = memo->recordAt(key->prefixOffset, key->category);
-    if (!record) return;
+    if (!record) return std::nullopt;
+    return FetchedMemo{std::move(*memo), *record};
+}
+
+void showFetched(Hub& hub, const FetchedMemo& f) {
+    hub.form1.Text7.setText(*textAt(f.memo.bytes(), f.record.text.textStart, f.record.text.length));
+}
+
+}  // namespace
+
+void fetchOutboxMemo(Hub& hub) {
+    if (const auto fetched = selectedOutboxMemo(hub, OpenMode::Read)) showFetched(hub, *fetched);
+}
+
+void readOutboxMemo(Hub& hub) {
+    const SentMarking how = hub.SendingOutgoing ? sentMarkingOf(hub) : SentMarking{};
+    auto fetched = selectedOutboxMemo(hub, how.any() ? OpenMode::ReadWrite : OpenMode::Read);
+    if (!fetched) return;
     try {
-        markSent(*memo, *record, how);
+        markSent(fetched->memo, fetched->record, how);
     } catch (const FileError&) {
         return;  // a memo that cannot be marked is not handed on
     }
-    form.Text7.setText(*textAt(memo->bytes(), record->text.textStart, record->text.length));
+    showFetched(hub, *fetched);
 }
 
 std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::size_t>& entries) {

@@ -18,6 +18,10 @@ void readMemoIndex(Hub& hub);
 // List3 = the keys of List7 in the OutBox category (Combo3), List4 = their titles.
 void buildOutboxList(Hub& hub);
 
+// The memo of List3 at List4's index into Text7, and nothing written. A key that no longer
+// starts a record of its category in the file as it is now is not read (Text7 is emptied).
+void fetchOutboxMemo(Hub& hub);
+
 // List4's click: the memo of List3 at List4's index into Text7. While SendingOutgoing is set,
 // DeleteSentOption marks it deleted and MoveSentOption gives it status changed and the
 // SentMail category (Combo4). A key that no longer starts a record of its category in the

@@ -33,10 +33,6 @@ private:
     bool old_;
 };
 
-void reselect(ComboBox& list, int index) {
-    if (index >= 0 && static_cast<std::size_t>(index) < list.count()) list.setListIndex(index);
-}
-
 // Messages written to the mail store are made durable, and their memos marked as sent, after
 // this many: a run killed in between sends at most this many memos again.
 constexpr std::size_t kSentBatch = 8;
@@ -61,14 +57,9 @@ void TransferRun::showStatus(const char* text) {
 }
 
 void TransferRun::loadCategoriesKeepingSelection() {
-    Form1& f = hub_.form1;
-    const int inbox = f.Combo1.listIndex();
-    const int outbox = f.Combo3.listIndex();
-    const int sentMail = f.Combo4.listIndex();
+    const pilot::CategorySelection kept(hub_);
     pilot::loadCategories(hub_);
-    reselect(f.Combo1, inbox);
-    reselect(f.Combo3, outbox);
-    reselect(f.Combo4, sentMail);
+    kept.restore(hub_);
 }
 
 void TransferRun::refuseBusy(const FileError& busy) {
@@ -225,12 +216,9 @@ bool TransferRun::sendMemo(std::size_t index) {
     Form1& f = hub_.form1;
     pfc_.collectFlashMailFolder(pfc::FlashMailFolder::Outgoing);
     f.List4.setListIndex(static_cast<int>(index));
-    // The memo is fetched first and marked deleted or moved only once its message is written,
-    // so a message that cannot be written does not cost the user the memo.
-    {
-        ScopedFlag fetchOnly(hub_.SendingOutgoing, false);
-        pilot::readOutboxMemo(hub_);
-    }
+    // The memo is fetched first and marked deleted or moved only once its message is written
+    // (confirmSent), so a message that cannot be written does not cost the user the memo.
+    pilot::fetchOutboxMemo(hub_);
     const OutgoingFields fields = parseOutboxMemo(f.Text7.text(), hub_.state.SignatureText);
     bool written = false;
     if (!fields.To.empty()) {

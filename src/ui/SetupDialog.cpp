@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "pilot/MemoCategories.h"
 #include "pilot/PilotUsers.h"
 #include "platform/Cp1252.h"
 #include "shell/Program.h"
@@ -84,13 +85,9 @@ void confirmSetup(Program& program) {
     hub.host.doEvents();
     loadSettings(hub);
     hub.host.doEvents();
-    const int inbox = main.Combo1.listIndex();
-    const int outbox = main.Combo3.listIndex();
-    const int sentMail = main.Combo4.listIndex();
+    const pilot::CategorySelection kept(hub);
     pilot::loadPilotUsers(hub);
-    main.Combo1.setListIndex(inbox);
-    main.Combo3.setListIndex(outbox);
-    main.Combo4.setListIndex(sentMail);
+    kept.restore(hub);
     hub.host.doEvents();
     program.checkHotSyncSetup();
     hub.host.doEvents();
