@@ -307,6 +307,25 @@ TEST_F(OutgoingWriter, NeverClaimsEntriesBeyondTheTablesStoredLength) {
     EXPECT_EQ(append(message("a", "b")).summaryRef, 9u);
 }
 
+// A table whose stored length reaches past the end of the file (cut short, or a damaged
+// length): records appended there would lie inside the table and read as its entries.
+TEST_F(OutgoingWriter, RefusesAStoreWhoseTableReachesPastTheEndOfTheFile) {
+    const PfcBuilder b = storeWithFreeEntries(2);
+    std::string file = b.build();
+    const std::uint64_t lengthAt = b.indexTableOffset() + 4;
+    const std::uint32_t oneEntryMore = u24At(file, lengthAt) + 4;
+    for (int i = 0; i < 3; ++i) file[lengthAt + i] = static_cast<char>(oneEntryMore >> (8 * i));
+    load(file);
+    try {
+        append(message("a", "b"));
+        ADD_FAILURE() << "written";
+    } catch (const PfcError& e) {
+        EXPECT_EQ(e.fault(), PfcFault::Truncated);
+        EXPECT_EQ(e.problem(), "the index table's length reaches past the end of the file");
+    }
+    EXPECT_TRUE(after() == before) << "the file changed";
+}
+
 TEST_F(OutgoingWriter, RefusesToGrowTheFilePastTwentyFourBits) {
     PfcBuilder b = storeWithFreeEntries(2);
     const PfcRef mail = 2;

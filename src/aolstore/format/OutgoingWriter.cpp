@@ -65,6 +65,11 @@ Plan planAppend(const PfcBytes& bytes, const PfcIndex& index, const CollectedFol
     plan.summarySlot = *first;
     plan.contentSlot = *second;
     const std::uint32_t table = indexTableOffset(bytes);
+    // The records go at the end of the file: inside a table whose length reaches past it, they
+    // would read as index entries, and a client claiming the zero ones would write into them.
+    if (const auto tableEnd = storedTableEnd(bytes, table); tableEnd && *tableEnd > end)
+        bytes.fail(PfcFault::Truncated, table + kIndexLengthOffset,
+                   "the index table's length reaches past the end of the file");
     for (const std::size_t slot : {plan.summarySlot, plan.contentSlot})
         if (entryOffset(table, PfcIndex::entryOfSlot(slot)) + 4 > end)
             bytes.fail(PfcFault::Truncated, entryOffset(table, PfcIndex::entryOfSlot(slot)),

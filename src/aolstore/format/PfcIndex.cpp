@@ -13,18 +13,17 @@ RecordLinks linksAt(const PfcBytes& file, std::uint32_t record) {
     return {nextSibling(file, record), firstChild(file, record), recordRoleAt(file, record), true};
 }
 
-// Where the table ends by its stored length; nothing for a block without one.
-std::optional<std::uint64_t> storedEnd(const PfcBytes& file, std::uint32_t table) {
+}  // namespace
+
+std::optional<std::uint64_t> storedTableEnd(const PfcBytes& file, std::uint32_t table) {
     if (!file.startsWith(table, kIndexBlockSignature) || !file.has(table + kIndexLengthOffset, 4))
         return std::nullopt;
     return std::uint64_t{table} + kIndexLengthBase + file.u32(table + kIndexLengthOffset, "the index length");
 }
 
-}  // namespace
-
 PfcIndex PfcIndex::scan(const PfcBytes& file) {
     const std::uint32_t table = indexTableOffset(file);
-    const std::optional<std::uint64_t> end = storedEnd(file, table);
+    const std::optional<std::uint64_t> end = storedTableEnd(file, table);
     PfcIndex index;
     for (std::uint32_t entry = kFirstScannedEntry;; ++entry) {
         const std::uint64_t at = entryOffset(table, entry);

@@ -26,6 +26,10 @@ struct RecordLinks {
     bool known = false;  // false: read the record itself
 };
 
+// Where the index table at offset table ends by the length its block carries (which may lie
+// past the end of a file cut short); nothing for a block without one.
+std::optional<std::uint64_t> storedTableEnd(const PfcBytes& file, std::uint32_t table);
+
 class PfcIndex {
 public:
     // Reads entries from number 2 upward. The scan stops at the end of the file, at the end of
