@@ -165,6 +165,17 @@ TEST(Settings, AByteOrderMarkIsSkippedAndKeptOnRewrite) {
     EXPECT_EQ(readFile(s.file()), "[Files]\r\nAOL=\xEF\xBB\xBF/x/\r\nAuto=9:00\r\n");
 }
 
+// The file's names read back trimmed: a section written for a name that ends in a space must be
+// found again, not added once more by every write.
+TEST(Settings, NamesWithSpacesAroundThemAreFoundAgain) {
+    TempDir dir;
+    Settings s(dir / "quillbay.ini");
+    ASSERT_TRUE(s.writeSetting("Jo ", "inbox", "001"));
+    ASSERT_TRUE(s.writeSetting(" Jo", " inbox\t", "002"));
+    EXPECT_EQ(s.readSetting("Jo ", "inbox", "none"), "002");
+    EXPECT_EQ(readFile(dir / "quillbay.ini"), "[Jo]\r\ninbox=002\r\n");
+}
+
 TEST(IniFile, FirstOfDuplicateKeysWins) {
     const IniFile ini = IniFile::parse("[A]\nk=1\nk=2\n[a]\nk=3\n");
     EXPECT_EQ(ini.get("a", "K"), "1");

@@ -61,6 +61,9 @@ std::string IniFile::serialize() const {
 }
 
 std::optional<std::string> IniFile::get(std::string_view section, std::string_view key) const {
+    // The file's names are read trimmed, so the names asked for are too.
+    section = trim(section);
+    key = trim(key);
     bool inSection = false;
     for (const auto& line : lines_) {
         if (line.isHeader) {
@@ -75,6 +78,10 @@ std::optional<std::string> IniFile::get(std::string_view section, std::string_vi
 void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
     // A value ends at its line's end: a line break inside it would add lines of its own.
     value = value.substr(0, value.find_first_of("\r\n"));
+    // A name written with spaces around it would read back trimmed, find no match, and be added
+    // again by every later write of the key.
+    section = trim(section);
+    key = trim(key);
     auto makeValueLine = [&](std::string_view keyName) {
         Line line;
         line.key = std::string(keyName);

@@ -1,9 +1,9 @@
 #pragma once
 // A private-profile (INI) file as the data in memory: sections of "key=value" lines.
-// Section and key names match without regard to case; values are kept byte for byte;
-// every other line (comments, blank lines, unknown sections) survives a rewrite. A UTF-8 byte
-// order mark at the start (Notepad writes one) is no part of the first line, and is written
-// back.
+// Section and key names match without regard to case or to the spaces and tabs around them
+// (a Pilot user's name may end in a space); values are kept byte for byte; every other line
+// (comments, blank lines, unknown sections) survives a rewrite. A UTF-8 byte order mark at the
+// start (Notepad writes one) is no part of the first line, and is written back.
 
 #include <optional>
 #include <string>
