@@ -305,6 +305,19 @@ TEST_F(AolCliTest, ExportSaysWhatItCouldNotWriteWhole) {
     EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
 }
 
+// Where the desktop program would open its Setup dialog, the command line says where to look.
+TEST_F(AolCliTest, ATransferThatCannotStartPointsToTheCommandsThatSayWhy) {
+    settings.writeSetting("Files", "User Name", "nobody");
+    EXPECT_EQ(run({"transfer"}), 1);
+    EXPECT_NE(
+        err.str().find("quillbay-cli: the program cannot start on these settings (the desktop program "
+                       "would open its Setup dialog); quillbay-cli folders and users say what is wrong, "
+                       "quillbay-cli config set changes it\n"),
+        std::string::npos)
+        << err.str();
+    expectFailure({"folders"}, "no mail store of AOL user \"nobody\"");
+}
+
 TEST_F(AolCliTest, WrongCommandLinesAreUsageErrors) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"folders", "x"},
                                                  {"messages"},

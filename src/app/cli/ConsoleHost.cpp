@@ -18,8 +18,14 @@ void ConsoleHost::explain(const std::string& cause) {
 
 void ConsoleHost::runModal(const std::string& formName, const std::function<bool()>& stillOpen) {
     if (!stillOpen()) return;
-    err_ << "quillbay-cli: the " << (formName == "Form5" ? "Setup dialog" : formName)
-         << " needs a display; run quillbay to use it\n";
+    // Where the desktop program would open its Setup dialog: say where to look instead.
+    if (formName == "Form5")
+        err_
+            << "quillbay-cli: the program cannot start on these settings (the desktop program would open "
+               "its Setup dialog); quillbay-cli folders and users say what is wrong, quillbay-cli config set "
+               "changes it\n";
+    else
+        err_ << "quillbay-cli: the window " << formName << " needs a display\n";
     throw ProgramEnd{1};
 }
 
