@@ -13,6 +13,7 @@
 #include "aolstore/format/PfcIndex.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
+#include "platform/FaultInjection.h"
 #include "support/PfcFixtures.h"
 #include "support/TempDir.h"
 
@@ -33,6 +34,36 @@ void appendOne(const std::filesystem::path& path, int readyFd = -1) {
         if (::write(readyFd, &ready, 1) != 1) ::_exit(3);
     }
     appendOutgoingMessage(file, index, folder, m, clock);
+}
+
+TEST(WriterCrash, KilledAtEachWriteTheStoreReadsAsBeforeOrWhole) {
+    const std::string original = standardStore().builder.build();
+    qb::test::TempDir dir;
+    const auto path = dir / "screenname";
+    qb::test::writeFile(path, original);
+    faults::resetCount();
+    appendOne(path);
+    const long operations = faults::count();
+    ASSERT_GE(operations, 2) << "the records first, the link last";
+    const std::string whole = readWholeStore(qb::test::readFile(path));
+    const std::string asBefore = readWholeStore(original);
+    for (long k = 0; k <= operations; ++k) {
+        SCOPED_TRACE(k);
+        qb::test::writeFile(path, original);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            faults::armKillAt(k);
+            appendOne(path);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        // Killed at each write up to the last; past the last one the append went through.
+        EXPECT_EQ(WIFSIGNALED(status), k < operations);
+        const std::string now = readWholeStore(qb::test::readFile(path));
+        EXPECT_EQ(now, k < operations ? asBefore : whole) << "killed before write " << k;
+    }
 }
 
 TEST(WriterCrash, KilledAtRandomPointsTheStoreReadsAsBeforeOrWhole) {
