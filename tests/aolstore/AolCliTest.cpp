@@ -306,15 +306,13 @@ TEST_F(AolCliTest, ExportSaysWhatItCouldNotWriteWhole) {
 }
 
 // Where the desktop program would open its Setup dialog, the command line says where to look.
-TEST_F(AolCliTest, ATransferThatCannotStartPointsToTheCommandsThatSayWhy) {
+TEST_F(AolCliTest, ATransferWithoutItsMailStoreNamesTheSettingToChange) {
     settings.writeSetting("Files", "User Name", "nobody");
     EXPECT_EQ(run({"transfer"}), 1);
-    EXPECT_NE(
-        err.str().find("quillbay-cli: the program cannot start on these settings (the desktop program "
-                       "would open its Setup dialog); quillbay-cli folders and users say what is wrong, "
-                       "quillbay-cli config set changes it\n"),
-        std::string::npos)
+    EXPECT_NE(err.str().find("quillbay-cli: no mail store of AOL user \"nobody\""), std::string::npos)
         << err.str();
+    EXPECT_NE(err.str().find("config set aol-user NAME"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str().find("You must close the AOL application"), std::string::npos) << err.str();
     expectFailure({"folders"}, "no mail store of AOL user \"nobody\"");
 }
 

@@ -11,8 +11,10 @@
 #include "aolstore/format/PfcRecord.h"
 #include "app/cli/Command.h"
 #include "app/cli/ConsoleHost.h"
+#include "app/cli/InstallationCheck.h"
 #include "app/cli/Json.h"
 #include "app/cli/ProgressLine.h"
+#include "shell/SettingsLoad.h"
 #include "transfer/TransferRun.h"
 #include "ui/Application.h"
 
@@ -140,6 +142,11 @@ int runTransfer(Invocation& inv) {
     ProgressLine progress(inv);
     TransferHost host(inv, progress);
     Application app(host, settings);
+    // A mail store that is not there, or an AOL directory written as Windows writes it, is
+    // named with the key to change; the start-up would only say that AOL holds the store. A
+    // run without an AOL directory works the Pilot side alone.
+    loadSettings(app.hub());
+    if (!app.hub().state.AolDir.empty()) requireMailStorePath(settings, app.hub().state);
     app.startUp();
 
     Form1& main = app.hub().form1;
