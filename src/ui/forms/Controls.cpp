@@ -491,6 +491,19 @@ void Timer::restoreDesign() {
     changed();
 }
 
+void describe(Control& control, const Label& label, std::string toolTip) {
+    const std::string& caption = label.caption();
+    const std::size_t first = caption.find_first_not_of(' ');
+    const std::size_t last = caption.find_last_not_of(' ');
+    describe(control, first == std::string::npos ? std::string() : caption.substr(first, last - first + 1),
+             std::move(toolTip));
+    control.label = &label;
+}
+
+void describeByLabels(std::initializer_list<std::pair<Control*, const Label*>> pairs) {
+    for (const auto& [control, label] : pairs) describe(*control, *label, label->caption());
+}
+
 // ---- FileDialog ----
 
 FileDialog::FileDialog(std::string name, FileDialogRequest request, std::optional<DirectoryCheck> check)

@@ -11,8 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Host.h"
@@ -82,6 +84,16 @@ public:
     const Look& look() const { return look_; }
     Look& look() { return look_; }
 
+    // What a screen reader calls the control and what its tool tip says, where its own
+    // caption or contents do not tell what it is (a check box named by the label beside it,
+    // a picture button, a list). Empty: the caption, or nothing.
+    std::string accessibleName;
+    std::string toolTip;
+    // The label beside the control that names it (screen readers read it with the control).
+    const class Label* label = nullptr;
+    // Lies under other controls by design and is never seen: no view draws it.
+    bool coveredByDesign = false;
+
     // Told after every change of this control's state (set by a view; keep it cheap).
     std::function<void()> onStateChanged;
 
@@ -103,6 +115,12 @@ private:
     bool designEnabled_ = true;
     bool designVisible_ = true;
 };
+
+// Sets what a screen reader calls the control and what its tool tip says.
+inline void describe(Control& control, std::string accessibleName, std::string toolTip = {}) {
+    control.accessibleName = std::move(accessibleName);
+    control.toolTip = std::move(toolTip);
+}
 
 // A label: a caption (possibly empty) and a click. Frames, shapes and pictures are labels
 // with another look.
@@ -127,6 +145,11 @@ private:
     std::string caption_;
     std::string designCaption_;
 };
+
+// The control is named by the label beside it: by its caption, less the blanks around it.
+void describe(Control& control, const Label& label, std::string toolTip = {});
+// Check boxes whose labels say all: each named by its label, with the label's words as tip.
+void describeByLabels(std::initializer_list<std::pair<Control*, const Label*>> pairs);
 
 // A picture or image: shows the art named in look().image; clickable.
 class Picture : public Label {

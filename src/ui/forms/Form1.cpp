@@ -70,9 +70,40 @@ Form1::Form1(Host& host, Settings& settings, SettingsState& state)
          &List5,       &Text1,      &Text2,       &Text3,       &Text4,      &Text5,       &Text6,
          &Text7,       &Frame1});
     addTimers({&Timer1, &Timer2});
+    describeControls();
     wireHandlers();
     warnOnCapacity();
     keepDesign();
+}
+
+void Form1::describeControls() {
+    Label4.coveredByDesign = true;
+    describe(Outline1, "Folders",
+             "The folders of the AOL user's mail store; choose one to list its messages");
+    describe(Command3d13, "Folder tree size", "Makes the folder tree taller, or gives it back its size");
+    describe(Command3d10, "Show subfolders messages", "Lists the messages of the subfolders too");
+    describe(Label14, "Pilot Settings", "Shows the Pilot user and the Memo Pad categories");
+    describe(Label15, "Main Controls", "Shows the transfer options");
+    describe(Combo2, Label13, "The Pilot user whose Memo Pad takes and gives the mail");
+    describe(Combo1, Label1, "The Memo Pad category the messages go to");
+    describe(Combo3, Label3, "The Memo Pad category whose memos are sent");
+    describe(Combo4, Label5, "The Memo Pad category sent memos move to");
+    describe(Image1, "About", "About Quillbay");
+    describeByLabels({{&Check3d2, &Label21},
+                      {&Check3d3, &Label20},
+                      {&Check3d7, &Label19},
+                      {&Check3d5, &Label17},
+                      {&Check3d6, &Label18},
+                      {&Check3d4, &Label16}});
+    describe(List11, "Folder messages", "The messages of the folder; Enter or a double-click shows one");
+    describe(command3d1, "Add to Pilot InBox", "Puts the selected messages on the Pilot InBox list");
+    describe(command3d2, "Remove from Pilot InBox",
+             "Takes the selected messages off the Pilot InBox list (Delete)");
+    describe(List13, "Pilot InBox", "The messages the next transfer carries to the Pilot");
+    describe(Label26, "HotSync", "Switches the Memo Pad conduit of the Pilot user's HotSync");
+    describe(Command3d11, "START", "Transfers the mail both ways now");
+    describe(Command3d14, "Update", "Reads the mail store again");
+    describe(Command3d12, "Setup", "Directories, AOL user, transfer time and signature");
 }
 
 void Form1::wireHandlers() {

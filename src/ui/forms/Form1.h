@@ -200,6 +200,7 @@ protected:
     void handleActivate() override;
 
 private:
+    void describeControls();
     void wireHandlers();
     void warnOnCapacity();
     void setOptionPairsVisible(bool visible);

@@ -29,6 +29,7 @@ Form2::Form2(Host& host, Settings& settings) : Window(host, "Form2", aboutDesign
     Label10.onClick = [this] { close(); };
     // Without a title bar, the cover that closes the window is the keyboard's way out too.
     Label10.tabStop = true;
+    describe(Label10, "Close", "Closes the window");
     Timer1.onTick = [this] {
         close();
         Timer1.setInterval(0);

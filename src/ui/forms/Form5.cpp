@@ -1,5 +1,8 @@
 #include "ui/forms/Form5.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace qb {
 
 namespace {
@@ -47,6 +50,21 @@ Form5::Form5(Host& host, Form1& mainWindow, int& setupState)
     Check3d2.onClick = [this] {
         if (Check3d2.checked()) Check3d4.setValue(0);
     };
+    describe(Command3d1, "PilotDesktop Directory",
+             "Chooses the Pilot Desktop directory, the one holding users.dat");
+    describe(Text1, "PilotDesktop Directory");
+    describe(Command3d2, "AOL Directory", "Chooses the AOL directory, the one holding the organize folder");
+    describe(Text2, "AOL Directory");
+    describe(Combo1, Label1, "The screen name whose mail is transferred");
+    describe(Text3, Label2, "The time of day of the daily transfer, as hh:mm");
+    describe(Check3d6, "Load unread messages on start-up", "Load unread messages on start-up");
+    describe(Text4, Label8, "Added to the messages sent from the Pilot; Ctrl+Tab types a tab");
+    describeByLabels({{&Check3d7, &Label21},
+                      {&Check3d5, &Label20},
+                      {&Check3d3, &Label6},
+                      {&Check3d1, &Label4},
+                      {&Check3d2, &Label5},
+                      {&Check3d4, &Label7}});
     keepDesign();
 }
 

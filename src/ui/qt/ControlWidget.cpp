@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "ui/qt/LookStyle.h"
+#include "ui/qt/Text.h"
 
 namespace qb::qt {
 
@@ -36,6 +37,10 @@ void ControlWidget::syncFrame(QWidget& widget) const {
     applyColors(widget, control_.look());
     widget.setEnabled(control_.enabled());
     widget.setVisible(control_.visible());
+    const QString name = fromCp1252(control_.accessibleName);
+    if (widget.accessibleName() != name) widget.setAccessibleName(name);
+    const QString tip = fromCp1252(control_.toolTip);
+    if (!tip.isEmpty() && widget.toolTip() != tip) widget.setToolTip(tip);
 }
 
 void ClickTracker::press(const QMouseEvent& event) { pressed_ = event.button() == Qt::LeftButton; }

@@ -53,6 +53,8 @@ void LabelWidget::fitCaption(const QString& caption) {
         if (fitted != font()) setFont(fitted);
     }
     if (text() != shown) setText(shown);
+    // A tool tip of the control's own wins over the whole caption.
+    if (tip.isEmpty()) tip = fromCp1252(label_.toolTip);
     if (toolTip() != tip) setToolTip(tip);
 }
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
@@ -115,7 +116,7 @@ void WindowView::applyFlags() {
 }
 
 bool WindowView::belongsOnScreen(const Control& control) const {
-    if (!control.visible()) return false;
+    if (!control.visible() || control.coveredByDesign) return false;
     const Rect& r = control.layout();
     // Working controls parked right of the client area never get a widget.
     return r.left <= window_.clientWidth() && r.top <= window_.clientHeight() && r.left + r.width >= 0 &&
@@ -151,6 +152,11 @@ void WindowView::restack() {
         widget.raise();
         if (previous) QWidget::setTabOrder(previous, &widget);
         previous = &widget;
+        // The label that names a control is its buddy: screen readers read the two together.
+        if (const Label* label = slot.control->label) {
+            if (auto* labelWidget = qobject_cast<QLabel*>(controlWidget(label->name())))
+                labelWidget->setBuddy(&widget);
+        }
     }
 }
 
