@@ -36,13 +36,15 @@ QString outputDir;
 void pause(int ms) { QTest::qWait(ms); }
 
 bool shoot(QWidget& window, const char* name) {
+    // Shown, framed by the window manager, and painted.
+    if (!QTest::qWaitForWindowExposed(&window, 5000)) std::fprintf(stderr, "%s did not show\n", name);
     pause(300);
     QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const QRect frame = window.frameGeometry();
     QPixmap picture = screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     if (picture.isNull()) picture = window.grab();
     const QString file = QDir(outputDir).filePath(QString::fromLatin1(name) + ".png");
-    const bool saved = picture.save(file);
+    const bool saved = picture.save(file, "PNG", 0);  // the smallest file
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(file));
     return saved;
 }
