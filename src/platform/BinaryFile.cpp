@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include "platform/FaultInjection.h"
@@ -19,6 +20,29 @@ FileError pastEnd(const std::string& path, std::uint64_t offset, std::size_t cou
     return FileError(FileErrorKind::PastEnd, path, offset,
                      "read of " + std::to_string(count) + " bytes at offset " + std::to_string(offset) +
                          " lies beyond the end of " + path + " (length " + std::to_string(length) + ")");
+}
+
+// How far back a file's modification time must lie before a copy read after it counts as
+// settled: file systems stamp changes with a clock that advances in ticks (whole seconds, even
+// two, on some), and two changes within one tick leave the same time.
+constexpr std::int64_t kTimestampBlurNs = 2'000'000'000;
+
+std::int64_t wallClockNs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+BinaryFile::Identity identityFromStat(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+// Room for a file's bytes and for some growth: a copy may be handed on to a writer that appends,
+// and room that is never written costs nothing in a large buffer.
+std::size_t roomFor(std::uint64_t length) {
+    return static_cast<std::size_t>(length + std::max<std::uint64_t>(length / 4, 64 * 1024));
 }
 
 }  // namespace
@@ -90,8 +114,9 @@ BinaryFile::BinaryFile(BinaryFile&& other) noexcept
       writable_(other.writable_),
       length_(other.length_),
       copy_(std::move(other.copy_)),
-      copyCapacity_(std::exchange(other.copyCapacity_, 0)),
-      loaded_(std::exchange(other.loaded_, false)) {}
+      loaded_(std::exchange(other.loaded_, false)),
+      copyIdentity_(std::exchange(other.copyIdentity_, std::nullopt)),
+      copySettled_(other.copySettled_) {}
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
@@ -101,8 +126,9 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
         writable_ = other.writable_;
         length_ = other.length_;
         copy_ = std::move(other.copy_);
-        copyCapacity_ = std::exchange(other.copyCapacity_, 0);
         loaded_ = std::exchange(other.loaded_, false);
+        copyIdentity_ = std::exchange(other.copyIdentity_, std::nullopt);
+        copySettled_ = other.copySettled_;
     }
     return *this;
 }
@@ -128,17 +154,21 @@ std::size_t preadFully(int fd, std::uint8_t* out, std::size_t count, std::uint64
 }  // namespace
 
 // The whole file in one read. A file that another program shortened since it was opened
-// gives fewer bytes: the length then follows what is really there.
+// gives fewer bytes: the length then follows what is really there. The copy stands for the
+// file (see FileCopy) when the file kept its identity all through the read.
 void BinaryFile::load() const {
     if (loaded_) return;
     if (fd_ < 0) throw FileError(FileErrorKind::Io, path_, std::nullopt, "read from a closed file " + path_);
-    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(
-        static_cast<std::size_t>(std::max<std::uint64_t>(length_, 1)));
-    const std::size_t got = preadFully(fd_, bytes.get(), static_cast<std::size_t>(length_), 0, path_);
+    const std::int64_t started = wallClockNs();
+    const Identity before = identity();
+    FileBuffer bytes(roomFor(length_));
+    const std::size_t got = preadFully(fd_, bytes.data(), static_cast<std::size_t>(length_), 0, path_);
     copy_ = std::move(bytes);
-    copyCapacity_ = std::max<std::uint64_t>(length_, 1);
+    const bool whole = got == length_ && before.size == length_ && identity() == before;
     length_ = got;
     loaded_ = true;
+    copyIdentity_ = whole ? std::optional(before) : std::nullopt;
+    copySettled_ = whole && before.modifiedNs + kTimestampBlurNs < started;
 }
 
 std::size_t BinaryFile::readSomeAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
@@ -146,7 +176,7 @@ std::size_t BinaryFile::readSomeAt(std::uint64_t offset, std::span<std::uint8_t>
     if (offset >= length_ || out.empty()) return 0;
     const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), length_ - offset));
     if (loaded_) {
-        std::memcpy(out.data(), copy_.get() + offset, count);
+        std::memcpy(out.data(), copy_.data() + offset, count);
         return count;
     }
     return preadFully(fd_, out.data(), count, offset, path_);
@@ -168,7 +198,7 @@ std::span<const std::uint8_t> BinaryFile::view(std::uint64_t offset, std::size_t
     load();
     // The file may have turned out shorter than it was when opened.
     if (offset + count > length_) throw pastEnd(path_, offset, count, length_);
-    return {copy_.get() + offset, count};
+    return {copy_.data() + offset, count};
 }
 
 std::uint8_t BinaryFile::readByte(std::uint64_t offset) const {
@@ -201,6 +231,7 @@ void BinaryFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> dat
     if (!writable_)
         throw FileError(FileErrorKind::AccessDenied, path_, offset, path_ + " is open for reading only");
     faults::check("write", path_);
+    beforeWrite();
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n =
@@ -217,27 +248,38 @@ void BinaryFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> dat
     }
     if (loaded_) keepCopy(offset, data);
     if (offset + done > length_) length_ = offset + done;
+    afterWrite();
+}
+
+// A copy that stood for the file goes on standing for it after our write only when nobody else
+// changed the file since; it is then the file as we left it, which is not settled.
+void BinaryFile::beforeWrite() {
+    if (loaded_ && copyIdentity_ && identity() != *copyIdentity_) copyIdentity_.reset();
+}
+
+void BinaryFile::afterWrite() {
+    if (!loaded_ || !copyIdentity_) return;
+    copyIdentity_ = identity();
+    copySettled_ = false;
 }
 
 // The loaded copy follows our own writes, growing by doubling so that appends stay cheap.
 void BinaryFile::keepCopy(std::uint64_t offset, std::span<const std::uint8_t> data) {
     const std::uint64_t end = offset + data.size();
-    if (end > copyCapacity_) {
-        const std::uint64_t capacity = std::max(end, copyCapacity_ * 2);
-        auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(capacity));
-        std::memcpy(bigger.get(), copy_.get(), static_cast<std::size_t>(length_));
+    if (end > copy_.capacity()) {
+        FileBuffer bigger(static_cast<std::size_t>(std::max<std::uint64_t>(end, copy_.capacity() * 2ull)));
+        std::memcpy(bigger.data(), copy_.data(), static_cast<std::size_t>(length_));
         copy_ = std::move(bigger);
-        copyCapacity_ = capacity;
     }
     // A write that starts beyond the end leaves a hole, which reads as zero bytes.
-    if (offset > length_) std::memset(copy_.get() + length_, 0, static_cast<std::size_t>(offset - length_));
-    std::memcpy(copy_.get() + offset, data.data(), data.size());
+    if (offset > length_) std::memset(copy_.data() + length_, 0, static_cast<std::size_t>(offset - length_));
+    std::memcpy(copy_.data() + offset, data.data(), data.size());
 }
 
 void BinaryFile::dropCopy() {
-    copy_.reset();
-    copyCapacity_ = 0;
+    copy_ = FileBuffer();
     loaded_ = false;
+    copyIdentity_.reset();
 }
 
 void BinaryFile::writeAt(std::uint64_t offset, std::string_view data) {
@@ -265,9 +307,41 @@ BinaryFile::Identity BinaryFile::identity() const {
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         throw fileErrorFromErrno(fd_ < 0 ? EBADF : errno, path_, std::nullopt, "cannot examine");
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::uint64_t>(st.st_size),
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return identityFromStat(st);
+}
+
+std::optional<BinaryFile::Identity> BinaryFile::identityOf(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return identityFromStat(st);
+}
+
+FileCopy BinaryFile::releaseCopy() {
+    FileCopy copy;
+    if (!loaded_) return copy;
+    copy.buffer_ = std::move(copy_);
+    copy.length_ = length_;
+    copy.identity_ = copyIdentity_;
+    copy.settled_ = copySettled_;
+    dropCopy();
+    return copy;
+}
+
+bool BinaryFile::adoptCopy(FileCopy&& copy) {
+    FileCopy taken = std::move(copy);
+    if (fd_ < 0 || loaded_ || !taken.identity_ || identity() != *taken.identity_ ||
+        taken.length_ != taken.identity_->size)
+        return false;
+    copy_ = std::move(taken.buffer_);
+    length_ = taken.length_;
+    loaded_ = true;
+    copyIdentity_ = taken.identity_;
+    copySettled_ = taken.settled_;
+    return true;
+}
+
+bool FileCopy::matches(const std::filesystem::path& path) const {
+    return identity_ && BinaryFile::identityOf(path) == identity_;
 }
 
 void BinaryFile::close() {

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/FileBuffer.h"
 #include "platform/FileError.h"
 
 namespace qb {
@@ -29,6 +31,8 @@ enum class ShareMode {
     Shared,     // other programs may write too
     DenyWrite,  // an exclusive advisory lock: a second DenyWrite opener fails with AccessDenied
 };
+
+class FileCopy;
 
 class BinaryFile {
 public:
@@ -77,20 +81,65 @@ public:
         bool operator==(const Identity&) const = default;
     };
     Identity identity() const;
+    // The same by name, without opening the file: nothing when nothing has the name.
+    static std::optional<Identity> identityOf(const std::filesystem::path& path);
+
+    // Hands the loaded bytes over (see FileCopy); reads are positioned reads again after it.
+    // An empty copy when nothing is loaded.
+    FileCopy releaseCopy();
+    // Takes the bytes of a copy released by an earlier BinaryFile of this file instead of
+    // reading them, when the open file has the identity the copy stands for; returns whether it
+    // did. The copy is used up either way.
+    bool adoptCopy(FileCopy&& copy);
 
 private:
     // Loads the whole file into memory, once.
     void load() const;
     void keepCopy(std::uint64_t offset, std::span<const std::uint8_t> data);
     void dropCopy();
+    // Before and after a write of ours to a loaded file: the copy goes on standing for the
+    // file only while nobody else changes it.
+    void beforeWrite();
+    void afterWrite();
 
     int fd_ = -1;
     std::string path_;
     bool writable_ = false;
-    mutable std::uint64_t length_ = 0;              // follows a file found shorter when it is loaded
-    mutable std::unique_ptr<std::uint8_t[]> copy_;  // the file's bytes once loaded
-    mutable std::uint64_t copyCapacity_ = 0;
+    mutable std::uint64_t length_ = 0;  // follows a file found shorter when it is loaded
+    mutable FileBuffer copy_;           // the file's bytes once loaded
     mutable bool loaded_ = false;
+    // What the file is while the copy holds exactly its bytes; nothing when that is not known.
+    mutable std::optional<Identity> copyIdentity_;
+    mutable bool copySettled_ = false;
+};
+
+// The bytes of a file as a BinaryFile held them, and the identity of the file they are. A copy
+// stands for the file while the file keeps that identity, provided no change can have kept it:
+// a change within the granularity of the file system's timestamps keeps the modification time,
+// so a copy of a file modified just before it was read is not settled, nor is one our own writes
+// made (their time is now). Settled copies may be reused as they are; the others only by a caller
+// that holds the file against other writers of ours.
+class FileCopy {
+public:
+    FileCopy() = default;
+
+    // True when the copy holds no bytes (nothing was loaded).
+    bool empty() const { return !buffer_.data(); }
+    std::span<const std::uint8_t> bytes() const {
+        return {buffer_.data(), static_cast<std::size_t>(length_)};
+    }
+    // Nothing when the bytes cannot stand for the file (it changed while they were read).
+    const std::optional<BinaryFile::Identity>& identity() const { return identity_; }
+    bool settled() const { return settled_; }
+    // True when the file the path names now has the identity this copy stands for.
+    bool matches(const std::filesystem::path& path) const;
+
+private:
+    friend class BinaryFile;
+    FileBuffer buffer_;
+    std::uint64_t length_ = 0;
+    std::optional<BinaryFile::Identity> identity_;
+    bool settled_ = false;
 };
 
 }  // namespace qb

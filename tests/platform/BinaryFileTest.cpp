@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/FaultInjection.h"
 #include "support/TempDir.h"
 
@@ -79,6 +81,62 @@ TEST(BinaryFile, AFileShortenedByAnotherProgramIsAHandledCondition) {
     }
 }
 
+// Sets the file's modification time back, as a store left alone for a while has it.
+void ageFile(const std::filesystem::path& path) {
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+}
+
+TEST(BinaryFile, ACopyStandsForTheFileOnlyWhileItKeepsItsIdentity) {
+    TempDir dir;
+    writeFile(dir / "f", "0123456789");
+    const auto released = [&](OpenMode mode = OpenMode::Read) {
+        BinaryFile f(dir / "f", mode);
+        f.view(0, f.length());
+        return f.releaseCopy();
+    };
+    // Just written: a second change within the same tick of the clock would keep the time.
+    EXPECT_FALSE(released().settled());
+    ageFile(dir / "f");
+    FileCopy copy = released();
+    ASSERT_FALSE(copy.empty());
+    EXPECT_TRUE(copy.settled());
+    EXPECT_TRUE(copy.matches(dir / "f"));
+    {
+        BinaryFile again(dir / "f", OpenMode::Read);
+        ASSERT_TRUE(again.adoptCopy(std::move(copy)));
+        EXPECT_EQ(again.readByte(9), '9');
+    }
+    // Another program's change of the same length, at another time, is told apart.
+    copy = released();
+    writeFile(dir / "f", "abcdefghij");
+    EXPECT_FALSE(copy.matches(dir / "f"));
+    EXPECT_FALSE(BinaryFile(dir / "f", OpenMode::Read).adoptCopy(std::move(copy)));
+
+    // Our own writes keep the copy the file as we left it, not settled; a write by anyone else
+    // before ours leaves a copy that stands for nothing.
+    ageFile(dir / "f");
+    {
+        BinaryFile writer(dir / "f", OpenMode::ReadWrite);
+        writer.view(0, writer.length());
+        writer.writeAt(10, std::string_view("KL"));
+        copy = writer.releaseCopy();
+    }
+    ASSERT_TRUE(copy.matches(dir / "f"));
+    EXPECT_FALSE(copy.settled());
+    EXPECT_EQ(std::string(copy.bytes().begin(), copy.bytes().end()), "abcdefghijKL");
+    {
+        BinaryFile writer(dir / "f", OpenMode::ReadWrite);
+        writer.view(0, writer.length());
+        BinaryFile other(dir / "f", OpenMode::ReadWrite);
+        other.writeAt(0, std::string_view("XYZ"));
+        writer.writeAt(5, std::string_view("!"));
+        const FileCopy torn = writer.releaseCopy();
+        EXPECT_FALSE(torn.empty());
+        EXPECT_FALSE(torn.identity());
+    }
+    EXPECT_EQ(readFile(dir / "f"), "XYZde!ghijKL");
+}
+
 TEST(BinaryFile, OpenFailuresSayWhatWentWrong) {
     TempDir dir;
     auto kindOf = [](const std::filesystem::path& p, OpenMode m) {
@@ -132,6 +190,22 @@ TEST(BinaryFile, InjectedFailureHitsTheChosenWrite) {
     EXPECT_NO_THROW(f.writeAt(1, std::string_view("c")));
     faults::disarm();
     EXPECT_EQ(f.length(), 2u);
+}
+
+TEST(BinaryFile, ALargeLoadedFileGrowsPastItsRoom) {
+    TempDir dir;
+    std::string bytes(3 << 20, 'a');
+    writeFile(dir / "big", bytes);
+    BinaryFile f(dir / "big", OpenMode::ReadWrite);
+    f.view(0, f.length());
+    // Far past the room kept for growth: the copy moves, every byte with it.
+    const std::string tail(5 << 20, 'z');
+    f.writeAt(bytes.size() + 100, tail);
+    EXPECT_EQ(f.length(), bytes.size() + 100 + tail.size());
+    const auto all = f.view(0, static_cast<std::size_t>(f.length()));
+    EXPECT_EQ(all[bytes.size() - 1], 'a');
+    EXPECT_EQ(all[bytes.size() + 50], 0);  // the hole reads as zero bytes
+    EXPECT_EQ(all[all.size() - 1], 'z');
 }
 
 TEST(BinaryFile, ManySmallReadsOfALargeFileAgree) {
