@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -55,6 +56,7 @@ const std::filesystem::path& largeMemoFile(samples::LargeSize size) {
         const auto dir = freshDirectory("memopad-" + std::string(samples::largeSizeName(size)));
         const auto path = dir / "memopad.dat";
         samples::writeSampleFile(path, samples::buildLargeMemoPad(size, kLargeUserDirectory));
+        storeAway(path);
         it = built.emplace(size, path).first;
     }
     return it->second;
@@ -68,6 +70,7 @@ const std::filesystem::path& storeFile(const std::string& name, const samples::L
     if (it == built.end()) {
         const auto path = freshDirectory("store-" + name) / "largeuser";
         samples::writeSampleFile(path, samples::buildLargeStore(plan));
+        storeAway(path);
         it = built.emplace(name, path).first;
     }
     return it->second;
@@ -81,6 +84,16 @@ const std::filesystem::path& largeStoreFile(samples::LargeSize size) {
 
 const std::filesystem::path& twoFolderStoreFile() {
     return storeFile("two-folders", samples::twoFolderStorePlan());
+}
+
+void storeAway(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 std::size_t readWholeFile(const std::filesystem::path& path) {

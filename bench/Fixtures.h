@@ -23,6 +23,12 @@ const std::filesystem::path& largeMemoFile(samples::LargeSize size);
 const std::filesystem::path& largeStoreFile(samples::LargeSize size);
 const std::filesystem::path& twoFolderStoreFile();
 
+// Makes a file written for a figure look like one that has been stored for a while: written
+// back to the disk and its modification time an hour back. The program reads a file changed
+// within the last two seconds afresh at every operation (two changes in one tick of the file
+// system's clock keep its time), which a stored file never is.
+void storeAway(const std::filesystem::path& path);
+
 // Reads the whole file into memory with plain reads: the reference of the scan and render
 // figures. Returns the number of bytes read.
 std::size_t readWholeFile(const std::filesystem::path& path);

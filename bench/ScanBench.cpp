@@ -50,6 +50,7 @@ void scanAtSize(benchmark::State& state, samples::LargeSize size) {
 void scanWindow(benchmark::State& state, samples::LargeSize size) {
     const auto install = samples::writeLargeInstallation(
         freshDirectory("scan-window-" + std::string(samples::largeSizeName(size))), size);
+    storeAway(install.mailStore);
     RecordingHost host;
     Settings settings(install.settingsFile);
     Application app(host, settings);

@@ -52,6 +52,8 @@ void transfer(benchmark::State& state, samples::LargeSize size) {
         program.reset();
         copyForSetUp(storeOriginal, install.mailStore);
         copyForSetUp(memoOriginal, install.memoFile);
+        storeAway(install.mailStore);
+        storeAway(install.memoFile);
         program = std::make_unique<ReadyProgram>(install.settingsFile);
         if (program->app.hub().form1.List14.count() != storePlan.batch)
             state.SkipWithError("the batch is not queued");

@@ -39,6 +39,33 @@ std::filesystem::path PfcStore::pfcPath() const {
 // only read can still be listed.
 BinaryFile PfcStore::open() const { return BinaryFile(pfcPath(), OpenMode::Read, ShareMode::Shared); }
 
+pfc::PfcBytes StoreView::bytes() const { return PfcBytes(copy_->copy.bytes(), copy_->path); }
+
+StoreView PfcStore::view() const {
+    const std::filesystem::path path = pfcPath();
+    if (kept_ && kept_->path == path.string() && reusable(kept_->copy) && kept_->copy.matches(path))
+        return StoreView(kept_);
+    BinaryFile file = open();
+    file.view(0, static_cast<std::size_t>(file.length()));
+    kept_ = std::make_shared<StoreView::Copy>(StoreView::Copy{file.releaseCopy(), file.path()});
+    return StoreView(kept_);
+}
+
+BinaryFile PfcStore::openForWriting(ShareMode share) {
+    BinaryFile file(pfcPath(), OpenMode::ReadWrite, share);
+    // Bytes that a running operation still reads are left to it.
+    if (kept_ && kept_.use_count() == 1 && kept_->path == file.path() && reusable(kept_->copy))
+        file.adoptCopy(std::move(kept_->copy));
+    kept_.reset();
+    return file;
+}
+
+void PfcStore::keepWritten(BinaryFile& file) {
+    FileCopy written = file.releaseCopy();
+    if (!written.empty())
+        kept_ = std::make_shared<StoreView::Copy>(StoreView::Copy{std::move(written), file.path()});
+}
+
 bool PfcStore::probe(OpenMode mode) {
     // A lock held by another run of ours at its own probe or write lasts a moment; the AOL
     // client holds the file for as long as it runs. A locked file is tried again for half a
@@ -79,8 +106,8 @@ void PfcStore::loadIndex() {
     index_ = PfcIndex();
     std::string root, stamp;
     {
-        BinaryFile file = open();
-        const PfcBytes bytes = PfcBytes::of(file);
+        const StoreView store = view();
+        const PfcBytes bytes = store.bytes();
         try {
             root = rootFolderName(bytes);
         } catch (const PfcError&) {
@@ -102,10 +129,7 @@ void PfcStore::collectFlashMailFolder(FlashMailFolder which) {
     f.List1.clear();
     f.List9.clear();
     f.List2.clear();
-    {
-        const BinaryFile file = open();
-        collected_ = pfc::collectFlashMailFolder(PfcBytes::of(file), index_, which);
-    }
+    collected_ = pfc::collectFlashMailFolder(view().bytes(), index_, which);
     if (!collected_.nameAccepted) {
         hub_.host.messageBox("You've dicovered a bug. Please contact the author at: " + supportContact() +
                              " ");
@@ -123,8 +147,8 @@ void PfcStore::collectFlashMailFolder(FlashMailFolder which) {
 std::optional<std::uint8_t> PfcStore::readStatus(std::uint32_t messageKey) const {
     if (messageKey == 0) return std::nullopt;
     try {
-        const BinaryFile file = open();
-        return recordStatus(PfcBytes::of(file), messageKey - 1);
+        const StoreView store = view();
+        return recordStatus(store.bytes(), messageKey - 1);
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -135,8 +159,8 @@ void PfcStore::selectByReadState(ReadState state) {
     if (f.List11.empty()) return;
     f.List11.setEnabled(false);
     try {
-        const BinaryFile file = open();
-        const PfcBytes bytes = PfcBytes::of(file);
+        const StoreView store = view();
+        const PfcBytes bytes = store.bytes();
         for (std::size_t i = 0; i < f.List11.count() && i < f.List12.count(); ++i) {
             f.List12.setListIndex(static_cast<int>(i));
             const auto key = parseMessageKey(f.List12.item(i));
@@ -200,9 +224,9 @@ void PfcStore::accessMessage() {
     endProgram(hub_.host);
 }
 
-bool PfcStore::renderMessage(const BinaryFile& file) {
+bool PfcStore::renderMessage(const StoreView& store) {
     const auto key = currentKey(hub_.form1.List9);
-    const RenderedMessage r = key ? pfc::renderMessage(PfcBytes::of(file), index_, *key)
+    const RenderedMessage r = key ? pfc::renderMessage(store.bytes(), index_, *key)
                                   : RenderedMessage{kUnreadableText, std::nullopt, std::nullopt};
     hub_.form1.Text1.setText(r.text);
     if (r.titleLine) hub_.TitleLine = *r.titleLine;
@@ -216,10 +240,7 @@ bool PfcStore::renderMessage(const BinaryFile& file) {
 
 void PfcStore::renderMessage() {
     bool markable = false;
-    {
-        const BinaryFile file = open();
-        markable = renderMessage(file);
-    }
+    markable = renderMessage(view());
     const auto key = currentKey(hub_.form1.List9);
     if (!markable || !key || hub_.state.MarkOption == 0) return;
     try {
@@ -232,11 +253,12 @@ void PfcStore::renderMessage() {
 
 std::size_t PfcStore::markRead(const std::vector<std::uint32_t>& messageKeys) {
     if (messageKeys.empty()) return 0;
-    BinaryFile file(pfcPath(), OpenMode::ReadWrite, ShareMode::Shared);
+    BinaryFile file = openForWriting(ShareMode::Shared);
     std::size_t marked = 0;
     for (const std::uint32_t key : messageKeys)
         if (markItemRead(file, key)) ++marked;
     file.flush();
+    keepWritten(file);
     return marked;
 }
 
@@ -244,9 +266,10 @@ AppendedMessage PfcStore::appendOutgoingMessage() {
     const Form1& f = hub_.form1;
     const OutgoingMessage m{f.Text2.text(), f.Text3.text(), f.Text4.text(), f.Text5.text(), f.Text6.text()};
     // Writing takes the file for itself, as the client does while it writes.
-    BinaryFile file(pfcPath(), OpenMode::ReadWrite, ShareMode::DenyWrite);
+    BinaryFile file = openForWriting(ShareMode::DenyWrite);
     const AppendedMessage written =
         pfc::appendOutgoingMessage(file, index_, collected_, m, hub_.host.clock());
+    keepWritten(file);
     // The new message is now the chain's last record: a second message written without
     // collecting the folder again still goes after it.
     collected_.hasChildren = true;
@@ -261,13 +284,13 @@ void PfcStore::flushStore() const {
 }
 
 FolderTree PfcStore::readFolderTree() const {
-    const BinaryFile file = open();
-    return pfc::readFolderTree(PfcBytes::of(file), index_);
+    const StoreView store = view();
+    return pfc::readFolderTree(store.bytes(), index_);
 }
 
 FolderListing PfcStore::listFolder(std::uint32_t firstChildKey) const {
-    const BinaryFile file = open();
-    return listFolderItems(PfcBytes::of(file), index_, firstChildKey);
+    const StoreView store = view();
+    return listFolderItems(store.bytes(), index_, firstChildKey);
 }
 
 }  // namespace qb

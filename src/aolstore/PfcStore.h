@@ -1,13 +1,15 @@
 #pragma once
 // The mail store operations over the main window: the selected AOL user's PFC file scanned
 // into the one loaded index, the FlashMail folders collected, messages selected by read state,
-// rendered, shown in the viewer, marked read and written. Every operation opens the file and
-// closes it before it returns, except renderMessage(file), whose caller keeps the file open
-// across a whole render loop. Reading opens the file for reading only; marking and writing
-// take the lock of the store's directory (see DirectoryLock) that a transfer run holds.
+// rendered, shown in the viewer, marked read and written. No file stays open between
+// operations. The file's bytes are read once and kept (see StoreView): an operation uses them
+// again, without reading, while the file provably is the one they were read from. Reading
+// opens the file for reading only; marking and writing take the lock of the store's directory
+// (see DirectoryLock) that a transfer run holds.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,22 @@ inline constexpr const char* kSupportAddress = "quillbay-support@example.org";
 inline constexpr const char* kSupportSection = "Support";
 inline constexpr const char* kSupportContactKey = "Contact";
 
+// The bytes of the mail store for one operation. They stay valid for as long as the view
+// lives, even when an event that runs meanwhile reads the file afresh.
+class StoreView {
+public:
+    pfc::PfcBytes bytes() const;
+
+private:
+    friend class PfcStore;
+    struct Copy {
+        FileCopy copy;
+        std::string path;
+    };
+    explicit StoreView(std::shared_ptr<const Copy> copy) : copy_(std::move(copy)) {}
+    std::shared_ptr<const Copy> copy_;
+};
+
 class PfcStore {
 public:
     explicit PfcStore(Hub& hub) : hub_(hub) {}
@@ -40,6 +58,26 @@ public:
     std::filesystem::path pfcPath() const;
     // The file opened for reading. Throws FileError.
     BinaryFile open() const;
+    // The store's bytes: those kept from an earlier operation when the file under the name
+    // still has the device, inode, size and modification time they were read with (and,
+    // outside a Visit, no change since can have kept those: see FileCopy), else the file read
+    // afresh. Throws FileError.
+    StoreView view() const;
+
+    // While a Visit lives (a transfer run, which holds the store against other runs of ours),
+    // the bytes our own writes left, or a read of a file changed just before, are used again as
+    // long as the file keeps their identity; outside one they are read afresh at the next
+    // operation.
+    class Visit {
+    public:
+        explicit Visit(PfcStore& store) : store_(store) { ++store_.visits_; }
+        ~Visit() { --store_.visits_; }
+        Visit(const Visit&) = delete;
+        Visit& operator=(const Visit&) = delete;
+
+    private:
+        PfcStore& store_;
+    };
     // Opens the file in the mode, with other writers kept out, and closes it again; false when
     // it cannot be opened (AOL holds it, or it is missing or read-only). Why it failed is kept
     // for accessMessage.
@@ -80,9 +118,9 @@ public:
     // The address the folder-check message names.
     std::string supportContact() const;
 
-    // List9's current item into Text1 and TitleLine; the file is the caller's. Never marks:
-    // returns whether the item rendered whole, which is when it may be marked read.
-    bool renderMessage(const BinaryFile& file);
+    // List9's current item into Text1 and TitleLine, from the caller's view of the store.
+    // Never marks: returns whether the item rendered whole, which is when it may be marked read.
+    bool renderMessage(const StoreView& store);
     // The same on a file of its own, and the item marked read when MarkOption is set (nothing
     // is marked while another run holds the store).
     void renderMessage();
@@ -104,7 +142,16 @@ public:
     pfc::FolderListing listFolder(std::uint32_t firstChildKey) const;
 
 private:
+    // The file opened for reading and writing, with the kept bytes handed to it when they stand
+    // for the file as opened (and no operation still holds them).
+    BinaryFile openForWriting(ShareMode share);
+    // Keeps the bytes of a file we wrote: the file as our writes left it.
+    void keepWritten(BinaryFile& file);
+    bool reusable(const FileCopy& copy) const { return copy.identity() && (copy.settled() || visits_ > 0); }
+
     Hub& hub_;
+    mutable std::shared_ptr<StoreView::Copy> kept_;
+    int visits_ = 0;
     pfc::PfcIndex index_;
     pfc::CollectedFolder collected_;
     std::string lastOpenFailure_;

@@ -45,10 +45,10 @@ void TransferRun::writeIncomingMemos() {
         const std::size_t total = f.List9.count();
         // An installation without an AOL side has nothing to render and no store to open;
         // the InBox is still purged and merged.
-        std::optional<BinaryFile> pfcFile;
+        std::optional<StoreView> store;
         if (total > 0 || !hub_.state.AolDir.empty()) {
             requireAolDirectory();
-            pfcFile.emplace(pfc_.open());
+            store = pfc_.view();
         }
         // A category list left without selection (its category is gone) files under Unfiled.
         const auto category = static_cast<std::uint8_t>(std::max(f.Combo1.listIndex(), 0));
@@ -56,7 +56,7 @@ void TransferRun::writeIncomingMemos() {
         for (std::size_t i = 0; i < total; ++i) {
             if (onProgress) onProgress(TransferDirection::Incoming, i + 1, total);
             f.List9.setListIndex(static_cast<int>(i));
-            if (pfc_.renderMessage(*pfcFile)) {
+            if (pfc_.renderMessage(*store)) {
                 if (const auto key = pfc::parseMessageKey(f.List9.item(i))) rendered.push_back(*key);
             }
             const auto memos = splitIntoMemos(f.Text1.text(), hub_.TitleLine);
@@ -66,7 +66,7 @@ void TransferRun::writeIncomingMemos() {
                 ++records;
             }
         }
-        if (pfcFile) pfcFile->close();
+        store.reset();
         scratch.close();
         pilot::mergeMemoRecords(hub_, records);
         scratchMade = false;  // the merge has removed it

@@ -96,6 +96,10 @@ void TransferRun::runTransfer() {
         host.setMousePointer(MousePointer::Default);
         return;
     }
+    // Holding the installation, the run may use again the store's bytes that its own writes
+    // left, for as long as the file keeps their identity.
+    std::optional<PfcStore::Visit> visit;
+    visit.emplace(pfc_);
     pilot::readMemoIndex(hub_);
     pilot::buildOutboxList(hub_);
     loadCategoriesKeepingSelection();
@@ -104,6 +108,7 @@ void TransferRun::runTransfer() {
     // Send Only and Receive Only count only when their box is checked.
     if (f.Check3d2.value() != 1) incomingPart();
     if (f.Check3d3.value() != 1) outgoingPart();
+    visit.reset();
     installation.reset();
 
     if (hub_.settings.failedWrites() != settingsFailures)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "AolFixture.h"
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/MessageKey.h"
@@ -24,6 +26,19 @@ protected:
         }
     }
     char statusOf(samples::PfcRef ref) const { return storeBytes()[store.builder.offsetOf(ref) + 14]; }
+    std::uint64_t statusOffset(samples::PfcRef ref) const { return store.builder.offsetOf(ref) + 14; }
+    // Another program's write of one byte; with sameTime its file keeps the modification time
+    // it had, so that only the bytes tell the change.
+    void writeByteBehindOurBack(std::uint64_t offset, char byte, bool sameTime) const {
+        const auto time = std::filesystem::last_write_time(storePath);
+        BinaryFile(storePath, OpenMode::ReadWrite).writeAt(offset, std::string_view(&byte, 1));
+        if (sameTime) std::filesystem::last_write_time(storePath, time);
+    }
+    // As a store left alone for a while: its modification time an hour back.
+    void ageStore() const {
+        std::filesystem::last_write_time(storePath,
+                                         std::filesystem::last_write_time(storePath) - std::chrono::hours(1));
+    }
 };
 
 TEST_F(PfcStoreTest, LoadIndexFindsTheStoreWhateverTheCaseAndFillsCaptionAndStamp) {
@@ -134,6 +149,54 @@ TEST_F(PfcStoreTest, RendersTheCurrentItemOfTheRenderQueue) {
     EXPECT_EQ(form.Text1.text(), "Unable to read this object");
     EXPECT_EQ(hub.TitleLine, "Pending\r\n");
     EXPECT_EQ(statusOf(store.unsent), '#');  // MarkOption is 0
+}
+
+// The store is read once and its bytes serve later operations while the file keeps its
+// identity; any change of size, time or file under the name is seen at the next operation.
+TEST_F(PfcStoreTest, KeptBytesServeOnlyWhileTheFileKeepsItsIdentity) {
+    ageStore();
+    pfc.loadIndex();
+    const std::uint32_t hi = key(store.hi);
+    EXPECT_EQ(pfc.readStatus(hi), '%');
+    writeByteBehindOurBack(statusOffset(store.hi), '&', true);
+    EXPECT_EQ(pfc.readStatus(hi), '%');  // not read again: the file claims to be the same
+    writeByteBehindOurBack(statusOffset(store.hi), 'Q', false);
+    EXPECT_EQ(pfc.readStatus(hi), 'Q');
+
+    // Another file renamed over the name, of the same size and time.
+    ageStore();
+    EXPECT_EQ(pfc.readStatus(hi), 'Q');
+    std::string other = storeBytes();
+    other[statusOffset(store.hi)] = 'R';
+    test::writeFile(dir / "other", other);
+    std::filesystem::last_write_time(dir / "other", std::filesystem::last_write_time(storePath));
+    std::filesystem::rename(dir / "other", storePath);
+    EXPECT_EQ(pfc.readStatus(hi), 'R');
+
+    // Cut short by another program after the read: the next operation sees the short file.
+    std::filesystem::resize_file(storePath, statusOffset(store.hi));
+    EXPECT_EQ(pfc.readStatus(hi), std::nullopt);
+    EXPECT_EQ(pfc.listFolder(key(store.hi)).items.size(), 0u);
+}
+
+// Our own write leaves the file with the time of now, which a second change in the same tick
+// of the clock would keep: only a Visit (a transfer run, holding the store) uses those bytes
+// again; otherwise the next operation reads the file afresh.
+TEST_F(PfcStoreTest, BytesOurWritesLeftServeAgainOnlyWithinAVisit) {
+    pfc.loadIndex();
+    const std::uint32_t hi = key(store.hi);
+    EXPECT_EQ(pfc.markRead({hi}), 1u);
+    writeByteBehindOurBack(statusOffset(store.hi), 'Q', true);
+    EXPECT_EQ(pfc.readStatus(hi), 'Q');
+    {
+        const PfcStore::Visit visit(pfc);
+        EXPECT_EQ(pfc.markRead({hi}), 1u);
+        EXPECT_EQ(statusOf(store.hi), 'R');
+        writeByteBehindOurBack(statusOffset(store.hi), '%', true);
+        EXPECT_EQ(pfc.readStatus(hi), 'R');
+        writeByteBehindOurBack(statusOffset(store.hi), '&', false);
+        EXPECT_EQ(pfc.readStatus(hi), '&');
+    }
 }
 
 TEST_F(PfcStoreTest, AccessMessageNamesTheUserAndEndsTheProgram) {
