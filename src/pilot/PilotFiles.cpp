@@ -72,28 +72,10 @@ OpenMemoFile::OpenMemoFile(BinaryFile file, MemoFileLayout layout)
 
 ByteView OpenMemoFile::bytes() const { return bytesOf(file_); }
 
-namespace {
+namespace {}  // namespace
 
-// Each of a record's six fields is introduced by its type code (1 integer, 5 text, 6 flag).
 // A key taken before the file changed can land inside another memo's text; the type codes
 // around the prefix tell a real record from such bytes before anything is written there.
-bool fieldTypesMatch(ByteView data, const MemoRecordRef& record) {
-    auto codeAt = [&](std::uint64_t offset) -> std::optional<std::uint32_t> {
-        if (offset + 4 > data.size()) return std::nullopt;
-        return static_cast<std::uint32_t>(data[offset]) |
-               (static_cast<std::uint32_t>(data[offset + 1]) << 8) |
-               (static_cast<std::uint32_t>(data[offset + 2]) << 16) |
-               (static_cast<std::uint32_t>(data[offset + 3]) << 24);
-    };
-    const std::uint64_t p = record.prefixOffset;
-    const std::uint64_t end = record.text.textEnd();
-    if (p < 32) return false;
-    return codeAt(p - 32) == 1u && codeAt(p - 24) == 1u && codeAt(p - 16) == 1u && codeAt(p - 8) == 5u &&
-           codeAt(end) == 6u && codeAt(end + 8) == 1u;
-}
-
-}  // namespace
-
 std::optional<MemoRecordRef> OpenMemoFile::recordAt(std::uint64_t prefixOffset, unsigned category) const {
     if (prefixOffset < layout_.firstTextOffset()) return std::nullopt;
     auto record = memoRecordAt(bytes(), prefixOffset);

@@ -1,6 +1,5 @@
 #include "pilot/format/MemoFileIntegrity.h"
 
-#include "pilot/format/MemoRecords.h"
 #include "pilot/format/PilotFormatError.h"
 #include "platform/BinaryFile.h"
 
@@ -25,7 +24,27 @@ std::uint32_t u32At(ByteView data, std::uint64_t offset) {
            (static_cast<std::uint32_t>(data[offset + 3]) << 24);
 }
 
+// The first field whose type code is out of place: its offset, the code found and the one that
+// belongs there.
+struct WrongCode {
+    std::uint64_t at;
+    std::uint32_t found, expected;
+};
+std::optional<WrongCode> firstWrongCode(ByteView data, const MemoRecordRef& record) {
+    // A record whose fields do not all lie in the data has none in place.
+    if (record.prefixOffset < 32 || record.text.textEnd() + kRecordTailAfterText > data.size())
+        return WrongCode{record.prefixOffset, 0, 0};
+    for (const FieldCode& f : kFieldCodes) {
+        const std::uint64_t at =
+            f.afterText ? record.text.textEnd() + f.distance : record.prefixOffset - f.distance;
+        if (u32At(data, at) != f.code) return WrongCode{at, u32At(data, at), f.code};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool fieldTypesMatch(ByteView data, const MemoRecordRef& record) { return !firstWrongCode(data, record); }
 
 void requireSoundMemoRecords(ByteView data, const MemoFileLayout& layout, const std::string& path) {
     // A record starts this far before its text prefix.
@@ -38,14 +57,11 @@ void requireSoundMemoRecords(ByteView data, const MemoFileLayout& layout, const 
             throw truncatedAt(
                 path, next - kHeadBeforePrefix,
                 "record " + std::to_string(records + 1) + " is cut short by the end of the file");
-        for (const FieldCode& f : kFieldCodes) {
-            const std::uint64_t at = f.afterText ? record->text.textEnd() + f.distance : next - f.distance;
-            if (u32At(data, at) != f.code)
-                throw corruptAt(path, at,
-                                "record " + std::to_string(records + 1) + " has the field type " +
-                                    std::to_string(u32At(data, at)) + " where " + std::to_string(f.code) +
-                                    " belongs");
-        }
+        if (const auto wrong = firstWrongCode(data, *record))
+            throw corruptAt(path, wrong->at,
+                            "record " + std::to_string(records + 1) + " has the field type " +
+                                std::to_string(wrong->found) + " where " + std::to_string(wrong->expected) +
+                                " belongs");
         ++records;
         next = record->text.textEnd() + kNextPrefixAfterText;
     }

@@ -11,12 +11,17 @@
 
 #include "pilot/format/ByteView.h"
 #include "pilot/format/MemoFileLayout.h"
+#include "pilot/format/MemoRecords.h"
 
 namespace qb {
 class BinaryFile;
 }
 
 namespace qb::pilot {
+
+// True when the six fields of the record are introduced by their type codes (1 integer,
+// 1, 1, 5 text, 6 flag, 1), as in every record the Pilot Desktop writes.
+bool fieldTypesMatch(ByteView data, const MemoRecordRef& record);
 
 // Throws PilotFormatError naming the file, the offset and what is wrong when the records of
 // data (laid out as layout says) are not sound; path only names the file in the error.
