@@ -9,6 +9,7 @@
 #include "aolstore/format/PfcError.h"
 #include "pilot/MemoCategories.h"
 #include "pilot/MemoIndex.h"
+#include "pilot/PilotFiles.h"
 #include "transfer/InstallationLock.h"
 #include "transfer/MemoFileCheck.h"
 #include "transfer/OutboxMemoParser.h"
@@ -187,6 +188,13 @@ void TransferRun::sendOutbox() {
         // A memo is marked as sent only after its message is written: a memo file that cannot
         // be marked would have the same memos sent again on every run, so then none is sent.
         if (marking) checkMemoFileWritable(hub_);
+        // Moving sent memos needs the category to move them to: without one they would stay in
+        // the OutBox and go out again on every run.
+        if (hub_.state.MoveSentOption != 0 && hub_.state.DeleteSentOption == 0 && f.Combo4.listIndex() < 0)
+            throw FileError(
+                FileErrorKind::Io, pilot::currentMemoFilePath(hub_).value_or("").string(), std::nullopt,
+                "Move sent mail is on but no SentMail category is chosen; nothing was sent, so that "
+                "no letter goes twice");
         pfc_.loadIndex();
         const std::size_t total = f.List4.count();
         for (std::size_t i = 0; i < total; ++i) {

@@ -445,6 +445,19 @@ TEST_F(TransferRunTest, CheckTimerStopsForTheRun) {
     EXPECT_TRUE(r.main().Timer1.enabled());
 }
 
+TEST_F(TransferRunTest, MovingSentMailWithoutASentMailCategorySendsNothing) {
+    start("Move Sent= 1\r\n");
+    // The stored SentMail category is gone from the memo file: the list has no selection.
+    r.main().Combo4.setListIndex(-1);
+    run();
+    EXPECT_TRUE(outgoingFolder(pfcFile()).empty());
+    for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(memos()[i].status, 1) << i;
+    EXPECT_EQ(statuses.back(), kStatusFailed);
+    ASSERT_EQ(r.app.transfer().summary().failures.size(), 1u);
+    EXPECT_NE(r.app.transfer().summary().failures[0].cause.find("no SentMail category is chosen"),
+              std::string::npos);
+}
+
 TEST_F(TransferRunTest, MessageThatCannotBeWrittenKeepsItsMemo) {
     // One free index entry: not enough for a message's two records.
     start("Delete Sent= 1\r\n", standardMemos(), 1);
