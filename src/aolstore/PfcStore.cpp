@@ -39,32 +39,7 @@ std::filesystem::path PfcStore::pfcPath() const {
 // only read can still be listed.
 BinaryFile PfcStore::open() const { return BinaryFile(pfcPath(), OpenMode::Read, ShareMode::Shared); }
 
-pfc::PfcBytes StoreView::bytes() const { return PfcBytes(copy_->copy.bytes(), copy_->path); }
-
-StoreView PfcStore::view() const {
-    const std::filesystem::path path = pfcPath();
-    if (kept_ && kept_->path == path.string() && reusable(kept_->copy) && kept_->copy.matches(path))
-        return StoreView(kept_);
-    BinaryFile file = open();
-    file.view(0, static_cast<std::size_t>(file.length()));
-    kept_ = std::make_shared<StoreView::Copy>(StoreView::Copy{file.releaseCopy(), file.path()});
-    return StoreView(kept_);
-}
-
-BinaryFile PfcStore::openForWriting(ShareMode share) {
-    BinaryFile file(pfcPath(), OpenMode::ReadWrite, share);
-    // Bytes that a running operation still reads are left to it.
-    if (kept_ && kept_.use_count() == 1 && kept_->path == file.path() && reusable(kept_->copy))
-        file.adoptCopy(std::move(kept_->copy));
-    kept_.reset();
-    return file;
-}
-
-void PfcStore::keepWritten(BinaryFile& file) {
-    FileCopy written = file.releaseCopy();
-    if (!written.empty())
-        kept_ = std::make_shared<StoreView::Copy>(StoreView::Copy{std::move(written), file.path()});
-}
+StoreView PfcStore::view() const { return StoreView(kept_.view(pfcPath())); }
 
 bool PfcStore::probe(OpenMode mode) {
     // A lock held by another run of ours at its own probe or write lasts a moment; the AOL
@@ -253,12 +228,12 @@ void PfcStore::renderMessage() {
 
 std::size_t PfcStore::markRead(const std::vector<std::uint32_t>& messageKeys) {
     if (messageKeys.empty()) return 0;
-    BinaryFile file = openForWriting(ShareMode::Shared);
+    BinaryFile file = kept_.openForWriting(pfcPath(), ShareMode::Shared);
     std::size_t marked = 0;
     for (const std::uint32_t key : messageKeys)
         if (markItemRead(file, key)) ++marked;
     file.flush();
-    keepWritten(file);
+    kept_.keepWritten(file);
     return marked;
 }
 
@@ -266,10 +241,10 @@ AppendedMessage PfcStore::appendOutgoingMessage() {
     const Form1& f = hub_.form1;
     const OutgoingMessage m{f.Text2.text(), f.Text3.text(), f.Text4.text(), f.Text5.text(), f.Text6.text()};
     // Writing takes the file for itself, as the client does while it writes.
-    BinaryFile file = openForWriting(ShareMode::DenyWrite);
+    BinaryFile file = kept_.openForWriting(pfcPath(), ShareMode::DenyWrite);
     const AppendedMessage written =
         pfc::appendOutgoingMessage(file, index_, collected_, m, hub_.host.clock());
-    keepWritten(file);
+    kept_.keepWritten(file);
     // The new message is now the chain's last record: a second message written without
     // collecting the folder again still goes after it.
     collected_.hasChildren = true;

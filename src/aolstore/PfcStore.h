@@ -2,14 +2,13 @@
 // The mail store operations over the main window: the selected AOL user's PFC file scanned
 // into the one loaded index, the FlashMail folders collected, messages selected by read state,
 // rendered, shown in the viewer, marked read and written. No file stays open between
-// operations. The file's bytes are read once and kept (see StoreView): an operation uses them
-// again, without reading, while the file provably is the one they were read from. Reading
+// operations; the file's bytes are read once and kept while the file provably stays the one
+// they were read from (see KeptFile). Reading
 // opens the file for reading only; marking and writing take the lock of the store's directory
 // (see DirectoryLock) that a transfer run holds.
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "aolstore/format/OutgoingWriter.h"
 #include "aolstore/format/PfcIndex.h"
 #include "platform/BinaryFile.h"
+#include "platform/KeptFile.h"
 
 namespace qb {
 
@@ -34,20 +34,15 @@ inline constexpr const char* kSupportAddress = "quillbay-support@example.org";
 inline constexpr const char* kSupportSection = "Support";
 inline constexpr const char* kSupportContactKey = "Contact";
 
-// The bytes of the mail store for one operation. They stay valid for as long as the view
-// lives, even when an event that runs meanwhile reads the file afresh.
+// The bytes of the mail store for one operation (see KeptFile::View).
 class StoreView {
 public:
-    pfc::PfcBytes bytes() const;
+    pfc::PfcBytes bytes() const { return pfc::PfcBytes(view_.bytes(), view_.path()); }
 
 private:
     friend class PfcStore;
-    struct Copy {
-        FileCopy copy;
-        std::string path;
-    };
-    explicit StoreView(std::shared_ptr<const Copy> copy) : copy_(std::move(copy)) {}
-    std::shared_ptr<const Copy> copy_;
+    explicit StoreView(KeptFile::View view) : view_(std::move(view)) {}
+    KeptFile::View view_;
 };
 
 class PfcStore {
@@ -58,26 +53,14 @@ public:
     std::filesystem::path pfcPath() const;
     // The file opened for reading. Throws FileError.
     BinaryFile open() const;
-    // The store's bytes: those kept from an earlier operation when the file under the name
-    // still has the device, inode, size and modification time they were read with (and,
-    // outside a Visit, no change since can have kept those: see FileCopy), else the file read
-    // afresh. Throws FileError.
+    // The store's bytes: those kept from an earlier operation while they stand for the file,
+    // else the file read afresh (see KeptFile). Throws FileError.
     StoreView view() const;
 
-    // While a Visit lives (a transfer run, which holds the store against other runs of ours),
-    // the bytes our own writes left, or a read of a file changed just before, are used again as
-    // long as the file keeps their identity; outside one they are read afresh at the next
-    // operation.
-    class Visit {
-    public:
-        explicit Visit(PfcStore& store) : store_(store) { ++store_.visits_; }
-        ~Visit() { --store_.visits_; }
-        Visit(const Visit&) = delete;
-        Visit& operator=(const Visit&) = delete;
+    // The store's bytes kept between operations; a transfer run visits them (see
+    // KeptFile::Visit).
+    KeptFile& keptFile() { return kept_; }
 
-    private:
-        PfcStore& store_;
-    };
     // Opens the file in the mode, with other writers kept out, and closes it again; false when
     // it cannot be opened (AOL holds it, or it is missing or read-only). Why it failed is kept
     // for accessMessage.
@@ -142,16 +125,8 @@ public:
     pfc::FolderListing listFolder(std::uint32_t firstChildKey) const;
 
 private:
-    // The file opened for reading and writing, with the kept bytes handed to it when they stand
-    // for the file as opened (and no operation still holds them).
-    BinaryFile openForWriting(ShareMode share);
-    // Keeps the bytes of a file we wrote: the file as our writes left it.
-    void keepWritten(BinaryFile& file);
-    bool reusable(const FileCopy& copy) const { return copy.identity() && (copy.settled() || visits_ > 0); }
-
     Hub& hub_;
-    mutable std::shared_ptr<StoreView::Copy> kept_;
-    int visits_ = 0;
+    KeptFile kept_;
     pfc::PfcIndex index_;
     pfc::CollectedFolder collected_;
     std::string lastOpenFailure_;

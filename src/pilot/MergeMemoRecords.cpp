@@ -18,7 +18,7 @@ void mergeMemoRecords(Hub& hub, std::uint32_t recordCount) {
     if (!memo)
         throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
                         "the current Pilot user has no memo file that can be named");
-    mergeMemoFile(*memo, *currentUserDirectory(hub), memoScratchPath(*memo), recordCount);
+    mergeMemoFile(*memo, *currentUserDirectory(hub), memoScratchPath(*memo), recordCount, &hub.memoFile);
     hub.host.setMousePointer(MousePointer::Default);
 }
 

@@ -48,9 +48,10 @@ std::optional<OpenMemoFile> OpenMemoFile::open(const Hub& hub, OpenMode mode) {
         if (mode != OpenMode::Read) return openForWriting(hub);
         const auto path = currentMemoFilePath(hub);
         if (!path) return std::nullopt;
-        BinaryFile file(*path, mode);
-        MemoFileLayout layout = readMemoFileLayout(bytesOf(file), *currentUserDirectory(hub), file.path());
-        return OpenMemoFile(std::move(file), std::move(layout));
+        KeptFile::View view = hub.memoFile.view(*path);
+        MemoFileLayout layout =
+            readMemoFileLayout(ByteView(view.bytes()), *currentUserDirectory(hub), view.path());
+        return OpenMemoFile(std::move(view), std::move(layout));
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -62,15 +63,22 @@ OpenMemoFile OpenMemoFile::openForWriting(const Hub& hub) {
         throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
                         "the current Pilot user has no memo file that can be named");
     // Held while it is written: a second writer of ours is turned away.
-    BinaryFile file(*path, OpenMode::ReadWrite, ShareMode::DenyWrite);
+    BinaryFile file = hub.memoFile.openForWriting(*path, ShareMode::DenyWrite);
     MemoFileLayout layout = readUsableMemoFile(file, *currentUserDirectory(hub));
-    return OpenMemoFile(std::move(file), std::move(layout));
+    return OpenMemoFile(hub.memoFile, std::move(file), std::move(layout));
 }
 
-OpenMemoFile::OpenMemoFile(BinaryFile file, MemoFileLayout layout)
-    : file_(std::move(file)), layout_(std::move(layout)) {}
+OpenMemoFile::OpenMemoFile(KeptFile::View view, MemoFileLayout layout)
+    : view_(std::move(view)), layout_(std::move(layout)) {}
 
-ByteView OpenMemoFile::bytes() const { return bytesOf(file_); }
+OpenMemoFile::OpenMemoFile(KeptFile& keeper, BinaryFile file, MemoFileLayout layout)
+    : keeper_(&keeper), file_(std::move(file)), layout_(std::move(layout)) {}
+
+OpenMemoFile::~OpenMemoFile() {
+    if (keeper_ && file_.isOpen()) keeper_->keepWritten(file_);
+}
+
+ByteView OpenMemoFile::bytes() const { return view_ ? ByteView(view_->bytes()) : bytesOf(file_); }
 
 namespace {}  // namespace
 

@@ -11,6 +11,7 @@
 #include "pilot/format/MemoFileLayout.h"
 #include "pilot/format/MemoRecords.h"
 #include "platform/BinaryFile.h"
+#include "platform/KeptFile.h"
 
 namespace qb {
 struct Hub;
@@ -38,9 +39,11 @@ std::optional<std::filesystem::path> currentMemoFilePath(const Hub& hub);
 // without touching the lists); nothing when the file is missing or unusable.
 std::optional<MemoFileLayout> currentMemoLayout(const Hub& hub);
 
-// The current user's memo file opened with its layout read afresh. Used by every operation
-// that writes a status or category byte: positions from the memo index are only trusted when
-// they still start a record of the indexed category in the file as it is now.
+// The current user's memo file with its layout read afresh from the file as it is now (its
+// bytes kept between operations while the file stays the one they were read from: see
+// Hub::memoFile). Used by every operation that writes a status or category byte: positions
+// from the memo index are only trusted when they still start a record of the indexed category
+// in the file as it is now.
 class OpenMemoFile {
 public:
     // Nothing when the file is missing, cannot be opened in that mode, or is unusable; opened
@@ -50,6 +53,12 @@ public:
     // file can be named, missing, read-only, locked, of another user, damaged).
     static OpenMemoFile openForWriting(const Hub& hub);
 
+    OpenMemoFile(OpenMemoFile&&) noexcept = default;
+    OpenMemoFile& operator=(OpenMemoFile&&) noexcept = default;
+    // A file opened for writing leaves its bytes, as its writes made them, to be kept.
+    ~OpenMemoFile();
+
+    // Opened for writing only.
     BinaryFile& file() { return file_; }
     ByteView bytes() const;
     const MemoFileLayout& layout() const { return layout_; }
@@ -61,7 +70,10 @@ public:
     void writeByte(std::uint64_t offset, std::uint8_t value);
 
 private:
-    OpenMemoFile(BinaryFile file, MemoFileLayout layout);
+    OpenMemoFile(KeptFile::View view, MemoFileLayout layout);
+    OpenMemoFile(KeptFile& keeper, BinaryFile file, MemoFileLayout layout);
+    std::optional<KeptFile::View> view_;  // read only
+    KeptFile* keeper_ = nullptr;          // opened for writing: where its bytes go back to
     BinaryFile file_;
     MemoFileLayout layout_;
 };

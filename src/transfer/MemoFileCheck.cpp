@@ -1,8 +1,8 @@
 #include "transfer/MemoFileCheck.h"
 
 #include "pilot/PilotFiles.h"
-#include "pilot/format/MemoFileIntegrity.h"
-#include "platform/BinaryFile.h"
+#include "pilot/format/MemoFileLayout.h"
+#include "platform/KeptFile.h"
 #include "ui/forms/Hub.h"
 
 namespace qb {
@@ -14,8 +14,8 @@ void checkMemoFileReadable(const Hub& hub) {
     if (!memoFile)
         throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
                         "the current Pilot user has no memo file that can be named");
-    const BinaryFile file(*memoFile, OpenMode::Read);
-    pilot::readMemoFileLayout(pilot::bytesOf(file), *pilot::currentUserDirectory(hub), file.path());
+    const KeptFile::View file = hub.memoFile.view(*memoFile);
+    pilot::readMemoFileLayout(file.bytes(), *pilot::currentUserDirectory(hub), file.path());
 }
 
 }  // namespace qb

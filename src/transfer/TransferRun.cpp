@@ -97,10 +97,11 @@ void TransferRun::runTransfer() {
         host.setMousePointer(MousePointer::Default);
         return;
     }
-    // Holding the installation, the run may use again the store's bytes that its own writes
-    // left, for as long as the file keeps their identity.
-    std::optional<PfcStore::Visit> visit;
-    visit.emplace(pfc_);
+    // Holding the installation, the run uses again the bytes of the store and the memo file
+    // that its own writes left, for as long as each file keeps their identity.
+    std::optional<KeptFile::Visit> storeVisit, memoVisit;
+    storeVisit.emplace(pfc_.keptFile());
+    memoVisit.emplace(hub_.memoFile);
     pilot::readMemoIndex(hub_);
     pilot::buildOutboxList(hub_);
     loadCategoriesKeepingSelection();
@@ -109,7 +110,8 @@ void TransferRun::runTransfer() {
     // Send Only and Receive Only count only when their box is checked.
     if (f.Check3d2.value() != 1) incomingPart();
     if (f.Check3d3.value() != 1) outgoingPart();
-    visit.reset();
+    storeVisit.reset();
+    memoVisit.reset();
     installation.reset();
 
     if (hub_.settings.failedWrites() != settingsFailures)

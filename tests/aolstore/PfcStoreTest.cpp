@@ -189,7 +189,7 @@ TEST_F(PfcStoreTest, BytesOurWritesLeftServeAgainOnlyWithinAVisit) {
     writeByteBehindOurBack(statusOffset(store.hi), 'Q', true);
     EXPECT_EQ(pfc.readStatus(hi), 'Q');
     {
-        const PfcStore::Visit visit(pfc);
+        const KeptFile::Visit visit(pfc.keptFile());
         EXPECT_EQ(pfc.markRead({hi}), 1u);
         EXPECT_EQ(statusOf(store.hi), 'R');
         writeByteBehindOurBack(statusOffset(store.hi), '%', true);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "PilotFixture.h"
 #include "pilot/format/MemoFileLayout.h"
 #include "pilot/format/MemoKey.h"
@@ -130,17 +132,26 @@ TEST_F(MemoIndexTest, PurgeMarksTheInboxMemosDeletedAndIsIdempotent) {
 }
 
 TEST_F(MemoIndexTest, IndexOfAFileChangedSinceIsNeverWrittenThrough) {
-    buildLists();
-    // A HotSync rewrote the file in between: a longer show header moved every record.
-    writeMemo("PilotA", sampleMemos("a show header of 30 characters"));
-    const std::string changed = memoBytes("PilotA");
-    purgeCategory(hub);
-    hub.SendingOutgoing = true;
-    hub.state.DeleteSentOption = 1;
-    form.Text7.setText("an earlier memo");
-    form.List4.setListIndex(0);
-    EXPECT_EQ(form.Text7.text(), "");
-    EXPECT_EQ(memoBytes("PilotA"), changed);
+    // Also within a transfer run, which keeps the bytes its own writes left.
+    for (const bool inRun : {false, true}) {
+        SCOPED_TRACE(inRun ? "within a run" : "between events");
+        writeMemo("PilotA", sampleMemos());
+        std::optional<KeptFile::Visit> run;
+        if (inRun) run.emplace(hub.memoFile);
+        buildLists();
+        purgeCategory(hub);
+        // A HotSync rewrote the file in between: a longer show header moved every record.
+        writeMemo("PilotA", sampleMemos("a show header of 30 characters"));
+        const std::string changed = memoBytes("PilotA");
+        purgeCategory(hub);
+        hub.SendingOutgoing = true;
+        hub.state.DeleteSentOption = 1;
+        form.Text7.setText("an earlier memo");
+        form.List4.setListIndex(0);
+        EXPECT_EQ(form.Text7.text(), "");
+        EXPECT_EQ(memoBytes("PilotA"), changed);
+        hub.SendingOutgoing = false;
+    }
 }
 
 TEST_F(MemoIndexTest, KeyLandingInsideAnotherMemosTextIsNeverWrittenThrough) {

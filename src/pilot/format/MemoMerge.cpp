@@ -10,6 +10,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
+#include "platform/KeptFile.h"
 
 namespace qb::pilot {
 
@@ -41,12 +42,14 @@ bool unchangedSince(const BinaryFile& memo, const BinaryFile::Identity& before) 
 }  // namespace
 
 MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_view userDirectory,
-                             const std::filesystem::path& scratchFile, std::uint32_t recordCount) {
+                             const std::filesystem::path& scratchFile, std::uint32_t recordCount,
+                             KeptFile* kept) {
     // A memo file that is a symbolic link stays one: the file it names is the one replaced.
     const std::filesystem::path realFile = linkTarget(memoFile);
     // Held to the end: a second writer of ours is refused, and an unusable file is turned away
     // before anything is written. Its bytes, read once here, are what the new file is made of.
-    BinaryFile memo(realFile, OpenMode::ReadWrite, ShareMode::DenyWrite);
+    BinaryFile memo = kept ? kept->openForWriting(realFile, ShareMode::DenyWrite)
+                           : BinaryFile(realFile, OpenMode::ReadWrite, ShareMode::DenyWrite);
     const MemoFileLayout before = readUsableMemoFile(memo, userDirectory);
     const BinaryFile::Identity identity = memo.identity();
     if (before.fieldCount + 6ull * recordCount > kMaxFieldCount)

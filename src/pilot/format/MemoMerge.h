@@ -9,6 +9,10 @@
 
 #include "pilot/format/MemoFileLayout.h"
 
+namespace qb {
+class KeptFile;
+}
+
 namespace qb::pilot {
 
 // File contents are read in blocks of this size and the new file is written in batches of this
@@ -25,8 +29,10 @@ inline constexpr std::string_view kMergedShowHeader{
 // offset) grows by 6 x recordCount, its fourth byte kept. The layout is read from the file as it
 // is now; an unusable file is never written. Deletes the scratch file and the backup copy on
 // success and returns the layout of the new file. Throws FileError (PilotFormatError for a
-// damaged file); memoFile is then unchanged and the backup copy is kept.
+// damaged file); memoFile is then unchanged and the backup copy is kept. The bytes kept of the
+// memo file, when given, are used instead of reading it, where they stand for it.
 MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_view userDirectory,
-                             const std::filesystem::path& scratchFile, std::uint32_t recordCount);
+                             const std::filesystem::path& scratchFile, std::uint32_t recordCount,
+                             KeptFile* kept = nullptr);
 
 }  // namespace qb::pilot

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/Host.h"
+#include "platform/KeptFile.h"
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsState.h"
 #include "ui/forms/Form1.h"
@@ -53,6 +54,9 @@ struct Hub {
     // users.dat directory name of the user whose Memo Pad conduit was switched to "PC overwrites
     // Pilot", so that the undo reaches that user whichever user is current by then.
     std::string MemoConduitSwitchDir;
+    // The bytes of the current user's memo file, kept between operations while the file
+    // stays the one they were read from (a cache: reading through a const Hub keeps them too).
+    mutable KeptFile memoFile;
 
     Form1 form1;  // main window
     Form5 form5;  // Setup dialog

@@ -1,0 +1,73 @@
+#pragma once
+// A file's bytes read once and kept from one operation to the next. An operation uses them
+// again, without reading, while the file under the name provably is the one they came from:
+// the same device, inode, size and modification time, checked before each use, and no change
+// since that could have kept all four (see FileCopy). No file stays open between operations;
+// only the bytes are kept.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/BinaryFile.h"
+
+namespace qb {
+
+class KeptFile {
+    struct Copy {
+        FileCopy copy;
+        std::string path;
+    };
+
+public:
+    // The bytes for one operation. They stay valid for as long as the view lives, even when an
+    // event that runs meanwhile reads the file afresh.
+    class View {
+    public:
+        std::span<const std::uint8_t> bytes() const { return copy_->copy.bytes(); }
+        // The file's name as it was opened.
+        const std::string& path() const { return copy_->path; }
+
+    private:
+        friend class KeptFile;
+        explicit View(std::shared_ptr<const Copy> copy) : copy_(std::move(copy)) {}
+        std::shared_ptr<const Copy> copy_;
+    };
+
+    // The kept bytes when they stand for the file at path, else the file read afresh (opened
+    // for reading, others free to write). Throws FileError.
+    View view(const std::filesystem::path& path) const;
+    // The file opened to be written, holding the kept bytes when they stand for the file as
+    // opened and no view still reads them (else it reads the file itself when asked). Throws
+    // FileError.
+    BinaryFile openForWriting(const std::filesystem::path& path, ShareMode share);
+    // Keeps the bytes of a file we wrote, as our writes left it (nothing when it has none).
+    void keepWritten(BinaryFile& file);
+    // Drops the kept bytes.
+    void forget() { kept_.reset(); }
+
+    // While a Visit lives (a caller that holds the file against other writers of ours for a
+    // while, as a transfer run does), bytes our own writes left and bytes of a file changed
+    // just before it was read are used again too, as long as the file keeps their identity;
+    // outside one they are read afresh at the next use.
+    class Visit {
+    public:
+        explicit Visit(KeptFile& file) : file_(file) { ++file_.visits_; }
+        ~Visit() { --file_.visits_; }
+        Visit(const Visit&) = delete;
+        Visit& operator=(const Visit&) = delete;
+
+    private:
+        KeptFile& file_;
+    };
+
+private:
+    bool reusable(const FileCopy& copy) const { return copy.identity() && (copy.settled() || visits_ > 0); }
+
+    mutable std::shared_ptr<Copy> kept_;
+    int visits_ = 0;
+};
+
+}  // namespace qb
