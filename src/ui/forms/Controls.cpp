@@ -1,5 +1,7 @@
 #include "ui/forms/Controls.h"
 
+#include "ui/forms/Window.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -14,6 +16,7 @@ namespace qb {
 Control::Control(std::string name, Rect layout, Look look)
     : name_(std::move(name)), layout_(layout), look_(std::move(look)) {
     setLayout(layout_);
+    if (Window* window = Window::underConstruction()) window->memberControls_.push_back(this);
 }
 
 void Control::changed() {
@@ -456,7 +459,9 @@ Timer::Timer(std::string name, int intervalMs, bool enabled)
       interval_(std::max(intervalMs, 0)),
       enabled_(enabled),
       designInterval_(interval_),
-      designEnabled_(enabled) {}
+      designEnabled_(enabled) {
+    if (Window* window = Window::underConstruction()) window->memberTimers_.push_back(this);
+}
 
 void Timer::changed() {
     if (onStateChanged) onStateChanged();

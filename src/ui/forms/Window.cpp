@@ -1,5 +1,8 @@
 #include "ui/forms/Window.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include <utility>
 
 namespace qb {
@@ -12,7 +15,9 @@ Window::Window(Host& host, std::string name, WindowDesign design)
       left_(design_.left),
       top_(design_.top),
       width_(design_.clientWidth + design_.frameWidth),
-      height_(design_.clientHeight + design_.frameHeight) {}
+      height_(design_.clientHeight + design_.frameHeight) {
+    underConstruction() = this;
+}
 
 void Window::changed() {
     if (onStateChanged) onStateChanged();
@@ -61,7 +66,23 @@ Control* Window::findControl(const std::string& name) const {
     return nullptr;
 }
 
+Window*& Window::underConstruction() {
+    thread_local Window* window = nullptr;
+    return window;
+}
+
+Window::~Window() {
+    if (underConstruction() == this) underConstruction() = nullptr;
+}
+
 void Window::keepDesign() {
+    if (underConstruction() == this) underConstruction() = nullptr;
+    for (const Control* member : memberControls_)
+        if (std::find(controls_.begin(), controls_.end(), member) == controls_.end())
+            throw std::logic_error(name_ + ": control " + member->name() +
+                                   " is a member but not in the window's control list");
+    if (memberTimers_.size() != timers_.size())
+        throw std::logic_error(name_ + ": a timer is a member but not in the window's timer list");
     for (Control* control : controls_) control->keepDesign();
     for (Timer* timer : timers_) timer->keepDesign();
 }

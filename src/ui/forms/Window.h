@@ -41,7 +41,7 @@ struct WindowDesign {
 class Window {
 public:
     Window(Host& host, std::string name, WindowDesign design);
-    virtual ~Window() = default;
+    virtual ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -110,7 +110,10 @@ protected:
     Host& host() const { return host_; }
     void addControls(std::initializer_list<Control*> controls);
     void addTimers(std::initializer_list<Timer*> timers);
-    // Called by the constructor of each window once its controls are set up.
+    // Called by the constructor of each window once its controls are set up. Every control and
+    // timer that was made as a member of the window must be in the lists given to addControls
+    // and addTimers, or the window would neither draw nor restore it: a member left out throws
+    // std::logic_error, so the first test that makes the window says which.
     void keepDesign();
 
     // The window's own handling of its events.
@@ -120,6 +123,11 @@ protected:
     virtual void handleClose() {}
 
 private:
+    friend class Control;
+    friend class Timer;
+    // The window whose members are being made on this thread (from its constructor's start to
+    // keepDesign): each control and timer made meanwhile is counted as one of its members.
+    static Window*& underConstruction();
     void changed();
     void restoreDesign();
 
@@ -136,6 +144,8 @@ private:
     int left_, top_, width_, height_;
     std::vector<Control*> controls_;
     std::vector<Timer*> timers_;
+    std::vector<const Control*> memberControls_;
+    std::vector<const Timer*> memberTimers_;
 };
 
 }  // namespace qb
