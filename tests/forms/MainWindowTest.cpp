@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -195,11 +197,26 @@ std::vector<std::string> recordPageSwitch(Form1& f, RecordingHost& h, const std:
     return log;
 }
 
+// The log cut at each pause, each part in name order: what a page switch hides before the
+// pause and shows after it (the order within one part is not seen by anyone).
+std::vector<std::vector<std::string>> phases(const std::vector<std::string>& log) {
+    std::vector<std::vector<std::string>> out(1);
+    for (const auto& entry : log) {
+        if (entry == "doEvents") {
+            out.emplace_back();
+        } else {
+            out.back().push_back(entry);
+        }
+    }
+    for (auto& phase : out) std::sort(phase.begin(), phase.end());
+    return out;
+}
+
 TEST_F(MainWindowTest, PagesSwitchHidingFirstThenLettingEventsRunThenShowing) {
     main.load();
     std::vector<std::string> toMain = recordPageSwitch(main, host, [&] { main.Label15.click(); });
-    EXPECT_EQ(toMain,
-              (std::vector<std::string>{
+    EXPECT_EQ(phases(toMain),
+              phases(std::vector<std::string>{
                   "-Label1",  "-Label3",   "-Label5",   "-Label13",  "-Image1",   "-Shape1",  "-Combo1",
                   "-Combo2",  "-Combo3",   "-Combo4",   "-Line4",    "-Label27",  "doEvents", "+Image2",
                   "+Line3",   "+Shape2",   "+Shape6",   "+Shape7",   "+Shape8",   "+Label21", "+Label22",
@@ -208,8 +225,8 @@ TEST_F(MainWindowTest, PagesSwitchHidingFirstThenLettingEventsRunThenShowing) {
     EXPECT_TRUE(main.mainControlsPageShowing());
 
     std::vector<std::string> toPilot = recordPageSwitch(main, host, [&] { main.Label14.click(); });
-    EXPECT_EQ(toPilot,
-              (std::vector<std::string>{
+    EXPECT_EQ(phases(toPilot),
+              phases(std::vector<std::string>{
                   "-Image2",   "-Label22", "-Label23",  "-Label24",  "-Line3",    "-Shape2",   "-Shape6",
                   "-Shape7",   "-Shape8",  "-Label21",  "-Check3d2", "-Label20",  "-Check3d3", "-Label19",
                   "-Check3d7", "-Label17", "-Check3d5", "-Label18",  "-Check3d6", "-Label16",  "-Check3d4",

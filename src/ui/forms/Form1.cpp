@@ -43,10 +43,8 @@ void deselectAllOf(ListBox& list) {
 Form1::Form1(Host& host, Settings& settings, SettingsState& state)
     : Window(host, "Form1", mainWindowDesign()), settings_(settings), state_(state) {
     // The Pilot Settings page shows first; the Main Controls page waits hidden.
-    setVisibleAll({&Image2,   &Label22, &Shape6,   &Label21,  &Check3d2, &Label20, &Check3d3,
-                   &Label23,  &Shape7,  &Label19,  &Check3d7, &Label24,  &Shape8,  &Label17,
-                   &Check3d5, &Label18, &Check3d6, &Label16,  &Check3d4, &Line3,   &Shape2},
-                  false);
+    setPageVisible(mainControlsPage_, false);
+    setOptionPairsVisible(false);
     Combo4.setEnabled(false);
     Label5.setEnabled(false);
     setVisibleAll({&List1, &List2, &List9, &List10, &List12, &List14, &List3, &List4, &List6, &List7, &List5,
@@ -182,30 +180,25 @@ void Form1::handleActivate() { Frame1.setVisible(false); }
 
 void Form1::showPilotSettingsPage() {
     load();
-    setVisibleAll({&Image2, &Label22, &Label23, &Label24, &Line3, &Shape2, &Shape6, &Shape7, &Shape8}, false);
+    setPageVisible(mainControlsPage_, false);
     setOptionPairsVisible(false);
     host().doEvents();
-    setVisibleAll({&Label27, &Line4, &Shape1, &Combo1, &Combo2, &Combo3, &Combo4, &Label1, &Label3, &Label5,
-                   &Label13, &Image1},
-                  true);
+    setPageVisible(pilotSettingsPage_, true);
 }
 
 void Form1::showMainControlsPage() {
     load();
-    setVisibleAll({&Label1, &Label3, &Label5, &Label13, &Image1, &Shape1, &Combo1, &Combo2, &Combo3, &Combo4,
-                   &Line4, &Label27},
-                  false);
+    setPageVisible(pilotSettingsPage_, false);
     host().doEvents();
-    setVisibleAll(
-        {&Image2, &Line3, &Shape2, &Shape6, &Shape7, &Shape8, &Label21, &Label22, &Label23, &Label24}, true);
+    setPageVisible(mainControlsPage_, true);
     setOptionPairsVisible(true);
 }
 
-void Form1::setOptionPairsVisible(bool visible) {
-    setVisibleAll({&Label21, &Check3d2, &Label20, &Check3d3, &Label19, &Check3d7, &Label17, &Check3d5,
-                   &Label18, &Check3d6, &Label16, &Check3d4},
-                  visible);
+void Form1::setPageVisible(const std::vector<Control*>& page, bool visible) {
+    for (Control* c : page) c->setVisible(visible);
 }
+
+void Form1::setOptionPairsVisible(bool visible) { setPageVisible(optionPairs_, visible); }
 
 void Form1::setOptionBoxesVisible(bool visible) {
     for (CheckBox* box : {&Check3d2, &Check3d3, &Check3d7, &Check3d5, &Check3d6, &Check3d4}) {

@@ -3,6 +3,8 @@
 // hidden lists and text boxes that the operations pass their data through. Layout in twips
 // (left, top, width, height; lines x1, y1 to x2, y2).
 
+#include <vector>
+
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsState.h"
 #include "ui/forms/Controls.h"
@@ -204,8 +206,19 @@ private:
     void wireHandlers();
     void warnOnCapacity();
     void setOptionPairsVisible(bool visible);
+    void setPageVisible(const std::vector<Control*>& page, bool visible);
     void setOptionBoxesVisible(bool visible);
     void setCategoryListsVisible(bool visible);
+
+    // The two pages, each listed once: what the Pilot Settings page shows, and the Main
+    // Controls page apart from its option check boxes with their labels (shown and hidden as
+    // pairs, so that the outline toggle can hide the boxes alone).
+    const std::vector<Control*> pilotSettingsPage_{&Label27, &Line4,  &Shape1, &Combo1, &Combo2,  &Combo3,
+                                                   &Combo4,  &Label1, &Label3, &Label5, &Label13, &Image1};
+    const std::vector<Control*> mainControlsPage_{&Image2, &Line3,   &Shape2,  &Shape6, &Shape7,
+                                                  &Shape8, &Label22, &Label23, &Label24};
+    const std::vector<Control*> optionPairs_{&Label21, &Check3d2, &Label20, &Check3d3, &Label19, &Check3d7,
+                                             &Label17, &Check3d5, &Label18, &Check3d6, &Label16, &Check3d4};
     void growOutline(int by);
 
     Settings& settings_;
