@@ -1,6 +1,6 @@
 #include "shell/Program.h"
 #include "ui/EventTables.h"
-#include "ui/SetupDialog.h"
+#include "shell/SetupOperations.h"
 
 namespace qb {
 

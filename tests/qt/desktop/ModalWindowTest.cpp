@@ -2,7 +2,7 @@
 // disable, a click on that window hands the focus to them, and they belong to it.
 #include <QTimer>
 
-#include "ui/SetupDialog.h"
+#include "shell/SetupOperations.h"
 
 #include "DesktopFixture.h"
 

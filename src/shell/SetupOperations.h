@@ -1,5 +1,5 @@
 #pragma once
-// What the Setup dialog's own events do beyond its check boxes: filling the fields when it
+// The operations of the Setup dialog's own events beyond its check boxes: filling the fields when it
 // first paints, choosing the Pilot Desktop directory and the AOL user, OK and Cancel.
 
 #include <string>

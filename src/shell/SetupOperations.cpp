@@ -1,6 +1,6 @@
-#include "ui/SetupDialog.h"
+#include "shell/SetupOperations.h"
 
-#include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "pilot/MemoCategories.h"
@@ -53,8 +53,9 @@ void fillSetupFields(Hub& hub) {
     if (hub.SetupState != 1) return;
     try {
         fillFields(hub);
-    } catch (const std::exception&) {
-        // An unreadable AOL directory: the fields filled so far stay; the next paint tries again.
+    } catch (const std::filesystem::filesystem_error&) {
+        // An AOL directory that fails while it is listed: the fields filled so far stay; the
+        // next paint tries again.
     }
 }
 
