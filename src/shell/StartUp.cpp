@@ -1,4 +1,3 @@
-#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -54,8 +53,10 @@ void Program::startUp() {
             host().setMousePointer(MousePointer::Default);
             return;
         } catch (const StartUpFailed&) {
-        } catch (const std::exception&) {
+        } catch (const FileError&) {
             // A file or format error that the operation did not handle itself.
+        } catch (const std::filesystem::filesystem_error&) {
+            // A directory that failed while it was listed.
         }
         host().setMousePointer(MousePointer::Default);
         hub_.form5.show(true);
