@@ -16,8 +16,8 @@ inline constexpr const char* kReferenceCounter = "reference";  // seconds per it
 inline constexpr const char* kRatioCounter = "ratio";
 inline constexpr const char* kTargetCounter = "target";
 inline constexpr const char* kItemsCounter = "items";
-inline constexpr const char* kPeakHeapCounter = "peak_heap";  // bytes above the start
-inline constexpr const char* kPeakHeapTargetCounter = "peak_heap_target";
+inline constexpr const char* kPeakMemoryCounter = "peak_memory";  // bytes above the start
+inline constexpr const char* kPeakMemoryTargetCounter = "peak_memory_target";
 
 struct Comparison {
     std::function<void()> prepare;  // before each run of the figure, not timed

@@ -1,12 +1,11 @@
 // merge: 1,000 new records merged into the large memo file, against a plain copy of that file
-// with the same flush. The heap the merge holds above what it started with is measured too: it
-// works in blocks, so it may not grow with the file.
+// with the same flush. The memory the merge holds above what it started with is measured too.
 #include <algorithm>
 #include <string>
 
 #include "Figures.h"
 #include "Fixtures.h"
-#include "HeapCounter.h"
+#include "MemoryPeak.h"
 #include "pilot/format/MemoMerge.h"
 #include "pilot/format/NewMemoRecord.h"
 #include "platform/FileSystem.h"
@@ -17,7 +16,8 @@ namespace qb::bench {
 namespace {
 
 constexpr double kTarget = 1.5;
-constexpr double kHeapLimit = 1024 * 1024;
+// It moves the contents in blocks, so that it need not grow with the file.
+constexpr double kMemoryLimit = 1024 * 1024;
 
 // New memos as a transfer writes them: a subject line, sender and recipient, a short letter.
 std::string newRecords(std::size_t count) {
@@ -48,16 +48,15 @@ void merge(benchmark::State& state, samples::LargeSize size) {
         samples::writeSampleFile(scratchFile, records);
     };
     c.figure = [&] {
-        resetHeapPeak();
-        const std::size_t before = heapInUse();
+        resetMemoryPeak();
         pilot::mergeMemoFile(memoFile, kLargeUserDirectory, scratchFile, count);
-        peakGrowth = std::max(peakGrowth, heapPeak() - before);
+        peakGrowth = std::max(peakGrowth, memoryPeakGrowth());
     };
     c.prepareReference = [&] { removeFile(copyFile); };
     c.reference = [&] { qb::copyFile(original, copyFile); };
     runComparison(state, c, static_cast<double>(plan.memos + count), kTarget);
-    state.counters[kPeakHeapCounter] = static_cast<double>(peakGrowth);
-    state.counters[kPeakHeapTargetCounter] = kHeapLimit;
+    state.counters[kPeakMemoryCounter] = static_cast<double>(peakGrowth);
+    state.counters[kPeakMemoryTargetCounter] = kMemoryLimit;
 }
 
 [[maybe_unused]] const bool registered = registerAtEverySize("merge", merge);

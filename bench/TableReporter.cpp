@@ -115,9 +115,9 @@ void TableReporter::Finalize() {
                              duration(counter(run, kReferenceCounter).value_or(0)), format("%.2f", *ratio),
                              format("<= %.1f", target), judge(*ratio, target)});
         }
-        if (const auto peak = counter(run, kPeakHeapCounter)) {
-            const double limit = counter(run, kPeakHeapTargetCounter).value_or(0);
-            cells.push_back({row.figure + " heap", row.size, format("%.0f KiB", *peak / 1024), "", "",
+        if (const auto peak = counter(run, kPeakMemoryCounter)) {
+            const double limit = counter(run, kPeakMemoryTargetCounter).value_or(0);
+            cells.push_back({row.figure + " memory", row.size, format("%.0f KiB", *peak / 1024), "", "",
                              format("< %.0f KiB", limit / 1024), judge(*peak, limit - 1)});
         }
         if (!perItem.count(row.figure)) figureOrder.push_back(row.figure);

@@ -1,6 +1,7 @@
 #pragma once
 // Prints the benchmarks as one table: figure, size, time, reference, ratio and target, then the
-// growth of each figure's cost per item across the sizes and the merge's peak heap growth.
+// growth of each figure's cost per item across the sizes and the peak memory growth of the figures
+// that measure it.
 // Progress goes to standard error, the table to standard output.
 
 #include <benchmark/benchmark.h>
