@@ -21,14 +21,27 @@ std::optional<std::uint64_t> storedTableEnd(const PfcBytes& file, std::uint32_t 
     return std::uint64_t{table} + kIndexLengthBase + file.u32(table + kIndexLengthOffset, "the index length");
 }
 
+// How many entries ahead of the one being read their records are asked for: each record's
+// bytes then arrive while the entries before it are read, instead of one wait per record.
+constexpr std::uint32_t kAhead = 16;
+
 PfcIndex PfcIndex::scan(const PfcBytes& file) {
     const std::uint32_t table = indexTableOffset(file);
     const std::optional<std::uint64_t> end = storedTableEnd(file, table);
+    // The entries that lie inside the file, and inside the table when it has a length.
+    std::uint32_t last = kFirstScannedEntry;
+    while (file.has(entryOffset(table, last), 3) && !(end && entryOffset(table, last) + 4 > *end)) ++last;
     PfcIndex index;
-    for (std::uint32_t entry = kFirstScannedEntry;; ++entry) {
-        const std::uint64_t at = entryOffset(table, entry);
-        if (!file.has(at, 3) || (end && at + 4 > *end)) break;
-        const std::uint32_t target = file.u24(at, "an index entry");
+    index.slots_.reserve(last - kFirstScannedEntry);
+    index.links_.reserve(last - kFirstScannedEntry);
+    for (std::uint32_t entry = kFirstScannedEntry; entry < last; ++entry) {
+        if (entry + kAhead < last) {
+            const std::uint32_t ahead = file.u24(entryOffset(table, entry + kAhead), "an index entry");
+            file.prefetch(ahead);
+            file.prefetch(std::uint64_t{ahead} + kNextSiblingOffset);
+            file.prefetch(std::uint64_t{ahead} + kFirstChildOffset);
+        }
+        const std::uint32_t target = file.u24(entryOffset(table, entry), "an index entry");
         index.slots_.push_back(target + 1);
         const bool record = target != 0 && file.startsWith(target, kRecordSignature);
         index.links_.push_back(record ? linksAt(file, target) : RecordLinks{});
