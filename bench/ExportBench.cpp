@@ -57,7 +57,9 @@ void exportStore(benchmark::State& state, samples::LargeSize size) {
         const pfc::PfcBytes bytes = pfc::PfcBytes::of(file);
         const pfc::PfcIndex index = pfc::PfcIndex::scan(bytes);
         std::size_t characters = 0;
-        for (const auto key : keys) characters += pfc::renderMessage(bytes, index, key).text.size();
+        pfc::MessageRenderer(bytes, index).renderEach(keys, [&](std::size_t, const pfc::RenderedMessage& m) {
+            characters += m.text.size();
+        });
         benchmark::DoNotOptimize(characters);
     };
     runComparison(state, c, static_cast<double>(keys.size()), kTarget);

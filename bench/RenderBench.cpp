@@ -1,5 +1,6 @@
-// render: every mail item of the store rendered as the viewer and the transfer render it,
-// against reading the whole file into memory once (warm cache).
+// render: every mail item of the store rendered as the transfer and the export render a list of
+// them (the file read and its index scanned first), against reading the whole file into memory
+// once (warm cache).
 #include <vector>
 
 #include "Figures.h"
@@ -33,9 +34,12 @@ void render(benchmark::State& state, samples::LargeSize size) {
     Comparison c;
     c.figure = [&] {
         BinaryFile file(path, OpenMode::ReadWrite);
-        const pfc::PfcIndex index = pfc::PfcIndex::scan(pfc::PfcBytes::of(file));
+        const pfc::PfcBytes bytes = pfc::PfcBytes::of(file);
+        const pfc::PfcIndex index = pfc::PfcIndex::scan(bytes);
         std::size_t characters = 0;
-        for (const auto key : keys) characters += pfc::renderMessage(file, index, key, false).text.size();
+        pfc::MessageRenderer(bytes, index).renderEach(keys, [&](std::size_t, const pfc::RenderedMessage& m) {
+            characters += m.text.size();
+        });
         benchmark::DoNotOptimize(characters);
     };
     c.reference = [&] { readWholeFile(path); };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PackedBody.h"
 #include "aolstore/format/PfcIndex.h"
@@ -228,6 +230,56 @@ TEST(MessageRenderer, PackedBodiesThatDoNotInflateAreUnreadable) {
     }
     EXPECT_EQ(packedBodyLimit(0), 64u * 1024);
     EXPECT_EQ(packedBodyLimit(300'000), 16u * 1024 * 1024);
+}
+
+// One renderer over a list keeps its buffers from message to message: nothing of one message
+// (its header fields, attachment lines, damage, title) may reach the next, whatever the order.
+TEST(MessageRenderer, AListRendersEachMessageAsItRendersAlone) {
+    PfcBuilder b;
+    const PfcRef folder = b.addFolder(PfcBuilder::kRoot, "Mail");
+    PfcMail cc = mail("Alice", "Bob", "A subject longer than the short string room",
+                      {PfcBlock::attachment("report.doc", 1234), PfcBlock::text("see\x7F"
+                                                                                "attached")});
+    cc.cc = "Carol";
+    const std::vector<PfcMail> mails = {
+        cc,
+        mail("x AOLNewsProfiles y", "group", "Topic", {PfcBlock::text("post")}),
+        mail("A", "", "Packed", packedBody("\xFF\xFF not deflate")),
+        with(mail("A", "", "S", {PfcBlock::text("dup"), PfcBlock::text("kept")}), 'Q'),
+        mail("A", "", "Html", {PfcBlock::text("<html><body><p>One</p><p>Two</p></body></html>")}),
+        mail("", "", "", {}),
+    };
+    // The messages, with the subject each leaves in the renderer's fields (none for the one
+    // whose body does not inflate), and between them a folder and no key at all, which render
+    // as unreadable.
+    std::vector<std::pair<std::uint32_t, std::string>> keys{{b.keyOf(folder), ""}};
+    std::vector<PfcRef> items;
+    for (const PfcMail& m : mails) items.push_back(b.addMail(folder, m));
+    for (std::size_t i = 0; i < mails.size(); ++i) {
+        keys.emplace_back(b.keyOf(items[i]), i == 2 ? "" : mails[i].subject);
+        if (i == 0) keys.emplace_back(0, "");
+    }
+    const std::string file = b.build();
+    const PfcBytes bytes = bytesOf(file);
+    const PfcIndex index = PfcIndex::scan(bytes);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "backwards" : "forwards");
+        if (reversed) std::reverse(keys.begin(), keys.end());
+        std::vector<std::uint32_t> list;
+        for (const auto& k : keys) list.push_back(k.first);
+        std::size_t seen = 0;
+        MessageRenderer renderer(bytes, index);
+        renderer.renderEach(list, [&](std::size_t i, const RenderedMessage& r) {
+            SCOPED_TRACE(list[i]);
+            ASSERT_EQ(i, seen++);
+            const RenderedMessage alone = renderMessage(bytes, index, list[i]);
+            EXPECT_EQ(r.text, alone.text);
+            EXPECT_EQ(r.titleLine, alone.titleLine);
+            EXPECT_EQ(r.damage.has_value(), alone.damage.has_value());
+            EXPECT_EQ(renderer.fields().subject, keys[i].second);
+        });
+        EXPECT_EQ(seen, keys.size());
+    }
 }
 
 TEST(MessageRenderer, EveryMailStatusIsReadableAndNoOtherIs) {

@@ -18,6 +18,8 @@ std::string_view asText(std::span<const std::uint8_t> b) {
 
 void walkHeader(const PfcBytes& file, std::uint64_t& p, ContentFields& out) {
     std::uint64_t len = file.u24(p, "the date length");
+    // A date cut short is met as the damage of the field after it.
+    if (len != 0 && file.has(p + 4, len)) out.date = file.chars(p + 4, len, "the date");
     std::string_view* shown[] = {&out.from, &out.to, &out.cc, nullptr, &out.subject, nullptr};
     for (std::string_view* field : shown) {
         p += len + kToNextLength;

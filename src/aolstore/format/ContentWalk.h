@@ -22,6 +22,7 @@ struct BodyBlock {
 
 // The texts are views of the file's bytes, valid as long as they are.
 struct ContentFields {
+    std::string_view date;     // tag 5, as the store holds it ("03/10/98")
     std::string_view from;     // tag 6
     std::string_view to;       // tag 7
     std::string_view cc;       // tag 8

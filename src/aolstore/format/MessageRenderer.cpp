@@ -28,10 +28,6 @@ void appendLine(std::string& out, std::string_view label, std::string_view value
     out.append(kCrLf);
 }
 
-RenderedMessage unreadable(std::optional<PfcError> damage = std::nullopt) {
-    return {kUnreadableText, std::nullopt, std::move(damage)};
-}
-
 // The text lines of the header, and the title line.
 void renderHeader(const ContentFields& c, std::string& raw, RenderedMessage& out) {
     const bool news = c.from.find(kNewsMarker) != std::string_view::npos;
@@ -158,7 +154,7 @@ void convertHtmlBody(std::string& raw, std::size_t bodyStart, const std::vector<
 }
 
 // The stored text breaks lines with DEL; the viewer and the memos want CR LF.
-std::string withLineBreaks(std::string_view text) {
+void withLineBreaks(std::string_view text, std::string& out) {
     const char* at = text.data();
     const char* const end = at + text.size();
     std::size_t breaks = 0;
@@ -166,7 +162,7 @@ std::string withLineBreaks(std::string_view text) {
          d = std::memchr(static_cast<const char*>(d) + 1, '\x7F',
                          static_cast<std::size_t>(end - static_cast<const char*>(d) - 1)))
         ++breaks;
-    std::string out;
+    out.clear();
     out.reserve(text.size() + breaks);
     const void* del = breaks ? std::memchr(at, '\x7F', text.size()) : nullptr;
     while (del) {
@@ -177,7 +173,6 @@ std::string withLineBreaks(std::string_view text) {
         del = std::memchr(at, '\x7F', static_cast<std::size_t>(end - at));
     }
     out.append(at, end);
-    return out;
 }
 
 // The content record of the summary record at offset s, when its reference resolves.
@@ -185,13 +180,70 @@ std::optional<std::uint32_t> contentRecordOf(const PfcBytes& file, const PfcInde
     return index.recordOffset(contentReference(file, s));
 }
 
-RenderedMessage renderItem(const PfcBytes& file, const PfcIndex& index, std::uint32_t s) {
+// How many messages of a list ahead of the one rendered their summary records are asked for,
+// and their content records (once the summary record, asked for earlier, has arrived).
+constexpr std::size_t kSummaryAhead = 16;
+constexpr std::size_t kContentAhead = 8;
+// The bytes of a content record that the header walk reads first.
+constexpr std::uint64_t kContentHead = 256;
+
+}  // namespace
+
+void MessageRenderer::prefetchSummary(std::uint32_t messageKey) const {
+    if (messageKey == 0) return;
+    file_.prefetch(messageKey - 1 + kStatusOffset);
+    file_.prefetch(std::uint64_t{messageKey} - 1 + kContentRefOffset);
+}
+
+void MessageRenderer::prefetchContent(std::uint32_t messageKey) const {
+    const std::uint64_t refAt = std::uint64_t{messageKey} - 1 + kContentRefOffset;
+    if (messageKey == 0 || !file_.has(refAt, 3)) return;
+    const auto content = index_.recordOffset(file_.u24(refAt, "the content reference"));
+    if (!content) return;
+    for (std::uint64_t at = *content; at < *content + kContentHead; at += 64) file_.prefetch(at);
+}
+
+void MessageRenderer::renderEach(std::span<const std::uint32_t> keys,
+                                 const std::function<void(std::size_t, const RenderedMessage&)>& visit) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i + kSummaryAhead < keys.size()) prefetchSummary(keys[i + kSummaryAhead]);
+        if (i + kContentAhead < keys.size()) prefetchContent(keys[i + kContentAhead]);
+        visit(i, render(keys[i]));
+    }
+}
+
+void MessageRenderer::clearFields() {
+    std::vector<BodyBlock> blocks = std::move(fields_.blocks);
+    blocks.clear();
+    fields_ = ContentFields();
+    fields_.blocks = std::move(blocks);
+}
+
+const RenderedMessage& MessageRenderer::render(std::uint32_t messageKey) {
+    out_.titleLine.reset();
+    out_.damage.reset();
+    clearFields();
+    if (messageKey == 0)
+        out_.text = kUnreadableText;
+    else
+        renderItem(messageKey - 1);
+    return out_;
+}
+
+void MessageRenderer::renderItem(std::uint32_t s) {
+    const PfcBytes& file = file_;
+    const auto unreadable = [&](std::optional<PfcError> damage = std::nullopt) {
+        out_.text = kUnreadableText;
+        out_.titleLine.reset();
+        out_.damage = std::move(damage);
+        clearFields();
+    };
     std::uint8_t status = 0;
     std::optional<std::uint32_t> content;
     try {
         status = recordStatus(file, s);
         if (!isMailStatus(status)) return unreadable();
-        content = contentRecordOf(file, index, s);
+        content = contentRecordOf(file, index_, s);
     } catch (const PfcError& e) {
         return unreadable(e);
     }
@@ -199,39 +251,30 @@ RenderedMessage renderItem(const PfcBytes& file, const PfcIndex& index, std::uin
         return unreadable(PfcError(PfcFault::BadReference, file.name(), s + kContentRefOffset,
                                    "the content reference names no record"));
     int bodyKind = status == kStatusQueuedNew || status == kStatusQueuedOld ? 2 : 0;
-    // Kept from one message to the next, as the text buffer below.
-    thread_local ContentFields c;
-    walkContentRecord(file, *content, c);
+    walkContentRecord(file, *content, fields_);
+    const ContentFields& c = fields_;
     if (c.tag15Set) bodyKind = 1;
-    RenderedMessage out;
-    out.damage = c.damage;
-    // The text as stored is gathered in a buffer kept from one message to the next, so that
-    // only the finished text is allocated.
-    thread_local std::string raw;
-    raw.clear();
-    raw.reserve(textCapacity(c));
-    renderHeader(c, raw, out);
-    const std::size_t bodyStart = raw.size();
-    thread_local std::vector<Span> attachmentLines;
-    attachmentLines.clear();
+    out_.damage = c.damage;
+    raw_.clear();
+    raw_.reserve(textCapacity(c));
+    renderHeader(c, raw_, out_);
+    const std::size_t bodyStart = raw_.size();
+    attachmentLines_.clear();
     try {
-        renderBody(file, c, bodyKind, raw, attachmentLines);
+        renderBody(file, c, bodyKind, raw_, attachmentLines_);
     } catch (const PfcError& e) {
         if (e.fault() == PfcFault::BadPacking) return unreadable(e);
-        noteDamage(out.damage, e);
+        noteDamage(out_.damage, e);
     }
     // A walk cut short did not reach the last block, so its trailer is not known.
-    if (c.trailerFlag && !out.damage) cutTrailer(c, raw);
-    convertHtmlBody(raw, bodyStart, attachmentLines);
-    out.text = withLineBreaks(raw);
-    return out;
+    if (c.trailerFlag && !out_.damage) cutTrailer(c, raw_);
+    convertHtmlBody(raw_, bodyStart, attachmentLines_);
+    withLineBreaks(raw_, out_.text);
 }
 
-}  // namespace
-
 RenderedMessage renderMessage(const PfcBytes& file, const PfcIndex& index, std::uint32_t messageKey) {
-    if (messageKey == 0) return unreadable();
-    return renderItem(file, index, messageKey - 1);
+    MessageRenderer renderer(file, index);
+    return renderer.render(messageKey);
 }
 
 RenderedMessage renderMessage(BinaryFile& file, const PfcIndex& index, std::uint32_t messageKey,

@@ -3,8 +3,14 @@
 // memos: the subject and address lines, the body text blocks, a line per attached file.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "aolstore/format/ContentWalk.h"
 
 #include "aolstore/format/PfcBytes.h"
 #include "aolstore/format/PfcIndex.h"
@@ -24,6 +30,42 @@ struct RenderedMessage {
     std::optional<std::string> titleLine;
     // The problem that cut the rendering short; the text holds what was gathered before it.
     std::optional<PfcError> damage;
+};
+
+// Renders mail items one after another with nothing set up per message: the buffers are kept
+// from one message to the next, and a list's messages are asked for ahead of their turn (the
+// keys of a list leap across the file, and each message would otherwise wait for its bytes).
+// Never writes. The file and the index must outlive the renderer.
+class MessageRenderer {
+public:
+    MessageRenderer(const PfcBytes& file, const PfcIndex& index) : file_(file), index_(index) {}
+
+    // The item whose summary record has the given key; valid until the next render.
+    const RenderedMessage& render(std::uint32_t messageKey);
+    // What the content record of the item rendered last holds (header fields, body blocks);
+    // empty when it was no readable mail.
+    const ContentFields& fields() const { return fields_; }
+
+    // Each key in turn: visit is given its place in the list and its rendering.
+    void renderEach(std::span<const std::uint32_t> keys,
+                    const std::function<void(std::size_t, const RenderedMessage&)>& visit);
+
+    // Asks for the summary record of a message that comes later (a hint only), and for its
+    // content record once the summary record has arrived.
+    void prefetchSummary(std::uint32_t messageKey) const;
+    void prefetchContent(std::uint32_t messageKey) const;
+
+private:
+    void renderItem(std::uint32_t summary);
+    // Empties the fields, keeping the room of their block list.
+    void clearFields();
+
+    const PfcBytes& file_;
+    const PfcIndex& index_;
+    ContentFields fields_;
+    std::string raw_;  // the text as stored, gathered before its line breaks are converted
+    std::vector<std::pair<std::size_t, std::size_t>> attachmentLines_;
+    RenderedMessage out_;
 };
 
 // Renders the item whose summary record has the given key. Never writes.

@@ -266,33 +266,28 @@ MboxExport exportMbox(const pfc::PfcBytes& file, const pfc::PfcIndex& index, con
     constexpr std::size_t kPiece = 1 << 20;
     std::string pending;
     pending.reserve(kPiece + kPiece / 2);
-    pfc::ContentFields fields;  // its room kept from one message to the next
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    pfc::MessageRenderer renderer(file, index);
+    renderer.renderEach(keys, [&](std::size_t i, const pfc::RenderedMessage& rendered) {
         if (onMessage) onMessage(i + 1, keys.size());
-        const pfc::RenderedMessage rendered = pfc::renderMessage(file, index, keys[i]);
         const auto key = [&] { return "message " + pfc::keyText(keys[i]); };
-        MboxHeaders headers;
+        // A message that rendered was read from its content record, whose fields the renderer
+        // keeps.
+        const pfc::ContentFields& fields = renderer.fields();
+        MboxHeaders headers{.status = 0,
+                            .date = fields.date,
+                            .from = fields.from,
+                            .to = fields.to,
+                            .cc = fields.cc,
+                            .subject = fields.subject};
         try {
-            const std::uint32_t summary = keys[i] - 1;
-            headers.status = pfc::recordStatus(file, summary);
-            if (pfc::isMailStatus(headers.status) && rendered.titleLine) {
-                // Rendered, so its content record exists; the date is the header block's first text.
-                const std::uint64_t content = *index.recordOffset(pfc::contentReference(file, summary));
-                const std::uint64_t dateAt = content + pfc::kDateLengthOffset;
-                headers.date = file.chars(dateAt + 4, file.u24(dateAt, "the date length"), "the date");
-                pfc::walkContentRecord(file, static_cast<std::uint32_t>(content), fields);
-                headers.from = fields.from;
-                headers.to = fields.to;
-                headers.cc = fields.cc;
-                headers.subject = fields.subject;
-            }
+            headers.status = pfc::recordStatus(file, keys[i] - 1);
         } catch (const pfc::PfcError&) {
             // The renderer names the damage.
         }
         if (!pfc::isMailStatus(headers.status) || !rendered.titleLine) {
             result.problems.push_back(key() + " is no readable mail and was left out" +
                                       (rendered.damage ? ": " + std::string(rendered.damage->what()) : ""));
-            continue;
+            return;
         }
         if (rendered.damage)
             result.problems.push_back(key() +
@@ -303,7 +298,7 @@ MboxExport exportMbox(const pfc::PfcBytes& file, const pfc::PfcIndex& index, con
             sink(pending);
             pending.clear();
         }
-    }
+    });
     if (!pending.empty()) sink(pending);
     return result;
 }
