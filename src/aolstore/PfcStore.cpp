@@ -199,23 +199,45 @@ void PfcStore::accessMessage() {
     endProgram(hub_.host);
 }
 
-bool PfcStore::renderMessage(const StoreView& store) {
-    const auto key = currentKey(hub_.form1.List9);
-    const RenderedMessage r = key ? pfc::renderMessage(store.bytes(), index_, *key)
-                                  : RenderedMessage{kUnreadableText, std::nullopt, std::nullopt};
-    hub_.form1.Text1.setText(r.text);
-    if (r.titleLine) hub_.TitleLine = *r.titleLine;
+namespace {
+
+// The rendered item into the main window; whether it rendered whole, so that it may be marked.
+bool showRendered(Hub& hub, std::uint32_t key, const RenderedMessage& r) {
+    hub.form1.Text1.setText(r.text);
+    if (r.titleLine) hub.TitleLine = *r.titleLine;
     // What cut the message short is told to a host that can say more than the text shows (a
     // body that does not inflate reads as the unreadable-object text).
     if (r.damage)
-        hub_.host.explain("message " + keyText(*key) + " could not be read whole: " + r.damage->what());
+        hub.host.explain("message " + keyText(key) + " could not be read whole: " + r.damage->what());
     // Only an item that rendered whole is marked: a damaged store is never written.
     return r.titleLine && !r.damage;
 }
 
+}  // namespace
+
+void PfcStore::renderQueue(const std::function<void(std::size_t, bool)>& each) {
+    ListBox& queue = hub_.form1.List9;
+    const StoreView store = view();
+    const PfcBytes bytes = store.bytes();
+    std::vector<std::uint32_t> keys;
+    keys.reserve(queue.count());
+    // A line that is no key renders as no message would.
+    for (const std::string& item : queue.items()) keys.push_back(parseMessageKey(item).value_or(0));
+    MessageRenderer(bytes, index_).renderEach(keys, [&](std::size_t i, const RenderedMessage& r) {
+        queue.setListIndex(static_cast<int>(i));
+        each(i, showRendered(hub_, keys[i], r));
+    });
+}
+
 void PfcStore::renderMessage() {
     bool markable = false;
-    markable = renderMessage(view());
+    {
+        const StoreView store = view();
+        const auto key = currentKey(hub_.form1.List9);
+        markable = showRendered(hub_, key.value_or(0),
+                                key ? pfc::renderMessage(store.bytes(), index_, *key)
+                                    : RenderedMessage{kUnreadableText, std::nullopt, std::nullopt});
+    }
     const auto key = currentKey(hub_.form1.List9);
     if (!markable || !key || hub_.state.MarkOption == 0) return;
     try {

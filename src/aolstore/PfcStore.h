@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,9 +102,11 @@ public:
     // The address the folder-check message names.
     std::string supportContact() const;
 
-    // List9's current item into Text1 and TitleLine, from the caller's view of the store.
-    // Never marks: returns whether the item rendered whole, which is when it may be marked read.
-    bool renderMessage(const StoreView& store);
+    // Every item of List9 in turn, from one view of the store: the item made current, rendered
+    // into Text1 and TitleLine, then each(i, whole) told whether it rendered whole (which is
+    // when it may be marked read). Never marks. Throws FileError when the store cannot be read,
+    // even with List9 empty.
+    void renderQueue(const std::function<void(std::size_t, bool)>& each);
     // The same on a file of its own, and the item marked read when MarkOption is set (nothing
     // is marked while another run holds the store).
     void renderMessage();

@@ -1,6 +1,7 @@
 // The incoming step of a transfer run: rendered messages become new memo records in a scratch
 // file beside the memo file, merged into it in one go; only then are the messages marked read.
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "aolstore/PfcStore.h"
@@ -16,6 +17,13 @@
 #include "ui/forms/Hub.h"
 
 namespace qb {
+
+namespace {
+
+// How much of the new records is gathered before it goes to the scratch file.
+constexpr std::size_t kScratchPiece = 256 * 1024;
+
+}  // namespace
 
 void TransferRun::writeIncomingMemos() {
     Host& host = hub_.host;
@@ -43,30 +51,36 @@ void TransferRun::writeIncomingMemos() {
         BinaryFile scratch(*scratchPath, OpenMode::CreateNew);
         scratchMade = true;
         const std::size_t total = f.List9.count();
-        // An installation without an AOL side has nothing to render and no store to open;
-        // the InBox is still purged and merged.
-        std::optional<StoreView> store;
-        if (total > 0 || !hub_.state.AolDir.empty()) {
-            requireAolDirectory();
-            store = pfc_.view();
-        }
+        // An installation without an AOL side has nothing to render and no store to read; the
+        // InBox is still purged and merged.
+        const bool aolSide = total > 0 || !hub_.state.AolDir.empty();
+        if (aolSide) requireAolDirectory();
         // A category list left without selection (its category is gone) files under Unfiled.
         const auto category = static_cast<std::uint8_t>(std::max(f.Combo1.listIndex(), 0));
         std::uint32_t records = 0;
-        for (std::size_t i = 0; i < total; ++i) {
+        // The records are gathered and go to the scratch file in a few large writes.
+        std::string gathered;
+        std::uint64_t written = 0;
+        const auto writeGathered = [&] {
+            scratch.writeAt(written, gathered);
+            written += gathered.size();
+            gathered.clear();
+        };
+        const auto carry = [&](std::size_t i, bool whole) {
             if (onProgress) onProgress(TransferDirection::Incoming, i + 1, total);
-            f.List9.setListIndex(static_cast<int>(i));
-            if (pfc_.renderMessage(*store)) {
+            if (whole) {
                 if (const auto key = pfc::parseMessageKey(f.List9.item(i))) rendered.push_back(*key);
             }
             const auto memos = splitIntoMemos(f.Text1.text(), hub_.TitleLine);
             if (!memos.empty()) madePiece = true;
             for (const auto& memo : memos) {
-                scratch.writeAt(scratch.length(), pilot::encodeNewMemoRecord(memo, category));
+                gathered += pilot::encodeNewMemoRecord(memo, category);
                 ++records;
             }
-        }
-        store.reset();
+            if (gathered.size() >= kScratchPiece) writeGathered();
+        };
+        if (aolSide) pfc_.renderQueue(carry);
+        if (!gathered.empty()) writeGathered();
         scratch.close();
         pilot::mergeMemoRecords(hub_, records);
         scratchMade = false;  // the merge has removed it
