@@ -81,23 +81,28 @@ void saveSetupSettings(Hub& hub) {
     Settings& settings = hub.settings;
     const Form5& setup = hub.form5;
     const Form1& main = hub.form1;
-    const auto flag = [&](std::string_view key, const CheckBox& box) {
-        settings.writeSetting("Options", key, encodeNumber(box.value()));
+    // Every key is written even when one fails, and the dialog goes on as it always has: a
+    // failure is counted by Settings (failedWrites, lastWriteFailure), not told here.
+    const auto store = [&](std::string_view section, std::string_view key, const std::string& value) {
+        (void)settings.writeSetting(section, key, value);
     };
-    settings.writeSetting("Files", "Pilot", setup.Text1.text());
-    settings.writeSetting("Files", "AOL", setup.Text2.text());
-    settings.writeSetting("Files", "User Name", setup.Combo1.text());
-    settings.writeSetting("Files", "Auto", setup.Text3.text());
+    const auto flag = [&](std::string_view key, const CheckBox& box) {
+        store("Options", key, encodeNumber(box.value()));
+    };
+    store("Files", "Pilot", setup.Text1.text());
+    store("Files", "AOL", setup.Text2.text());
+    store("Files", "User Name", setup.Combo1.text());
+    store("Files", "Auto", setup.Text3.text());
     flag("Mark", setup.Check3d1);
-    settings.writeSetting("Options", "User", encodePlainInteger(main.Combo2.listIndex()));
+    store("Options", "User", encodePlainInteger(main.Combo2.listIndex()));
     flag("Send Only", setup.Check3d7);
     flag("Receive Only", setup.Check3d5);
     flag("Purge Inbox", setup.Check3d3);
     flag("Delete Sent", setup.Check3d2);
     flag("Move Sent", setup.Check3d4);
     flag("Load Unread", setup.Check3d6);
-    settings.writeSetting("PFC", "Last Folder", encodeNumber(main.Outline1.listIndex()));
-    settings.writeSetting("Options", "Signature", encodeSignature(setup.Text4.text()));
+    store("PFC", "Last Folder", encodeNumber(main.Outline1.listIndex()));
+    store("Options", "Signature", encodeSignature(setup.Text4.text()));
 }
 
 }  // namespace qb

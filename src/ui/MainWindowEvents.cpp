@@ -19,7 +19,9 @@ void storeCategoryIndexOn(Hub& hub, ComboBox& list, std::string_view key) {
         const std::string user = hub.form1.Combo2.text();
         // With no Pilot user there is no section to keep the choice in.
         if (user.empty()) return;
-        hub.settings.writeSetting(user, key, encodeNumber(list.listIndex()));
+        // Not told at the click; a transfer run, which stores its selections this way too,
+        // reports the settings file as not saved (see TransferRun).
+        (void)hub.settings.writeSetting(user, key, encodeNumber(list.listIndex()));
     };
 }
 

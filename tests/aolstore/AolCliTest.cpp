@@ -307,7 +307,7 @@ TEST_F(AolCliTest, ExportSaysWhatItCouldNotWriteWhole) {
 
 // Where the desktop program would open its Setup dialog, the command line says where to look.
 TEST_F(AolCliTest, ATransferWithoutItsMailStoreNamesTheSettingToChange) {
-    settings.writeSetting("Files", "User Name", "nobody");
+    ASSERT_TRUE(settings.writeSetting("Files", "User Name", "nobody"));
     EXPECT_EQ(run({"transfer"}), 1);
     EXPECT_NE(err.str().find("quillbay-cli: no mail store of AOL user \"nobody\""), std::string::npos)
         << err.str();
@@ -331,7 +331,7 @@ TEST_F(AolCliTest, WrongCommandLinesAreUsageErrors) {
 
 // The settings file names the AOL directory beside it; whatever the current directory is.
 TEST_F(AolCliTest, ARelativeAolDirectoryIsFoundBesideTheSettingsFile) {
-    settings.writeSetting("Files", "AOL", "aol30");
+    ASSERT_TRUE(settings.writeSetting("Files", "AOL", "aol30"));
     ASSERT_EQ(run({"folders"}), 0) << err.str();
     EXPECT_EQ(out.str().rfind("0\t1\tMail\t", 0), 0u) << out.str();
 }
@@ -365,9 +365,9 @@ TEST_F(AolCliTest, SettingsThatNameNoMailStoreSayWhichKeyToChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
-        settings.writeSetting("Files", "AOL", hub.state.AolDir);
-        settings.writeSetting("Files", "User Name", hub.state.AolUser);
-        settings.writeSetting("Files", c.key, c.value);
+        ASSERT_TRUE(settings.writeSetting("Files", "AOL", hub.state.AolDir));
+        ASSERT_TRUE(settings.writeSetting("Files", "User Name", hub.state.AolUser));
+        ASSERT_TRUE(settings.writeSetting("Files", c.key, c.value));
         expectFailure({"folders"}, c.errorPart);
     }
 }

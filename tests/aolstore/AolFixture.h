@@ -31,8 +31,8 @@ struct AolFixture {
         writeStore(store.builder.build());
         hub.state.AolDir = aolDir.string() + "/";
         hub.state.AolUser = "screenname";
-        settings.writeSetting("Files", "AOL", hub.state.AolDir);
-        settings.writeSetting("Files", "User Name", hub.state.AolUser);
+        EXPECT_TRUE(settings.writeSetting("Files", "AOL", hub.state.AolDir));
+        EXPECT_TRUE(settings.writeSetting("Files", "User Name", hub.state.AolUser));
     }
     void writeStore(const std::string& bytes) const { writeFile(storePath, bytes); }
     std::string storeBytes() const { return readFile(storePath); }

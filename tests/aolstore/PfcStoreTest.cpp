@@ -86,7 +86,7 @@ TEST_F(PfcStoreTest, RenamedFlashMailFolderDrawsTheFolderCheckAndEndsTheProgram)
               "You've dicovered a bug. Please contact the author at: quillbay-support@example.org ");
     EXPECT_TRUE(host.endedWith.has_value());
     // A distributor names their own contact in the settings file.
-    settings.writeSetting("Support", "Contact", "help@distributor.example");
+    ASSERT_TRUE(settings.writeSetting("Support", "Contact", "help@distributor.example"));
     EXPECT_THROW(pfc.collectFlashMailFolder(FlashMailFolder::Outgoing), ProgramEnd);
     ASSERT_EQ(host.messages.size(), 2u);
     EXPECT_EQ(host.messages[1],

@@ -8,8 +8,8 @@ namespace {
 using AboutWindowTest = HubTest;
 
 TEST_F(AboutWindowTest, SplashSitsAgainstTheStoredMainWindowAndClosesOnItsTimer) {
-    settings.writeSetting("Main Window", "Top", " 1095");
-    settings.writeSetting("Main Window", "Left", " 150");
+    ASSERT_TRUE(settings.writeSetting("Main Window", "Top", " 1095"));
+    ASSERT_TRUE(settings.writeSetting("Main Window", "Left", " 150"));
     Form2& about = hub.form2;
     about.showSplash();
 
@@ -45,8 +45,8 @@ TEST_F(AboutWindowTest, ClickingThePictureOrTheWindowClosesIt) {
 }
 
 TEST_F(AboutWindowTest, AboutModeSitsAgainstTheCurrentMainWindowModallyAndTaller) {
-    settings.writeSetting("Main Window", "Top", " 1095");
-    settings.writeSetting("Main Window", "Left", " 150");
+    ASSERT_TRUE(settings.writeSetting("Main Window", "Top", " 1095"));
+    ASSERT_TRUE(settings.writeSetting("Main Window", "Left", " 150"));
     main.load();
     main.move(2000, 1000);
     Form2& about = hub.form2;

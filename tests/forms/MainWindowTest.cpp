@@ -14,8 +14,8 @@ namespace {
 using MainWindowTest = HubTest;
 
 TEST_F(MainWindowTest, LoadPlacesTheWindowFromTheSettingsAndShowsIt) {
-    settings.writeSetting("Main Window", "Top", " 2000");
-    settings.writeSetting("Main Window", "Left", " 12000");
+    ASSERT_TRUE(settings.writeSetting("Main Window", "Top", " 2000"));
+    ASSERT_TRUE(settings.writeSetting("Main Window", "Left", " 12000"));
     main.showPilotSettingsPage();  // the first use loads the window
 
     EXPECT_TRUE(main.loaded());

@@ -21,9 +21,9 @@ TEST_F(ViewerTest, FirstUseOpensAtTheDefaultPlace) {
 }
 
 TEST_F(ViewerTest, StoredValuesArePlacedAndTextThatIsNotANumberIsZero) {
-    settings.writeSetting("Viewer Window", "Top", " 300");
-    settings.writeSetting("Viewer Window", "Left", "abc");
-    settings.writeSetting("Viewer Window", "Width", " 6000.4");
+    ASSERT_TRUE(settings.writeSetting("Viewer Window", "Top", " 300"));
+    ASSERT_TRUE(settings.writeSetting("Viewer Window", "Left", "abc"));
+    ASSERT_TRUE(settings.writeSetting("Viewer Window", "Width", " 6000.4"));
     Form3& viewer = hub.form3;
     viewer.show();
     EXPECT_EQ(viewer.top(), 300);

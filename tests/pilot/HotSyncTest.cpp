@@ -92,7 +92,7 @@ TEST_F(HotSyncTest, UserWithoutFlagGetsTheMessageAndNothingElse) {
 }
 
 TEST_F(HotSyncTest, ClicksSwitchTheActionByteAndTheLabel) {
-    settings.writeSetting("UserA", "HotSync", "-1");
+    ASSERT_TRUE(settings.writeSetting("UserA", "HotSync", "-1"));
     form.Label26.click();
     expectLabel("PC overwrites Pilot", 0xFF8080);
     EXPECT_EQ(action("UsrA"), 1);
@@ -103,7 +103,7 @@ TEST_F(HotSyncTest, ClicksSwitchTheActionByteAndTheLabel) {
 }
 
 TEST_F(HotSyncTest, ChoosingAnotherUserUndoesTheSwitch) {
-    settings.writeSetting("UserA", "HotSync", "-1");
+    ASSERT_TRUE(settings.writeSetting("UserA", "HotSync", "-1"));
     form.Label26.click();
     ASSERT_EQ(action("UsrA"), 1);
     form.Combo2.setListIndex(1);
@@ -132,7 +132,7 @@ TEST_F(HotSyncTest, UndoDuringTheCheckReachesTheUserItWasMadeFor) {
 }
 
 TEST_F(HotSyncTest, MissingUsersDatIsNeverCreated) {
-    for (const char* user : {"UserA", "UserB"}) settings.writeSetting(user, "HotSync", "-1");
+    for (const char* user : {"UserA", "UserB"}) ASSERT_TRUE(settings.writeSetting(user, "HotSync", "-1"));
     form.Label26.click();
     ASSERT_EQ(action("UsrA"), 1);
     std::filesystem::remove(usersDat());
@@ -144,7 +144,7 @@ TEST_F(HotSyncTest, MissingUsersDatIsNeverCreated) {
 }
 
 TEST_F(HotSyncTest, UserWithoutEntryChangesOnlyTheLabel) {
-    settings.writeSetting("UserC", "HotSync", "-1");  // stale: the entry has gone since
+    ASSERT_TRUE(settings.writeSetting("UserC", "HotSync", "-1"));  // stale: the entry has gone since
     form.Combo2.setListIndex(2);
     const std::string before = readFile(usersDat());
     form.Label26.click();

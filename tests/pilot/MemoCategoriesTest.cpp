@@ -53,9 +53,9 @@ TEST_F(MemoCategoriesTest, MissingOrForeignMemoFileGivesUnfiledOnly) {
 
 TEST_F(MemoCategoriesTest, StoredCategoryChoicesAreSelected) {
     writeMemo("PilotA", MemoPadBuilder("PilotA").addCategory("InBox", "I").addCategory("OutBox", "O"));
-    settings.writeSetting("UserA", "inbox", " 1");
-    settings.writeSetting("UserA", "outbox", " 2");
-    settings.writeSetting("UserA", "sentmail", " 7");  // beyond the list: left without selection
+    ASSERT_TRUE(settings.writeSetting("UserA", "inbox", " 1"));
+    ASSERT_TRUE(settings.writeSetting("UserA", "outbox", " 2"));
+    ASSERT_TRUE(settings.writeSetting("UserA", "sentmail", " 7"));  // beyond the list: left without selection
     std::vector<std::string> clicks;
     form.Combo4.onClick = [&] { clicks.push_back("Combo4"); };
     selectFirstUser();

@@ -20,8 +20,8 @@ protected:
         writeUsers(UsersDatBuilder().addUser("UserA", "UsrA").addUser("Zo\xE9", "ZoeD"));
         built = memoBook().buildWithOffsets();
         writeMemo("ZoeD", memoBook());
-        settings.writeSetting("Files", "Pilot", hub.state.PilotDir);
-        settings.writeSetting("Options", "User", " 1");
+        EXPECT_TRUE(settings.writeSetting("Files", "Pilot", hub.state.PilotDir));
+        EXPECT_TRUE(settings.writeSetting("Options", "User", " 1"));
     }
     static MemoPadBuilder memoBook() {
         MemoPadBuilder b("ZoeD");
@@ -142,9 +142,10 @@ TEST_F(PilotCliTest, FaultsOfTheSettingsAndFilesNameTheFileAndTheCause) {
         std::string errorPart;
     };
     const Case cases[] = {
-        {"pilot-dir empty", [&] { settings.writeSetting("Files", "Pilot", ""); },
+        {"pilot-dir empty", [&] { ASSERT_TRUE(settings.writeSetting("Files", "Pilot", "")); },
          "the Pilot Desktop directory is not set ([Files] Pilot= in " + ini + " is empty)"},
-        {"pilot-dir from Windows", [&] { settings.writeSetting("Files", "Pilot", "C:\\Palm\\"); },
+        {"pilot-dir from Windows",
+         [&] { ASSERT_TRUE(settings.writeSetting("Files", "Pilot", "C:\\Palm\\")); },
          "[Files] Pilot= in " + ini +
              " holds the Windows directory C:\\Palm\\; set it to the directory here "
              "that holds users.dat"},
@@ -177,7 +178,7 @@ TEST_F(PilotCliTest, FaultsOfTheSettingsAndFilesNameTheFileAndTheCause) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        settings.writeSetting("Files", "Pilot", hub.state.PilotDir);
+        ASSERT_TRUE(settings.writeSetting("Files", "Pilot", hub.state.PilotDir));
         test::writeFile(usersDat(), users);
         writeMemo("ZoeD", memoBook());
         c.damage();
@@ -190,7 +191,7 @@ TEST_F(PilotCliTest, FaultsOfTheSettingsAndFilesNameTheFileAndTheCause) {
 }
 
 TEST_F(PilotCliTest, ReadingChangesNoFile) {
-    settings.writeSetting("UserA", "HotSync", "-1");
+    ASSERT_TRUE(settings.writeSetting("UserA", "HotSync", "-1"));
     const std::string users = readFile(usersDat());
     const std::string memo = memoBytes("ZoeD");
     const std::string ini = readFile(settings.file());

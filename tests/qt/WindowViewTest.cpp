@@ -24,8 +24,8 @@ TEST(ScaleTest, FifteenTwipsAPixelAt96DpiAndFewerOnDenserScreens) {
 class WindowViewTest : public HubFixture {};
 
 TEST_F(WindowViewTest, MainWindowIsPlacedAndSizedFromTheFormInPixels) {
-    settings.writeSetting("Main Window", "Left", " 2000");
-    settings.writeSetting("Main Window", "Top", " 1005");
+    ASSERT_TRUE(settings.writeSetting("Main Window", "Left", " 2000"));
+    ASSERT_TRUE(settings.writeSetting("Main Window", "Top", " 1005"));
     hub.form1.show();
     settle();
     EXPECT_TRUE(main().isVisible());

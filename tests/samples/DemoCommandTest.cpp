@@ -190,7 +190,8 @@ TEST_F(DemoCommand, EveryFolderExportsToMboxThatReadsBackWhole) {
     ASSERT_EQ(runCli(work.path(), "demo demo").status, 0);
     for (const auto& store : {bobStore, demo / "aol" / "organize" / "anneleroux"}) {
         SCOPED_TRACE(store.filename().string());
-        Settings(demo / "quillbay.ini").writeSetting("Files", "User Name", store.filename().string());
+        ASSERT_TRUE(
+            Settings(demo / "quillbay.ini").writeSetting("Files", "User Name", store.filename().string()));
         const std::string bytes = test::readFile(store);
         const cli::Json expected = expectedExport(bytes);
         EXPECT_EQ(

@@ -156,7 +156,7 @@ TEST_F(CliTransferTest, JsonSummarisesTheRun) {
 }
 
 TEST_F(CliTransferTest, WithoutKeysCarriesTheLastFolderUnreadMessages) {
-    Settings(inst.iniPath()).writeSetting("PFC", "Last Folder", " 0");
+    ASSERT_TRUE(Settings(inst.iniPath()).writeSetting("PFC", "Last Folder", " 0"));
     const auto result = runCli(inst, "transfer --receive-only");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, lines({kStatusReading, kStatusIncoming, kStatusDone}));
@@ -171,7 +171,7 @@ TEST_F(CliTransferTest, WithoutKeysCarriesTheLastFolderUnreadMessages) {
 }
 
 TEST_F(CliTransferTest, SendOnlyFlagOverridesTheStoredReceiveOnly) {
-    Settings(inst.iniPath()).writeSetting("Options", "Receive Only", " 1");
+    ASSERT_TRUE(Settings(inst.iniPath()).writeSetting("Options", "Receive Only", " 1"));
     const auto result = runCli(inst, "transfer --send-only");
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, lines({kStatusOutgoing, kStatusDone}));

@@ -56,7 +56,9 @@ protected:
     }
     std::string key(PfcRef ref) const { return std::to_string(store.builder.keyOf(ref)); }
     MailboxBrowser& browser() { return r.app.browser(); }
-    void writeLastFolder(const std::string& value) { r.settings.writeSetting("PFC", "Last Folder", value); }
+    void writeLastFolder(const std::string& value) {
+        ASSERT_TRUE(r.settings.writeSetting("PFC", "Last Folder", value));
+    }
 
     Running r;
     BrowserStore store;
@@ -205,7 +207,7 @@ TEST(MailboxBrowser, ThreeDigitLastFolderRestoresThatEntry) {
     TransferStore s = transferStore();
     for (int i = 0; i < 120; ++i) s.builder.addFolder(PfcBuilder::kRoot, "Folder " + std::to_string(i));
     layOutTransfer(r.inst, s.builder, transferMemoPad(), "");
-    r.settings.writeSetting("PFC", "Last Folder", " 105");
+    ASSERT_TRUE(r.settings.writeSetting("PFC", "Last Folder", " 105"));
     r.app.startUp();  // the HotSync check restores the last folder
     EXPECT_EQ(r.main().Outline1.listIndex(), 105);
     EXPECT_EQ(r.main().Label8.caption(), " " + r.main().Outline1.item(105).text);

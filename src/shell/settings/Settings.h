@@ -34,8 +34,9 @@ public:
                             std::size_t capacity = 128) const;
     // Creates the file, section and key as needed; replaces the file atomically. Writers of
     // ours in other processes wait for each other, so that none undoes another's key. Returns
-    // false when the file could not be written.
-    bool writeSetting(std::string_view section, std::string_view key, std::string_view value);
+    // false when the file could not be written (failedWrites and lastWriteFailure keep count
+    // and say why).
+    [[nodiscard]] bool writeSetting(std::string_view section, std::string_view key, std::string_view value);
 
     // How many writes failed since this object was made, and why the last one did.
     std::size_t failedWrites() const { return failedWrites_; }

@@ -17,7 +17,8 @@ int readStoredNumber(const Settings& settings, std::string_view section, std::st
 }
 
 void writeStoredNumber(Settings& settings, std::string_view section, std::string_view key, int value) {
-    settings.writeSetting(section, key, encodeNumber(value));
+    // A window's place that cannot be stored is lost without a word (Settings counts it).
+    (void)settings.writeSetting(section, key, encodeNumber(value));
 }
 
 }  // namespace qb
