@@ -52,7 +52,7 @@ void merge(benchmark::State& state, samples::LargeSize size) {
         pilot::mergeMemoFile(memoFile, kLargeUserDirectory, scratchFile, count);
         peakGrowth = std::max(peakGrowth, memoryPeakGrowth());
     };
-    c.prepareReference = [&] { removeFile(copyFile); };
+    c.prepareReference = [&] { (void)removeFile(copyFile); };  // a copy left there fails the next copy
     c.reference = [&] { qb::copyFile(original, copyFile); };
     runComparison(state, c, static_cast<double>(plan.memos + count), kTarget);
     state.counters[kPeakMemoryCounter] = static_cast<double>(peakGrowth);

@@ -59,7 +59,7 @@ void transfer(benchmark::State& state, samples::LargeSize size) {
             state.SkipWithError("the batch is not queued");
     };
     c.figure = [&] { program->app.transfer().runTransfer(); };
-    c.prepareReference = [&] { removeFile(referenceCopy); };
+    c.prepareReference = [&] { (void)removeFile(referenceCopy); };  // a copy left there fails the next copy
     c.reference = [&] {
         readWholeFile(storeOriginal);
         qb::copyFile(memoOriginal, referenceCopy);

@@ -11,21 +11,21 @@ namespace qb::pilot {
 
 namespace {
 
-// Writes the action byte of the directory's memo conduit entry, when users.dat has one.
-// Returns false when users.dat could not be read at all.
-bool writeConduitAction(const Hub& hub, const std::string& directory, MemoConduitAction action) {
+// Writes the action byte of the directory's memo conduit entry, when users.dat has one. A
+// users.dat that cannot be read or written is left as it is, the label having changed all
+// the same: the Pilot Desktop keeps its setting.
+void writeConduitAction(const Hub& hub, const std::string& directory, MemoConduitAction action) {
     const auto data = readUsersDat(hub);
-    if (!data) return false;
+    if (!data) return;
     const auto at = findMemoConduitAction(ByteView(*data), directory);
-    if (!at) return true;
+    if (!at) return;
     try {
         BinaryFile file(usersDatPath(hub), OpenMode::ReadWrite);
         const auto value = static_cast<std::uint8_t>(action);
         file.writeAt(*at, std::span<const std::uint8_t>(&value, 1));
     } catch (const FileError&) {
-        // The label has already changed; the Pilot Desktop keeps its setting.
+        // See above: nothing was written.
     }
-    return true;
 }
 
 void showLabel(Hub& hub, std::string_view caption, std::uint32_t back) {

@@ -32,7 +32,7 @@ void readOutboxMemo(Hub& hub);
 // readOutboxMemo marks them while SendingOutgoing is set (DeleteSentOption, MoveSentOption);
 // the file is flushed. A key that no longer starts a record of its category is skipped.
 // Returns how many were marked; throws FileError when the file cannot take the writes.
-std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::size_t>& entries);
+[[nodiscard]] std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::size_t>& entries);
 
 // Marks every memo of List7 in the InBox category (Combo1) deleted and flushes the file.
 // Throws FileError when the memo file cannot take a write (see OpenMemoFile::openForWriting);

@@ -246,7 +246,7 @@ void removeLeftoverTemporaries(const fs::path& target) {
         std::error_code typeEc;
         if (it->is_regular_file(typeEc) && !it->is_symlink(typeEc) &&
             isTemporaryNameOf(it->path().filename().string(), targetName))
-            removeFile(it->path());
+            (void)removeFile(it->path());  // one that stays is tried again by the next run
     }
 }
 
@@ -264,7 +264,9 @@ void replaceAtomically(const fs::path& target, const std::function<void(BinaryFi
         renameReplacing(temp, real);
     } catch (...) {
         out.close();
-        removeFile(temp);
+        // The failure that brought us here is the one to tell; a partial file that stays is
+        // a leftover that removeLeftoverTemporaries takes away.
+        (void)removeFile(temp);
         throw;
     }
 }

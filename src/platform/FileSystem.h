@@ -39,8 +39,9 @@ void linkOrCopy(const std::filesystem::path& from, const std::filesystem::path& 
 // another file, only the name goes); a directory, a symbolic link or anything else is never
 // ours, and is refused with a FileError that says what stands there.
 void clearFixedName(const std::filesystem::path& path);
-// Deletes a file; returns false (and throws nothing) when it could not be deleted.
-bool removeFile(const std::filesystem::path& path) noexcept;
+// Deletes a file; returns false (and throws nothing) when it could not be deleted. A caller
+// that goes on without the answer says why.
+[[nodiscard]] bool removeFile(const std::filesystem::path& path) noexcept;
 // Renames over an existing target in one step, then makes the rename durable. Throws FileError.
 void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 // Writes a new file beside target through write(), flushes it and renames it over target.

@@ -39,7 +39,7 @@ void TransferRun::writeIncomingMemos() {
         host.explain(e.what());
         host.messageBox(transferErrorMessage(transferErrorNumber(e), !madePiece));
         recordFailure("incoming", e, context);
-        if (scratchMade) removeFile(*scratchPath);
+        if (scratchMade) (void)removeFile(*scratchPath);  // the next run clears the name first
         host.setMousePointer(MousePointer::Default);
     };
     try {

@@ -84,7 +84,7 @@ private:
     void incomingPart();
     void outgoingPart();
     // Sends the memo at index of the OutBox list; true when a message was written for it.
-    bool sendMemo(std::size_t index);
+    [[nodiscard]] bool sendMemo(std::size_t index);
     // Makes the messages written so far durable, then marks their memos as sent.
     void confirmSent(std::vector<std::size_t>& entries);
     void reportOutgoingFailure(const std::exception& error);

@@ -96,8 +96,10 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
 
     memo.close();
     scratch.close();
-    removeFile(scratchFile);
-    removeFile(backupFile);
+    // The merge is done: a scratch file or backup that cannot be deleted changes nothing, and
+    // the next merge clears the names before it uses them (clearFixedName).
+    (void)removeFile(scratchFile);
+    (void)removeFile(backupFile);
     return after;
 }
 
