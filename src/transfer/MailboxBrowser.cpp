@@ -1,7 +1,7 @@
 #include "transfer/MailboxBrowser.h"
 
 #include <algorithm>
-#include <exception>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,8 +201,10 @@ void MailboxBrowser::findAolUsers() {
         fillFolderTree();
         setup.activate();
         if (f.Outline1.count() > 0) f.Outline1.setListIndex(0);
-    } catch (const std::exception&) {
-        // What was changed so far stays; the dialog goes on.
+    } catch (const FileError&) {
+        // A mail store that cannot be read: what was changed so far stays; the dialog goes on.
+    } catch (const std::filesystem::filesystem_error&) {
+        // The same for an AOL directory whose listing fails part way.
     }
 }
 

@@ -229,6 +229,11 @@ TEST_F(DemoCommand, RefusesADirectoryItDidNotMake) {
     EXPECT_FALSE(fs::exists(demo / "aol"));
     test::writeFile(work / "plain-file", "x");
     EXPECT_EQ(runCli(work.path(), "demo plain-file").status, 1);
+    // A directory that cannot be made is the file system's failure, told as one, not as ours.
+    const CliRun below = runCli(work.path(), "demo plain-file/inside");
+    EXPECT_EQ(below.status, 1);
+    EXPECT_NE(below.err.find("plain-file/inside"), std::string::npos) << below.err;
+    EXPECT_EQ(below.err.find("internal error"), std::string::npos) << below.err;
     EXPECT_EQ(runCli(work.path(), "demo a b").status, 2);
 }
 

@@ -1,11 +1,13 @@
 #include "app/cli/Command.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "app/cli/InstallationCheck.h"
 #include "app/cli/Json.h"
 #include "platform/Cp1252.h"
+#include "platform/FileError.h"
 #include "platform/Host.h"
 #include "shell/settings/Settings.h"
 
@@ -283,9 +285,20 @@ int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         return kExitUsage;
     } catch (const ProgramEnd& e) {
         return e.status;
-    } catch (const std::exception& e) {
-        // Failures, and file errors, which name the file as the file system spells it.
+    } catch (const Failure& e) {
         inv.report(e.what());
+        return kExitFailure;
+    } catch (const FileError& e) {
+        // File errors name the file as the file system spells it.
+        inv.report(e.what());
+        return kExitFailure;
+    } catch (const std::filesystem::filesystem_error& e) {
+        inv.report(e.what());
+        return kExitFailure;
+    } catch (const std::exception& e) {
+        // A fault of the program itself: it still ends with its status, but says it is ours,
+        // so that no test or script takes it for a failure of the files.
+        inv.report(std::string("internal error: ") + e.what());
         return kExitFailure;
     }
 }

@@ -1,10 +1,10 @@
 #include "shell/settings/Settings.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <thread>
+#include <vector>
 
 #include "platform/BinaryFile.h"
 #include "platform/DirectoryLock.h"
@@ -49,15 +49,16 @@ fs::path defaultSettingsPath() {
 
 namespace {
 
-// The file's bytes, or nothing when it is missing or cannot be read (a directory, no access).
+// The file's bytes, or nothing when it is missing or cannot be read whole (a directory, no
+// access, a read error part way: a file read in part must not be written back as the whole).
 std::optional<std::string> readWholeFile(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
+        const BinaryFile in(path, OpenMode::Read);
+        const std::vector<std::uint8_t> bytes = in.readBytes(0, static_cast<std::size_t>(in.length()));
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const FileError&) {
         return std::nullopt;
     }
 }
