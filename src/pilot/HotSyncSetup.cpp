@@ -2,6 +2,7 @@
 
 #include "pilot/PilotFiles.h"
 #include "pilot/format/MemoConduit.h"
+#include "shell/settings/SettingKeys.h"
 #include "ui/forms/Hub.h"
 
 namespace qb::pilot {
@@ -25,7 +26,7 @@ void checkHotSyncSetup(Hub& hub, const std::function<void()>& restoreLastFolder)
         selectUser(form, static_cast<int>(i));
         const bool found = findMemoConduitAction(ByteView(*data), form.List5.item(i)).has_value();
         const std::string user = i < form.Combo2.count() ? form.Combo2.item(i) : std::string();
-        if (!hub.settings.writeSetting(user, "HotSync", found ? "-1" : "0")) return;
+        if (!hub.settings.writeSetting(setting::kHotSync.of(user), found ? "-1" : "0")) return;
     }
     if (restoreLastFolder) restoreLastFolder();
     const int stored = hub.state.PilotUserIndex;

@@ -5,6 +5,7 @@
 #include "pilot/MemoConduitSwitch.h"
 #include "pilot/PilotFiles.h"
 #include "shell/settings/SettingEncodings.h"
+#include "shell/settings/SettingKeys.h"
 #include "ui/forms/Hub.h"
 
 namespace qb::pilot {
@@ -40,10 +41,11 @@ void selectPilotUser(Hub& hub) {
     loadCategories(hub);
     Form1& form = hub.form1;
     const std::string user = form.Combo2.text();
-    const std::pair<ComboBox*, const char*> roles[] = {
-        {&form.Combo1, "inbox"}, {&form.Combo3, "outbox"}, {&form.Combo4, "sentmail"}};
+    const std::pair<ComboBox*, const PilotUserSettingKey*> roles[] = {{&form.Combo1, &setting::kInbox},
+                                                                      {&form.Combo3, &setting::kOutbox},
+                                                                      {&form.Combo4, &setting::kSentMail}};
     for (const auto& [list, key] : roles) {
-        const auto index = parseInt16(hub.settings.readSetting(user, key, "000"));
+        const auto index = parseInt16(hub.settings.readSetting(key->of(user)));
         if (index && *index >= 0 && static_cast<std::size_t>(*index) < list->count())
             list->setListIndex(*index);
     }

@@ -5,6 +5,7 @@
 #include "pilot/PilotFiles.h"
 #include "pilot/format/MemoConduit.h"
 #include "shell/settings/SettingEncodings.h"
+#include "shell/settings/SettingKeys.h"
 #include "ui/forms/Hub.h"
 
 namespace qb::pilot {
@@ -37,7 +38,7 @@ void showLabel(Hub& hub, std::string_view caption, std::uint32_t back) {
 
 void toggleMemoConduit(Hub& hub) {
     Form1& form = hub.form1;
-    if (parseNumber(hub.settings.readSetting(form.Combo2.text(), "HotSync", "0")) == 0) {
+    if (parseNumber(hub.settings.readSetting(setting::kHotSync.of(form.Combo2.text()))) == 0) {
         hub.host.messageBox(std::string(kHotSyncSetupMessage));
         return;
     }

@@ -4,6 +4,7 @@
 #include "samples/UsersDatBuilder.h"
 #include "shell/settings/IniFile.h"
 #include "shell/settings/SettingEncodings.h"
+#include "shell/settings/SettingKeys.h"
 
 namespace qb::samples {
 
@@ -41,16 +42,19 @@ LargeInstallation writeLargeInstallation(const std::filesystem::path& dir, Large
         .write(pilotDir / "users.dat");
 
     IniFile ini = IniFile::parse("");
-    ini.set("Files", "Pilot", pilotDir.string());
-    ini.set("Files", "AOL", aolDir.string());
-    ini.set("Files", "User Name", kLargeScreenName);
-    ini.set("Options", "Mark", encodeNumber(1));
-    ini.set("Options", "User", encodePlainInteger(0));
-    ini.set("Options", "Move Sent", encodeNumber(1));
-    ini.set("PFC", "Last Folder", encodeNumber(0));  // the batch folder comes first
-    ini.set(kLargePilotUser, "inbox", encodeNumber(kLargeInBoxCategory));
-    ini.set(kLargePilotUser, "outbox", encodeNumber(kLargeOutBoxCategory));
-    ini.set(kLargePilotUser, "sentmail", encodeNumber(kLargeSentMailCategory));
+    const auto set = [&](const SettingKey& key, std::string_view value) {
+        ini.set(key.section, key.key, value);
+    };
+    set(setting::kPilotDir, pilotDir.string());
+    set(setting::kAolDir, aolDir.string());
+    set(setting::kAolUser, kLargeScreenName);
+    set(setting::kMark, encodeNumber(1));
+    set(setting::kPilotUser, encodePlainInteger(0));
+    set(setting::kMoveSent, encodeNumber(1));
+    set(setting::kLastFolder, encodeNumber(0));  // the batch folder comes first
+    set(setting::kInbox.of(kLargePilotUser), encodeNumber(kLargeInBoxCategory));
+    set(setting::kOutbox.of(kLargePilotUser), encodeNumber(kLargeOutBoxCategory));
+    set(setting::kSentMail.of(kLargePilotUser), encodeNumber(kLargeSentMailCategory));
     writeSampleFile(paths.settingsFile, ini.serialize());
     return paths;
 }

@@ -4,6 +4,7 @@
 #include "samples/SampleFile.h"
 #include "shell/settings/IniFile.h"
 #include "shell/settings/SettingEncodings.h"
+#include "shell/settings/SettingKeys.h"
 
 namespace qb::samples {
 
@@ -20,24 +21,27 @@ std::string directorySetting(const fs::path& dir) {
 
 std::string settingsText(const SampleInstallation& s) {
     IniFile ini = IniFile::parse("");
-    ini.set("Files", "Pilot", directorySetting(s.pilotDir));
-    ini.set("Files", "AOL", directorySetting(s.aolDir));
-    ini.set("Files", "User Name", s.screenName);
-    ini.set("Files", "Auto", "");
-    ini.set("Options", "Mark", encodeNumber(1));
-    ini.set("Options", "User", encodePlainInteger(0));
-    ini.set("Options", "Send Only", encodeNumber(0));
-    ini.set("Options", "Receive Only", encodeNumber(0));
-    ini.set("Options", "Purge Inbox", encodeNumber(0));
-    ini.set("Options", "Delete Sent", encodeNumber(0));
-    ini.set("Options", "Move Sent", encodeNumber(1));
-    ini.set("Options", "Load Unread", encodeNumber(1));
-    ini.set("Options", "Signature", encodeSignature("-- \r\nBob Hale, Millbrook"));
-    ini.set("PFC", "Last Folder", encodeNumber(s.lastFolder));
+    const auto set = [&](const SettingKey& key, std::string_view value) {
+        ini.set(key.section, key.key, value);
+    };
+    set(setting::kPilotDir, directorySetting(s.pilotDir));
+    set(setting::kAolDir, directorySetting(s.aolDir));
+    set(setting::kAolUser, s.screenName);
+    set(setting::kAutoTime, "");
+    set(setting::kMark, encodeNumber(1));
+    set(setting::kPilotUser, encodePlainInteger(0));
+    set(setting::kSendOnly, encodeNumber(0));
+    set(setting::kReceiveOnly, encodeNumber(0));
+    set(setting::kPurgeInbox, encodeNumber(0));
+    set(setting::kDeleteSent, encodeNumber(0));
+    set(setting::kMoveSent, encodeNumber(1));
+    set(setting::kLoadUnread, encodeNumber(1));
+    set(setting::kSignature, encodeSignature("-- \r\nBob Hale, Millbrook"));
+    set(setting::kLastFolder, encodeNumber(s.lastFolder));
     for (const std::string_view user : {kSampleBobPilotUser, kSampleAnnePilotUser}) {
-        ini.set(user, "inbox", encodeNumber(kSampleInBoxCategory));
-        ini.set(user, "outbox", encodeNumber(kSampleOutBoxCategory));
-        ini.set(user, "sentmail", encodeNumber(kSampleSentMailCategory));
+        set(setting::kInbox.of(user), encodeNumber(kSampleInBoxCategory));
+        set(setting::kOutbox.of(user), encodeNumber(kSampleOutBoxCategory));
+        set(setting::kSentMail.of(user), encodeNumber(kSampleSentMailCategory));
     }
     return ini.serialize();
 }

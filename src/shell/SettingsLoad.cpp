@@ -7,6 +7,7 @@
 
 #include "shell/Scheduler.h"
 #include "shell/settings/SettingEncodings.h"
+#include "shell/settings/SettingKeys.h"
 #include "ui/forms/Hub.h"
 
 namespace qb {
@@ -16,14 +17,11 @@ namespace {
 // A stored number that does not fit the 16-bit value it goes into.
 struct NumberOutOfRange {};
 
-std::int16_t optionNumber(const Settings& settings, std::string_view key) {
-    const auto value = parseInt16(settings.readSetting("Options", key, "0"));
+std::int16_t optionNumber(const Settings& settings, const SettingKey& key) {
+    const auto value = parseInt16(settings.readSetting(key));
     if (!value) throw NumberOutOfRange{};
     return *value;
 }
-
-// The capacity the program reads the signature with: 999 characters.
-constexpr std::size_t kSignatureCapacity = 1000;
 
 }  // namespace
 
@@ -46,31 +44,30 @@ std::string loadedDirectory(const Settings& settings, std::string_view stored) {
 }
 
 bool loadUnreadSet(const Settings& settings) {
-    return parseNumber(settings.readSetting("Options", "Load Unread", "0")) != 0;
+    return parseNumber(settings.readSetting(setting::kLoadUnread)) != 0;
 }
 
 void loadSettings(Hub& hub) {
     const Settings& settings = hub.settings;
     SettingsState& state = hub.state;
     Form1& main = hub.form1;
-    state.PilotDir = loadedDirectory(settings, settings.readSetting("Files", "Pilot", ""));
-    state.AolDir = loadedDirectory(settings, settings.readSetting("Files", "AOL", ""));
-    state.AolUser = settings.readSetting("Files", "User Name", "");
-    state.AutoTime = settings.readSetting("Files", "Auto", "");
+    state.PilotDir = loadedDirectory(settings, settings.readSetting(setting::kPilotDir));
+    state.AolDir = loadedDirectory(settings, settings.readSetting(setting::kAolDir));
+    state.AolUser = settings.readSetting(setting::kAolUser);
+    state.AutoTime = settings.readSetting(setting::kAutoTime);
     try {
-        state.MarkOption = optionNumber(settings, "Mark");
-        state.PilotUserIndex = optionNumber(settings, "User");
+        state.MarkOption = optionNumber(settings, setting::kMark);
+        state.PilotUserIndex = optionNumber(settings, setting::kPilotUser);
         // Through the check boxes, so that their exclusion runs as for a click.
-        main.Check3d2.setValue(optionNumber(settings, "Send Only"));
-        main.Check3d3.setValue(optionNumber(settings, "Receive Only"));
-        state.DeleteSentOption = optionNumber(settings, "Delete Sent");
-        state.PurgeInboxOption = optionNumber(settings, "Purge Inbox");
-        state.MoveSentOption = optionNumber(settings, "Move Sent");
+        main.Check3d2.setValue(optionNumber(settings, setting::kSendOnly));
+        main.Check3d3.setValue(optionNumber(settings, setting::kReceiveOnly));
+        state.DeleteSentOption = optionNumber(settings, setting::kDeleteSent);
+        state.PurgeInboxOption = optionNumber(settings, setting::kPurgeInbox);
+        state.MoveSentOption = optionNumber(settings, setting::kMoveSent);
     } catch (const NumberOutOfRange&) {
         return;
     }
-    state.SignatureText =
-        decodeSignature(settings.readSetting("Options", "Signature", "", kSignatureCapacity));
+    state.SignatureText = decodeSignature(settings.readSetting(setting::kSignature));
     const bool moveSent = state.MoveSentOption != 0;
     main.Combo4.setEnabled(moveSent);
     main.Label5.setEnabled(moveSent);
@@ -83,26 +80,26 @@ void saveSetupSettings(Hub& hub) {
     const Form1& main = hub.form1;
     // Every key is written even when one fails, and the dialog goes on as it always has: a
     // failure is counted by Settings (failedWrites, lastWriteFailure), not told here.
-    const auto store = [&](std::string_view section, std::string_view key, const std::string& value) {
-        (void)settings.writeSetting(section, key, value);
+    const auto store = [&](const SettingKey& key, const std::string& value) {
+        (void)settings.writeSetting(key, value);
     };
-    const auto flag = [&](std::string_view key, const CheckBox& box) {
-        store("Options", key, encodeNumber(box.value()));
+    const auto flag = [&](const SettingKey& key, const CheckBox& box) {
+        store(key, encodeNumber(box.value()));
     };
-    store("Files", "Pilot", setup.Text1.text());
-    store("Files", "AOL", setup.Text2.text());
-    store("Files", "User Name", setup.Combo1.text());
-    store("Files", "Auto", setup.Text3.text());
-    flag("Mark", setup.Check3d1);
-    store("Options", "User", encodePlainInteger(main.Combo2.listIndex()));
-    flag("Send Only", setup.Check3d7);
-    flag("Receive Only", setup.Check3d5);
-    flag("Purge Inbox", setup.Check3d3);
-    flag("Delete Sent", setup.Check3d2);
-    flag("Move Sent", setup.Check3d4);
-    flag("Load Unread", setup.Check3d6);
-    store("PFC", "Last Folder", encodeNumber(main.Outline1.listIndex()));
-    store("Options", "Signature", encodeSignature(setup.Text4.text()));
+    store(setting::kPilotDir, setup.Text1.text());
+    store(setting::kAolDir, setup.Text2.text());
+    store(setting::kAolUser, setup.Combo1.text());
+    store(setting::kAutoTime, setup.Text3.text());
+    flag(setting::kMark, setup.Check3d1);
+    store(setting::kPilotUser, encodePlainInteger(main.Combo2.listIndex()));
+    flag(setting::kSendOnly, setup.Check3d7);
+    flag(setting::kReceiveOnly, setup.Check3d5);
+    flag(setting::kPurgeInbox, setup.Check3d3);
+    flag(setting::kDeleteSent, setup.Check3d2);
+    flag(setting::kMoveSent, setup.Check3d4);
+    flag(setting::kLoadUnread, setup.Check3d6);
+    store(setting::kLastFolder, encodeNumber(main.Outline1.listIndex()));
+    store(setting::kSignature, encodeSignature(setup.Text4.text()));
 }
 
 }  // namespace qb

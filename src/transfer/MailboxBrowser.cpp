@@ -9,6 +9,7 @@
 #include "aolstore/PfcStore.h"
 #include "aolstore/format/MessageKey.h"
 #include "shell/settings/SettingEncodings.h"
+#include "shell/settings/SettingKeys.h"
 #include "transfer/AolScreenNames.h"
 #include "ui/forms/Hub.h"
 
@@ -175,7 +176,7 @@ void MailboxBrowser::refreshMailbox() {
 }
 
 void MailboxBrowser::restoreLastFolder() {
-    const double stored = parseNumber(hub_.settings.readSetting("PFC", "Last Folder", "0000"));
+    const double stored = parseNumber(hub_.settings.readSetting(setting::kLastFolder));
     if (stored < 0 || stored >= static_cast<double>(hub_.form1.Outline1.count())) return;
     reselectFolder(static_cast<std::size_t>(stored));
 }

@@ -7,6 +7,7 @@
 #include "pilot/MemoIndex.h"
 #include "shell/Program.h"
 #include "shell/settings/SettingEncodings.h"
+#include "shell/settings/SettingKeys.h"
 #include "ui/EventTables.h"
 
 namespace qb {
@@ -14,14 +15,14 @@ namespace qb {
 namespace {
 
 // A category list's choice is kept per Pilot user, in the section named after the user.
-void storeCategoryIndexOn(Hub& hub, ComboBox& list, std::string_view key) {
-    list.onClick = [&hub, &list, key] {
+void storeCategoryIndexOn(Hub& hub, ComboBox& list, const PilotUserSettingKey& key) {
+    list.onClick = [&hub, &list, &key] {
         const std::string user = hub.form1.Combo2.text();
         // With no Pilot user there is no section to keep the choice in.
         if (user.empty()) return;
         // Not told at the click; a transfer run, which stores its selections this way too,
         // reports the settings file as not saved (see TransferRun).
-        (void)hub.settings.writeSetting(user, key, encodeNumber(list.listIndex()));
+        (void)hub.settings.writeSetting(key.of(user), encodeNumber(list.listIndex()));
     };
 }
 
@@ -68,9 +69,9 @@ void bindMainWindowEvents(Program& program) {
     };
     main.List4.onClick = [&hub] { pilot::readOutboxMemo(hub); };
     main.Combo2.onClick = [&hub] { pilot::selectPilotUser(hub); };
-    storeCategoryIndexOn(hub, main.Combo1, "inbox");
-    storeCategoryIndexOn(hub, main.Combo3, "outbox");
-    storeCategoryIndexOn(hub, main.Combo4, "sentmail");
+    storeCategoryIndexOn(hub, main.Combo1, setting::kInbox);
+    storeCategoryIndexOn(hub, main.Combo3, setting::kOutbox);
+    storeCategoryIndexOn(hub, main.Combo4, setting::kSentMail);
     main.Label26.onClick = [&hub] { pilot::toggleMemoConduit(hub); };
 
     // The About window stops the schedule check while it is open; it comes back when the

@@ -16,6 +16,7 @@
 #include "shell/SettingsLoad.h"
 #include "shell/TimeOfDay.h"
 #include "shell/settings/SettingEncodings.h"
+#include "shell/settings/SettingKeys.h"
 #include "transfer/AolScreenNames.h"
 #include "ui/forms/Hub.h"
 
@@ -27,27 +28,19 @@ namespace fs = std::filesystem;
 
 struct ConfigSetting {
     const char* name;
-    const char* section;
-    const char* key;
+    const SettingKey& stored;  // where the settings file keeps it
     bool numeric;
 };
 
 // In the order the file and the Setup dialog have them.
-constexpr ConfigSetting kSettings[] = {
-    {"pilot-dir", "Files", "Pilot", false},
-    {"aol-dir", "Files", "AOL", false},
-    {"aol-user", "Files", "User Name", false},
-    {"transfer-time", "Files", "Auto", false},
-    {"pilot-user", "Options", "User", true},
-    {"last-folder", "PFC", "Last Folder", true},
-    {"mark-read", "Options", "Mark", true},
-    {"send-only", "Options", "Send Only", true},
-    {"receive-only", "Options", "Receive Only", true},
-    {"purge-inbox", "Options", "Purge Inbox", true},
-    {"delete-sent", "Options", "Delete Sent", true},
-    {"move-sent", "Options", "Move Sent", true},
-    {"load-unread", "Options", "Load Unread", true},
-    {"signature", "Options", "Signature", false},
+const ConfigSetting kSettings[] = {
+    {"pilot-dir", setting::kPilotDir, false},      {"aol-dir", setting::kAolDir, false},
+    {"aol-user", setting::kAolUser, false},        {"transfer-time", setting::kAutoTime, false},
+    {"pilot-user", setting::kPilotUser, true},     {"last-folder", setting::kLastFolder, true},
+    {"mark-read", setting::kMark, true},           {"send-only", setting::kSendOnly, true},
+    {"receive-only", setting::kReceiveOnly, true}, {"purge-inbox", setting::kPurgeInbox, true},
+    {"delete-sent", setting::kDeleteSent, true},   {"move-sent", setting::kMoveSent, true},
+    {"load-unread", setting::kLoadUnread, true},   {"signature", setting::kSignature, false},
 };
 
 std::vector<const ConfigSetting*> allSettings() {
@@ -86,7 +79,7 @@ struct Loaded {
         long number = 0;
         if (name == "pilot-user") number = state.PilotUserIndex;
         if (name == "last-folder")
-            number = std::lround(parseNumber(settings.readSetting("PFC", "Last Folder", "0")));
+            number = std::lround(parseNumber(settings.readSetting(setting::kLastFolder)));
         if (name == "mark-read") number = state.MarkOption;
         if (name == "send-only") number = hub.form1.Check3d2.value();
         if (name == "receive-only") number = hub.form1.Check3d3.value();
@@ -120,8 +113,8 @@ Json settingJson(const Loaded& loaded, const ConfigSetting& s) {
     const std::string value = loaded.value(s);
     return Json::object()
         .set("name", s.name)
-        .set("section", s.section)
-        .set("key", s.key)
+        .set("section", s.stored.section)
+        .set("key", s.stored.key)
         .set("value", s.numeric ? Json(std::stol(value)) : textOf(withLfLineEnds(value)));
 }
 
@@ -139,8 +132,8 @@ int showSettings(const Invocation& inv, const std::vector<const ConfigSetting*>&
         if (bare)
             inv.printText(loaded.value(*s));
         else
-            inv.printLine(std::string(s->name) + "\t[" + s->section + "] " + s->key + "\t" +
-                          oneLine(loaded.value(*s)));
+            inv.printLine(std::string(s->name) + "\t[" + std::string(s->stored.section) + "] " +
+                          std::string(s->stored.key) + "\t" + oneLine(loaded.value(*s)));
     }
     return kExitOk;
 }
@@ -260,7 +253,7 @@ int setSetting(const Invocation& inv, const std::string& name, const std::string
     const std::vector<Change> changes = changesFor(inv, setting, value);
     Settings settings(inv.settingsPath);
     for (const Change& c : changes)
-        if (!settings.writeSetting(c.setting->section, c.setting->key, c.stored))
+        if (!settings.writeSetting(c.setting->stored, c.stored))
             throw Failure("cannot write the settings file " + settings.file().string());
     const Loaded loaded(inv);
     for (const Change& c : changes)

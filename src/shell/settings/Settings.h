@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/settings/SettingKeys.h"
+
 namespace qb {
 
 // The settings file of a program started from programDir: the directory, one separator
@@ -32,11 +34,17 @@ public:
     // capacity - 1 characters. Never fails.
     std::string readSetting(std::string_view section, std::string_view key, std::string_view def,
                             std::size_t capacity = 128) const;
+    std::string readSetting(const SettingKey& key) const {
+        return readSetting(key.section, key.key, key.def, key.capacity);
+    }
     // Creates the file, section and key as needed; replaces the file atomically. Writers of
     // ours in other processes wait for each other, so that none undoes another's key. Returns
     // false when the file could not be written (failedWrites and lastWriteFailure keep count
     // and say why).
     [[nodiscard]] bool writeSetting(std::string_view section, std::string_view key, std::string_view value);
+    [[nodiscard]] bool writeSetting(const SettingKey& key, std::string_view value) {
+        return writeSetting(key.section, key.key, value);
+    }
 
     // How many writes failed since this object was made, and why the last one did.
     std::size_t failedWrites() const { return failedWrites_; }
