@@ -142,14 +142,20 @@ TEST_F(OutgoingWriter, WritesTheContentRecordFieldByField) {
 
 // Free entries are taken lowest first wherever they lie, and the message goes after the
 // folder's last record whatever that record's status.
-TEST_F(OutgoingWriter, TakesTheLowestFreeEntriesAndLinksAfterAReadLastRecord) {
+// Entry 3 free, the FlashMail folders, and in Outgoing an unsent mail (4, content 5).
+PfcBuilder storeWithAFreeEntryFirst(PfcRef& outgoing) {
     PfcBuilder b;
     b.addFolder(PfcBuilder::kRoot, "Mail");  // 2
     b.addFreeEntries(1);                     // 3
     b.addFlashMailFolder(PfcBuilder::kRoot, PfcFlashMail::Incoming, PfcBuilder::kIncomingGerman);
-    const PfcRef out =
-        b.addFlashMailFolder(PfcBuilder::kRoot, PfcFlashMail::Outgoing, PfcBuilder::kOutgoingGerman);
-    b.addMail(out, "", "A", "unsent", "x", '#');                    // 4, content 5
+    outgoing = b.addFlashMailFolder(PfcBuilder::kRoot, PfcFlashMail::Outgoing, PfcBuilder::kOutgoingGerman);
+    b.addMail(outgoing, "", "A", "unsent", "x", '#');
+    return b;
+}
+
+TEST_F(OutgoingWriter, TakesTheLowestFreeEntriesAndLinksAfterAReadLastRecord) {
+    PfcRef out = 0;
+    PfcBuilder b = storeWithAFreeEntryFirst(out);
     const PfcRef last = b.addMail(out, "", "B", "sent", "x", '$');  // 6, content 9
     b.addFreeEntries(1);                                            // 10
     load(b.build());
@@ -360,31 +366,45 @@ TEST_F(OutgoingWriter, RefusesAFolderThatWasNotAccepted) {
 // (the failed steps are undone) and the index is unchanged; once every step passes, the whole
 // message is there.
 TEST_F(OutgoingWriter, FailureAtAnyWriteLeavesTheFileAsItWas) {
-    auto s = standardStore();
-    load(s.builder.build());
-    const PfcIndex loaded = index;
-    load(before);
-    append(message("Bob", "Hello"));
-    const std::string complete = after();
+    // Free entries side by side take one write; entries apart take one each.
+    PfcRef out = 0;
+    PfcBuilder apart = storeWithAFreeEntryFirst(out);
+    apart.addFreeEntries(1);  // after the mail's two entries
+    const struct {
+        const char* name;
+        std::string store;
+        long writes;
+    } cases[] = {
+        {"free entries side by side: the records, both entries, the link", standardStore().builder.build(),
+         3},
+        {"free entries apart: the records, each entry, the link", apart.build(), 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.store);
+        const PfcIndex loaded = index;
+        append(message("Bob", "Hello"));
+        const std::string complete = after();
 
-    long failAt = 0;
-    for (;; ++failAt) {
-        load(before);
-        faults::armAt(failAt);
-        bool failed = false;
-        try {
-            append(message("Bob", "Hello"));
-        } catch (const FileError&) {
-            failed = true;
+        long failAt = 0;
+        for (;; ++failAt) {
+            load(c.store);
+            faults::armAt(failAt);
+            bool failed = false;
+            try {
+                append(message("Bob", "Hello"));
+            } catch (const FileError&) {
+                failed = true;
+            }
+            faults::disarm();
+            if (!failed) break;
+            SCOPED_TRACE(failAt);
+            EXPECT_TRUE(after() == before) << "the file changed";
+            EXPECT_EQ(index.slots(), loaded.slots());
         }
-        faults::disarm();
-        if (!failed) break;
-        SCOPED_TRACE(failAt);
-        EXPECT_TRUE(after() == before) << "the file changed";
-        EXPECT_EQ(index.slots(), loaded.slots());
+        EXPECT_EQ(failAt, c.writes);
+        EXPECT_TRUE(after() == complete) << "the message is not whole";
     }
-    EXPECT_EQ(failAt, 4);  // the append, two entries, the link
-    EXPECT_TRUE(after() == complete) << "the message is not whole";
 }
 
 }  // namespace

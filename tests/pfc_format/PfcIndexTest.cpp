@@ -21,7 +21,7 @@ TEST(PfcIndex, ScanRecordsEveryEntryFromTwoAndTheClosingOne) {
     auto s = standardStore();
     s.builder.setTableEnd(samples::PfcTableEnd::ClosingEntry);
     const std::string file = s.builder.build();
-    const PfcIndex index = PfcIndex::scan(bytesOf(file));
+    PfcIndex index = PfcIndex::scan(bytesOf(file));
     // Entries 2..17 and the closing entry 18, which points at no record but is recorded.
     ASSERT_EQ(index.recordedCount(), 17u);
     for (PfcRef ref = 2; ref <= 13; ++ref) {
@@ -36,6 +36,17 @@ TEST(PfcIndex, ScanRecordsEveryEntryFromTwoAndTheClosingOne) {
     EXPECT_EQ(index.positionOf(18), 2u);  // the closing entry targets offset 1
     EXPECT_EQ(index.findFree(0), 12u);
     EXPECT_EQ(index.findFree(13), 13u);
+    // Entries claimed one after another: each search goes on from the last one claimed, and a
+    // search from a slot still finds what lies at it.
+    index.setOffset(12, 5000);
+    EXPECT_EQ(index.findFree(0), 13u);
+    index.setOffset(13, 5200);
+    index.setOffset(14, 5400);
+    EXPECT_EQ(index.findFree(0), 15u);
+    EXPECT_EQ(index.findFree(15), 15u);
+    index.setOffset(15, 5600);
+    EXPECT_EQ(index.findFree(0), std::nullopt);
+    EXPECT_EQ(index.findFree(3), std::nullopt);
 }
 
 TEST(PfcIndex, ReferencesOutsideTheTableResolveToNothing) {

@@ -1,6 +1,8 @@
 #include "aolstore/format/OutgoingWriter.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "aolstore/format/PfcBytes.h"
@@ -25,10 +27,8 @@ class UndoLog {
 public:
     UndoLog(BinaryFile& file, std::uint64_t oldLength) : file_(file), oldLength_(oldLength) {}
 
-    void overwrite(std::uint64_t at, const Slot4& value) {
-        Slot4 old{};
-        file_.readAt(at, old);
-        done_.push_back({at, old});
+    void overwrite(std::uint64_t at, std::span<const std::uint8_t> value) {
+        done_.emplace_back(at, file_.readBytes(at, value.size()));
         file_.writeAt(at, value);
     }
     // Best effort: a disk that failed one write may fail these too, and then the appended
@@ -44,7 +44,7 @@ public:
 private:
     BinaryFile& file_;
     std::uint64_t oldLength_;
-    std::vector<std::pair<std::uint64_t, Slot4>> done_;
+    std::vector<std::pair<std::uint64_t, std::vector<std::uint8_t>>> done_;
 };
 
 struct Plan {
@@ -117,8 +117,18 @@ AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const C
     UndoLog undo(file, s);
     try {
         file.writeAt(s, records);
-        undo.overwrite(entryOffset(table, out.contentRef), referenceSlot(out.contentOffset));
-        undo.overwrite(entryOffset(table, out.summaryRef), referenceSlot(out.summaryOffset));
+        const Slot4 contentEntry = referenceSlot(out.contentOffset);
+        const Slot4 summaryEntry = referenceSlot(out.summaryOffset);
+        if (plan.contentSlot == plan.summarySlot + 1) {
+            // Neighbouring entries (as free entries at the end of the table are): one write.
+            std::array<std::uint8_t, 8> both{};
+            std::copy(summaryEntry.begin(), summaryEntry.end(), both.begin());
+            std::copy(contentEntry.begin(), contentEntry.end(), both.begin() + 4);
+            undo.overwrite(entryOffset(table, out.summaryRef), both);
+        } else {
+            undo.overwrite(entryOffset(table, out.contentRef), contentEntry);
+            undo.overwrite(entryOffset(table, out.summaryRef), summaryEntry);
+        }
         undo.overwrite(plan.linkAt, referenceSlot(out.summaryRef));
     } catch (...) {
         undo.rollBack();

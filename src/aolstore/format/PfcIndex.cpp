@@ -51,8 +51,13 @@ PfcIndex PfcIndex::scan(const PfcBytes& file) {
 }
 
 std::optional<std::size_t> PfcIndex::findFree(std::size_t from) const {
-    for (std::size_t i = from; i < slots_.size(); ++i)
-        if (slots_[i] == 1) return i;
+    const bool fromTheTaken = from <= noFreeBefore_;
+    for (std::size_t i = std::max(from, noFreeBefore_); i < slots_.size(); ++i) {
+        if (slots_[i] != 1) continue;
+        if (fromTheTaken) noFreeBefore_ = i;
+        return i;
+    }
+    if (fromTheTaken) noFreeBefore_ = slots_.size();
     return std::nullopt;
 }
 

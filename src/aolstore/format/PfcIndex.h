@@ -8,6 +8,7 @@
 // chains in memory instead of across the file. Only a record whose 134 bytes all lie inside the
 // file has them; for any other the walks read the file, and meet its damage there.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -76,6 +77,7 @@ public:
     // Records that the entry of a slot now holds offset.
     void setOffset(std::size_t slot, std::uint32_t offset) {
         slots_.at(slot) = offset + 1;
+        if (offset == 0) noFreeBefore_ = std::min(noFreeBefore_, slot);
         forgetLinks(slot);
     }
 
@@ -85,6 +87,9 @@ public:
 private:
     std::vector<std::uint32_t> slots_;
     std::vector<RecordLinks> links_;  // parallel to slots_
+    // No slot below this one is free: a writer claiming entry after entry does not look at the
+    // taken ones again each time.
+    mutable std::size_t noFreeBefore_ = 0;
 };
 
 }  // namespace qb::pfc
