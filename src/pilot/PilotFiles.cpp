@@ -62,9 +62,13 @@ OpenMemoFile OpenMemoFile::openForWriting(const Hub& hub) {
     if (!path)
         throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
                         "the current Pilot user has no memo file that can be named");
-    // Held while it is written: a second writer of ours is turned away.
-    BinaryFile file = hub.memoFile.openForWriting(*path, ShareMode::DenyWrite);
-    MemoFileLayout layout = readUsableMemoFile(file, *currentUserDirectory(hub));
+    // Held while it is written: a second writer of ours is turned away. Bytes kept from an
+    // earlier writer that found them sound (only record values were written since) are not
+    // checked again.
+    bool sound = false;
+    BinaryFile file = hub.memoFile.openForWriting(*path, ShareMode::DenyWrite, &sound);
+    MemoFileLayout layout = sound ? readMemoFileLayout(bytesOf(file), *currentUserDirectory(hub), file.path())
+                                  : readUsableMemoFile(file, *currentUserDirectory(hub));
     return OpenMemoFile(hub.memoFile, std::move(file), std::move(layout));
 }
 
@@ -75,7 +79,8 @@ OpenMemoFile::OpenMemoFile(KeptFile& keeper, BinaryFile file, MemoFileLayout lay
     : keeper_(&keeper), file_(std::move(file)), layout_(std::move(layout)) {}
 
 OpenMemoFile::~OpenMemoFile() {
-    if (keeper_ && file_.isOpen()) keeper_->keepWritten(file_);
+    // Found sound when opened; its writes change record values only, which keeps it so.
+    if (keeper_ && file_.isOpen()) keeper_->keepWritten(file_, true);
 }
 
 ByteView OpenMemoFile::bytes() const { return view_ ? ByteView(view_->bytes()) : bytesOf(file_); }

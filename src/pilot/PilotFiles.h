@@ -66,7 +66,8 @@ public:
     // starts there in the file now, at or after the first record. Only that one record is
     // read, so that fetching memo after memo does not walk the whole file each time.
     std::optional<MemoRecordRef> recordAt(std::uint64_t prefixOffset, unsigned category) const;
-    // Writes one byte. Throws FileError.
+    // Writes one byte of a record's values (its status, its category), which leaves the
+    // records sound. Throws FileError.
     void writeByte(std::uint64_t offset, std::uint8_t value);
 
 private:

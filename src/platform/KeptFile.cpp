@@ -11,18 +11,20 @@ KeptFile::View KeptFile::view(const std::filesystem::path& path) const {
     return View(kept_);
 }
 
-BinaryFile KeptFile::openForWriting(const std::filesystem::path& path, ShareMode share) {
+BinaryFile KeptFile::openForWriting(const std::filesystem::path& path, ShareMode share, bool* checked) {
     BinaryFile file(path, OpenMode::ReadWrite, share);
+    bool adoptedChecked = false;
     // Bytes that a running operation still reads are left to it.
     if (kept_ && kept_.use_count() == 1 && kept_->path == file.path() && reusable(kept_->copy))
-        file.adoptCopy(std::move(kept_->copy));
+        adoptedChecked = file.adoptCopy(std::move(kept_->copy)) && kept_->checked;
     kept_.reset();
+    if (checked) *checked = adoptedChecked;
     return file;
 }
 
-void KeptFile::keepWritten(BinaryFile& file) {
+void KeptFile::keepWritten(BinaryFile& file, bool checked) {
     FileCopy written = file.releaseCopy();
-    if (!written.empty()) kept_ = std::make_shared<Copy>(Copy{std::move(written), file.path()});
+    if (!written.empty()) kept_ = std::make_shared<Copy>(Copy{std::move(written), file.path(), checked});
 }
 
 }  // namespace qb

@@ -19,6 +19,7 @@ class KeptFile {
     struct Copy {
         FileCopy copy;
         std::string path;
+        bool checked = false;
     };
 
 public:
@@ -40,11 +41,14 @@ public:
     // for reading, others free to write). Throws FileError.
     View view(const std::filesystem::path& path) const;
     // The file opened to be written, holding the kept bytes when they stand for the file as
-    // opened and no view still reads them (else it reads the file itself when asked). Throws
-    // FileError.
-    BinaryFile openForWriting(const std::filesystem::path& path, ShareMode share);
+    // opened and no view still reads them (else it reads the file itself when asked). checked,
+    // when given, tells whether the bytes it holds were kept as checked (see keepWritten).
+    // Throws FileError.
+    BinaryFile openForWriting(const std::filesystem::path& path, ShareMode share, bool* checked = nullptr);
     // Keeps the bytes of a file we wrote, as our writes left it (nothing when it has none).
-    void keepWritten(BinaryFile& file);
+    // checked records that the caller found them sound by a check of its own that the writes
+    // did not undo, so that a later writer need not check them again.
+    void keepWritten(BinaryFile& file, bool checked = false);
     // Drops the kept bytes.
     void forget() { kept_.reset(); }
 

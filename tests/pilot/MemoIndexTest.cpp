@@ -154,6 +154,19 @@ TEST_F(MemoIndexTest, IndexOfAFileChangedSinceIsNeverWrittenThrough) {
     }
 }
 
+// The bytes our own writes left are kept as found sound; a file cut short by another program
+// since is checked afresh, and refused.
+TEST_F(MemoIndexTest, AFileDamagedSinceOurLastWriteIsCheckedAgain) {
+    const KeptFile::Visit run(hub.memoFile);
+    readMemoIndex(hub);
+    purgeCategory(hub);
+    const auto cut = std::filesystem::file_size(memoFile("PilotA")) - 3;
+    std::filesystem::resize_file(memoFile("PilotA"), cut);
+    const std::string damaged = memoBytes("PilotA");
+    EXPECT_THROW(purgeCategory(hub), FileError);
+    EXPECT_EQ(memoBytes("PilotA"), damaged);
+}
+
 TEST_F(MemoIndexTest, KeyLandingInsideAnotherMemosTextIsNeverWrittenThrough) {
     // Inside this memo's text, byte 100 reads as the length prefix of a five-byte text whose
     // category byte (12 bytes after that text) says InBox: only the missing field type codes

@@ -48,9 +48,11 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
     const std::filesystem::path realFile = linkTarget(memoFile);
     // Held to the end: a second writer of ours is refused, and an unusable file is turned away
     // before anything is written. Its bytes, read once here, are what the new file is made of.
-    BinaryFile memo = kept ? kept->openForWriting(realFile, ShareMode::DenyWrite)
+    bool sound = false;
+    BinaryFile memo = kept ? kept->openForWriting(realFile, ShareMode::DenyWrite, &sound)
                            : BinaryFile(realFile, OpenMode::ReadWrite, ShareMode::DenyWrite);
-    const MemoFileLayout before = readUsableMemoFile(memo, userDirectory);
+    const MemoFileLayout before = sound ? readMemoFileLayout(bytesOf(memo), userDirectory, memo.path())
+                                        : readUsableMemoFile(memo, userDirectory);
     const BinaryFile::Identity identity = memo.identity();
     if (before.fieldCount + 6ull * recordCount > kMaxFieldCount)
         throw corruptAt(memo.path(), before.countOffset, "the field count cannot count that many records");

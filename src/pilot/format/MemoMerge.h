@@ -30,7 +30,8 @@ inline constexpr std::string_view kMergedShowHeader{
 // is now; an unusable file is never written. Deletes the scratch file and the backup copy on
 // success and returns the layout of the new file. Throws FileError (PilotFormatError for a
 // damaged file); memoFile is then unchanged and the backup copy is kept. The bytes kept of the
-// memo file, when given, are used instead of reading it, where they stand for it.
+// memo file, when given, are used instead of reading it where they stand for it (and are not
+// checked again when a writer kept them as sound).
 MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_view userDirectory,
                              const std::filesystem::path& scratchFile, std::uint32_t recordCount,
                              KeptFile* kept = nullptr);
