@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <sstream>
@@ -66,6 +68,18 @@ TEST_F(AolCliTest, MessagesListsKeyStatusAndLineWithSubfoldersOnRequest) {
     EXPECT_EQ(out.str(), keyText(key(store.hi)) + "\t%\t07/04\tBob       \tHi\n");
     ASSERT_EQ(run({"messages", "--subfolders", "3"}), 0);
     EXPECT_EQ(out.str(), "");
+    // Without a folder: every folder's, in outline order.
+    std::string all;
+    ASSERT_EQ(run({"folders"}), 0);
+    const std::string outline = out.str();
+    const auto folders = static_cast<std::size_t>(std::count(outline.begin(), outline.end(), '\n'));
+    for (std::size_t i = 0; i < folders; ++i) {
+        ASSERT_EQ(run({"messages", std::to_string(i)}), 0);
+        all += out.str();
+    }
+    ASSERT_EQ(run({"messages"}), 0) << err.str();
+    EXPECT_EQ(out.str(), all);
+    EXPECT_NE(all.find("\tDone\n"), std::string::npos);
 }
 
 TEST_F(AolCliTest, ShowPrintsTheRenderedTextAndWritesOnlyWithMark) {
@@ -281,6 +295,9 @@ TEST_F(AolCliTest, ExportWritesAnMboxThatMailToolsReadBack) {
     ASSERT_EQ(run({"export", "0"}), 0) << err.str();
     EXPECT_EQ(out.str().find("Black spot"), std::string::npos);
     EXPECT_EQ(out.str().rfind("From ZoMller ", 0), 0u);
+    // Without a folder, the whole store, all of whose mail lies in that folder and below it.
+    ASSERT_EQ(run({"export"}), 0) << err.str();
+    EXPECT_EQ(out.str(), test::readFile(mbox));
 }
 
 TEST_F(AolCliTest, ExportSaysWhatItCouldNotWriteWhole) {
@@ -318,7 +335,6 @@ TEST_F(AolCliTest, ATransferWithoutItsMailStoreNamesTheSettingToChange) {
 
 TEST_F(AolCliTest, WrongCommandLinesAreUsageErrors) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"folders", "x"},
-                                                 {"messages"},
                                                  {"messages", "1", "2"},
                                                  {"show"},
                                                  {"show", "1", "2"},

@@ -48,4 +48,19 @@ std::size_t AolSession::findFolder(const pfc::FolderTree& tree, const std::strin
     return found.front();
 }
 
+std::vector<std::size_t> AolSession::chosenFolders(const pfc::FolderTree& tree, const Invocation& inv) const {
+    std::vector<std::size_t> folders;
+    if (inv.operands.empty()) {
+        for (std::size_t i = 0; i < tree.entries.size(); ++i) folders.push_back(i);
+        return folders;
+    }
+    const std::size_t folder = findFolder(tree, inv.operands[0]);
+    folders.push_back(folder);
+    if (inv.has("--subfolders"))
+        for (std::size_t i = folder + 1;
+             i < tree.entries.size() && tree.entries[i].level > tree.entries[folder].level; ++i)
+            folders.push_back(i);
+    return folders;
+}
+
 }  // namespace qb::cli

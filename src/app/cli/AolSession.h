@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "aolstore/format/FolderTree.h"
 #include "aolstore/format/PfcBytes.h"
@@ -30,6 +31,9 @@ public:
     // The folder a FOLDER argument names: its index as folders lists them, or its name (letter
     // case aside). Throws Failure when it names none, or several.
     std::size_t findFolder(const pfc::FolderTree& tree, const std::string& folder) const;
+    // The folders the command line chooses, in outline order: the FOLDER operand, with
+    // --subfolders every folder below it at any depth; without FOLDER every folder of the store.
+    std::vector<std::size_t> chosenFolders(const pfc::FolderTree& tree, const Invocation& inv) const;
 
     explicit AolSession(const Invocation& inv);
 

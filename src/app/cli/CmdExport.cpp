@@ -24,13 +24,7 @@ int runExport(Invocation& inv) {
         throw UsageError{"export writes UTF-8, which its charset header names; --raw does not go with it"};
     const auto session = AolSession::open(inv);
     const pfc::FolderTree tree = session->readFolderTree();
-    const std::size_t folder = session->findFolder(tree, inv.operands[0]);
-    // The folder, then with --subfolders every following entry deeper than it.
-    std::vector<std::size_t> folders{folder};
-    if (inv.has("--subfolders"))
-        for (std::size_t i = folder + 1;
-             i < tree.entries.size() && tree.entries[i].level > tree.entries[folder].level; ++i)
-            folders.push_back(i);
+    const std::vector<std::size_t> folders = session->chosenFolders(tree, inv);
 
     ProgressLine progress(inv);
     const auto onMessage = [&](std::size_t number, std::size_t total) {
@@ -65,23 +59,25 @@ int runExport(Invocation& inv) {
     progress.clear();
     for (const std::string& problem : result.problems) inv.report(problem);
     if (!result.problems.empty())
-        throw Failure(std::to_string(result.problems.size()) +
-                      (result.problems.size() == 1 ? " message or folder" : " messages or folders") + " of " +
-                      cp1252ToUtf8(tree.entries[folder].name) + " could not be exported whole; " +
-                      std::to_string(result.messages) + " messages were written");
+        throw Failure(
+            std::to_string(result.problems.size()) +
+            (result.problems.size() == 1 ? " message or folder" : " messages or folders") + " of " +
+            (inv.operands.empty() ? "the mail store" : cp1252ToUtf8(tree.entries[folders[0]].name)) +
+            " could not be exported whole; " + std::to_string(result.messages) + " messages were written");
     return kExitOk;
 }
 
 const CommandRegistration registration{{
     .name = "export",
-    .operands = {"FOLDER"},
+    .operands = {"[FOLDER]"},
     .options = {{.name = "--subfolders", .help = "also the mail of the folder's subfolders, at every depth"},
                 {.name = "--output",
                  .value = "FILE",
                  .help = "write the mbox file there (default: standard output)"}},
     .summary = "write a folder's mail as an mbox file for other mail programs",
     .description =
-        "FOLDER is a folder's INDEX as folders lists them, or its name. Each message gets a From "
+        "FOLDER is a folder's INDEX as folders lists them, or its name; without it, the mail of every "
+        "folder. Each message gets a From "
         "line, its From, To, Cc, Subject and Date headers where it has them, and the text the "
         "viewer shows below its header lines, attachments named in it, in UTF-8; read messages are "
         "marked read (Status: RO). Lines that start with From are quoted as mboxrd files quote "

@@ -15,18 +15,12 @@ namespace qb::cli {
 namespace {
 
 int runMessages(Invocation& inv) {
-    const bool subfolders = inv.has("--subfolders");
     const bool json = inv.json();
     const auto session = AolSession::open(inv);
     const pfc::FolderTree tree = session->readFolderTree();
-    const std::size_t index = session->findFolder(tree, inv.operands[0]);
-    // The folder, then with --subfolders every following entry deeper than it.
-    std::size_t end = index + 1;
-    if (subfolders)
-        while (end < tree.entries.size() && tree.entries[end].level > tree.entries[index].level) ++end;
     bool damaged = false;
     Json messages = Json::array();
-    for (std::size_t i = index; i < end; ++i) {
+    for (const std::size_t i : session->chosenFolders(tree, inv)) {
         const pfc::FolderListing listing =
             pfc::listFolderItems(session->bytes(), session->index(), tree.folderTable[i]);
         for (const pfc::ListedItem& item : listing.items) {
@@ -57,11 +51,12 @@ int runMessages(Invocation& inv) {
 
 const CommandRegistration registration{{
     .name = "messages",
-    .operands = {"FOLDER"},
+    .operands = {"[FOLDER]"},
     .options = withFormatOptions(
         {{.name = "--subfolders", .help = "also the messages of the folder's subfolders, at every depth"}}),
     .summary = "list a folder's messages: KEY, STATUS and listing LINE",
-    .description = "FOLDER is a folder's INDEX as folders lists them, or its name. STATUS is the mail status "
+    .description = "FOLDER is a folder's INDEX as folders lists them, or its name; without it, every "
+                   "folder's messages in outline order. STATUS is the mail status "
                    "code: % unread, & read, # unsent, $ sent (Q and R for the other unread and read "
                    "pair). KEY is what show and transfer --keys take.\n"
                    "With --format json each message comes in full: the whole sender, subject and "
