@@ -5,6 +5,7 @@
 
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/FolderTree.h"
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcIndex.h"
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
@@ -104,7 +105,7 @@ MailAudit auditMail(const MailInstallation& m) {
         if (listing.items.size() != m.shape.unreadMessages)
             a.damage = "the Mail folder lists " + std::to_string(listing.items.size());
         for (const auto& item : listing.items)
-            if (pfc::isUnreadStatus(pfc::recordStatus(file, item.key - 1))) ++a.unreadLeft;
+            if (pfc::isUnreadStatus(pfc::recordStatus(file, pfc::offsetOfKey(item.key)))) ++a.unreadLeft;
     } catch (const std::exception& e) {
         a.damage = std::string("mail store: ") + e.what();
     }

@@ -12,6 +12,7 @@
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/FolderTree.h"
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcIndex.h"
 #include "aolstore/format/PfcLayout.h"
@@ -75,7 +76,7 @@ cli::Json expectedExport(const std::string& store) {
     cli::Json messages = cli::Json::array();
     for (std::size_t i = 0; i < tree.entries.size(); ++i) {
         for (const auto& item : pfc::listFolderItems(bytes, index, tree.folderTable[i]).items) {
-            const auto content = index.recordOffset(pfc::contentReference(bytes, item.key - 1));
+            const auto content = index.recordOffset(pfc::contentReference(bytes, pfc::offsetOfKey(item.key)));
             const auto fields = pfc::walkContentRecord(bytes, *content);
             cli::Json headers = cli::Json::object();
             std::vector<std::string> absent;
@@ -183,7 +184,8 @@ TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFold
     EXPECT_NE(letter.text.find("-- \r\nBob Hale, Millbrook"), std::string::npos);
     const auto tree = pfc::readFolderTree(file, index);
     for (const auto& item : pfc::listFolderItems(file, index, tree.folderTable[3]).items)
-        EXPECT_TRUE(pfc::isReadStatus(file.u8(item.key - 1 + pfc::kStatusOffset, "status"))) << item.line;
+        EXPECT_TRUE(pfc::isReadStatus(file.u8(pfc::offsetOfKey(item.key) + pfc::kStatusOffset, "status")))
+            << item.line;
 }
 
 TEST_F(DemoCommand, EveryFolderExportsToMboxThatReadsBackWhole) {

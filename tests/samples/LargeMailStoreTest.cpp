@@ -7,6 +7,7 @@
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/FolderTree.h"
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcIndex.h"
 #include "aolstore/format/PfcLayout.h"
@@ -66,7 +67,7 @@ TEST(LargeMailStore, HoldsWhatItsPlanSaysAtEverySize) {
         ASSERT_EQ(r.firstFolder.size(), plan.batch);
         std::size_t split = 0;
         for (const auto& item : r.firstFolder) {
-            EXPECT_EQ(file.u8(item.key - 1 + pfc::kStatusOffset, "status"), pfc::kStatusNew);
+            EXPECT_EQ(file.u8(pfc::offsetOfKey(item.key) + pfc::kStatusOffset, "status"), pfc::kStatusNew);
             const auto rendered = pfc::renderMessage(file, index, item.key);
             ASSERT_TRUE(rendered.titleLine.has_value());
             split += splitIntoMemos(rendered.text, *rendered.titleLine).size() > 1;

@@ -6,6 +6,7 @@
 
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/FolderTree.h"
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcIndex.h"
 #include "aolstore/format/PfcLayout.h"
@@ -69,7 +70,8 @@ TEST_F(SampleInstallationTest, BobsLastFolderHoldsUnreadMailOfEveryKind) {
     std::vector<std::string> texts;
     std::size_t unread = 0, split = 0;
     for (const auto& item : store.items(static_cast<std::size_t>(sample.lastFolder))) {
-        if (!pfc::isUnreadStatus(store.file.u8(item.key - 1 + pfc::kStatusOffset, "status"))) continue;
+        if (!pfc::isUnreadStatus(store.file.u8(pfc::offsetOfKey(item.key) + pfc::kStatusOffset, "status")))
+            continue;
         ++unread;
         const auto rendered = pfc::renderMessage(store.file, store.index, item.key);
         split += splitIntoMemos(rendered.text, rendered.titleLine.value_or("")).size() > 1;

@@ -1,6 +1,7 @@
 #include "support/TransferFixture.h"
 
 #include "aolstore/format/FlashMailFolder.h"
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcIndex.h"
 #include "aolstore/format/PfcRecord.h"
@@ -63,9 +64,9 @@ std::vector<StoredMessage> outgoingFolder(const std::filesystem::path& pfcFile) 
     for (std::uint32_t ref = pfc::firstChild(store.file, *folder); ref != 0;) {
         const auto offset = store.index.recordOffset(ref);
         if (!offset) break;
-        result.push_back({*offset + 1, pfc::recordStatus(store.file, *offset),
+        result.push_back({pfc::keyOfOffset(*offset), pfc::recordStatus(store.file, *offset),
                           pfc::recordText(store.file, *offset),
-                          pfc::renderMessage(store.file, store.index, *offset + 1).text});
+                          pfc::renderMessage(store.file, store.index, pfc::keyOfOffset(*offset)).text});
         ref = pfc::nextSibling(store.file, *offset);
     }
     return result;
@@ -73,7 +74,7 @@ std::vector<StoredMessage> outgoingFolder(const std::filesystem::path& pfcFile) 
 
 std::uint8_t statusOf(const std::filesystem::path& pfcFile, std::uint32_t key) {
     const LoadedStore store(pfcFile);
-    return pfc::recordStatus(store.file, key - 1);
+    return pfc::recordStatus(store.file, pfc::offsetOfKey(key));
 }
 
 std::string transferSettings(const Installation& inst, const std::string& options) {

@@ -10,6 +10,7 @@
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/FolderTree.h"
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/OutgoingWriter.h"
 #include "aolstore/format/PfcHeader.h"
@@ -123,7 +124,7 @@ void workOnFile(Sweep& sweep, const std::filesystem::path& path, const std::stri
             BinaryFile file(path, OpenMode::ReadWrite);
             sweep.step([&] { pfc::renderMessage(file, index, key, true); });
         }
-        const std::size_t status = key - 1 + pfc::kStatusOffset;
+        const std::size_t status = pfc::offsetOfKey(key) + pfc::kStatusOffset;
         expectOnlyChanged(sweep, "marking read", bytes, fileBytes(path), {{status, status + 3}});
     }
 

@@ -8,6 +8,11 @@
 
 namespace qb::pfc {
 
+// The key of the record at offset, and the offset of the record a key names: the offset plus
+// one, so that 0 can stand for no record. offsetOfKey takes a key that names one (never 0).
+constexpr std::uint32_t keyOfOffset(std::uint32_t offset) { return offset + 1; }
+constexpr std::uint32_t offsetOfKey(std::uint32_t key) { return key - 1; }
+
 // "0" stands for no record (an empty folder in the folder table).
 inline std::string keyText(std::uint32_t key) { return std::to_string(key); }
 

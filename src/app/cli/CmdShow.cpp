@@ -37,7 +37,8 @@ std::uint32_t requireMessageKey(const AolSession& session, std::uint64_t key) {
     if (key == 0 || key > bytes.size() || key > pfc::kOffsetLimit)
         throw Failure("key " + std::to_string(key) + " lies outside the mail store " +
                       session.path().string() + " (" + std::to_string(bytes.size()) + " bytes)");
-    const auto offset = static_cast<std::uint32_t>(key - 1);
+    const auto messageKey = static_cast<std::uint32_t>(key);
+    const std::uint32_t offset = pfc::offsetOfKey(messageKey);
     if (!bytes.has(offset, pfc::kSummaryRecordSize) || !bytes.startsWith(offset, pfc::kRecordSignature))
         throw Failure("no record starts at key " + std::to_string(key) + where +
                       " (message keys are listed by quillbay-cli messages)");
@@ -49,7 +50,7 @@ std::uint32_t requireMessageKey(const AolSession& session, std::uint64_t key) {
     if (!pfc::isMailStatus(status))
         throw Failure("key " + std::to_string(key) + " is an item whose status code " +
                       std::to_string(status) + " marks no readable mail" + where);
-    return offset + 1;
+    return messageKey;
 }
 
 int runShow(Invocation& inv) {

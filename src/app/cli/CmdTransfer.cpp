@@ -70,12 +70,13 @@ bool queueMessages(const Invocation& inv, Program& program, const std::vector<st
     const auto& slots = program.pfc().index().slots();
     for (const std::uint32_t key : keys) {
         const bool indexed = std::find(slots.begin(), slots.end(), key) != slots.end();
-        if (!indexed || !bytes.has(key - 1, pfc::kSummaryRecordSize) ||
-            !pfc::isItemType(pfc::recordType(bytes, key - 1))) {
+        const std::uint32_t offset = pfc::offsetOfKey(key);
+        if (!indexed || !bytes.has(offset, pfc::kSummaryRecordSize) ||
+            !pfc::isItemType(pfc::recordType(bytes, offset))) {
             inv.error("no message has the key " + pfc::keyText(key) + " (see quillbay-cli messages)");
             return false;
         }
-        main.List13.addItem(pfc::recordText(bytes, key - 1));
+        main.List13.addItem(pfc::recordText(bytes, offset));
         main.List14.addItem(pfc::keyText(key));
     }
     main.showTransferCount();

@@ -280,7 +280,7 @@ MboxExport exportMbox(const pfc::PfcBytes& file, const pfc::PfcIndex& index, con
                             .cc = fields.cc,
                             .subject = fields.subject};
         try {
-            headers.status = pfc::recordStatus(file, keys[i] - 1);
+            headers.status = pfc::recordStatus(file, pfc::offsetOfKey(keys[i]));
         } catch (const pfc::PfcError&) {
             // The renderer names the damage.
         }

@@ -1,6 +1,7 @@
 #include "app/cli/MessageFacts.h"
 
 #include "aolstore/format/ContentWalk.h"
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
 
@@ -9,7 +10,7 @@ namespace qb::cli {
 MessageFacts readMessageFacts(const pfc::PfcBytes& file, const pfc::PfcIndex& index, std::uint32_t key) {
     MessageFacts facts;
     facts.key = key;
-    const std::uint32_t summary = key - 1;
+    const std::uint32_t summary = pfc::offsetOfKey(key);
     try {
         facts.status = pfc::recordStatus(file, summary);
         facts.line = pfc::recordText(file, summary);
