@@ -13,12 +13,14 @@ std::optional<std::filesystem::path> scratchFilePath(const Hub& hub) {
     return memoScratchPath(*memo);
 }
 
-void mergeMemoRecords(Hub& hub, std::uint32_t recordCount) {
+void mergeMemoRecords(Hub& hub, std::uint32_t recordCount,
+                      const std::function<void(const BinaryFile::Identity&)>& beforeRename) {
     const auto memo = currentMemoFilePath(hub);
     if (!memo)
         throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
                         "the current Pilot user has no memo file that can be named");
-    mergeMemoFile(*memo, *currentUserDirectory(hub), memoScratchPath(*memo), recordCount, &hub.memoFile);
+    mergeMemoFile(*memo, *currentUserDirectory(hub), memoScratchPath(*memo), recordCount, &hub.memoFile,
+                  beforeRename);
     hub.host.setMousePointer(MousePointer::Default);
 }
 

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+
+#include "platform/BinaryFile.h"
 
 namespace qb {
 struct Hub;
@@ -21,6 +24,8 @@ std::optional<std::filesystem::path> scratchFilePath(const Hub& hub);
 // not at all, from its layout as it is now). On success the scratch file and the backup copy
 // are gone and the normal mouse pointer is back. Throws FileError (NotFound when no memo file
 // can be named); the backup copy then stays.
-void mergeMemoRecords(Hub& hub, std::uint32_t recordCount);
+// beforeRename: see mergeMemoFile.
+void mergeMemoRecords(Hub& hub, std::uint32_t recordCount,
+                      const std::function<void(const BinaryFile::Identity&)>& beforeRename = {});
 
 }  // namespace qb::pilot

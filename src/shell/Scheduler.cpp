@@ -38,6 +38,8 @@ void Scheduler::scheduledTransfer() {
         program_.transfer().refuseBusy(e);
         return;
     }
+    // What an earlier run carried but could not mark is marked before the unread mail is chosen.
+    program_.transfer().finishEarlierRun();
     program_.hub().form1.clearTransferList();
     program_.browser().refreshMailbox();
     program_.checkHotSyncSetup();

@@ -10,6 +10,7 @@
 #include "pilot/format/NewMemoRecord.h"
 #include "platform/BinaryFile.h"
 #include "platform/FileSystem.h"
+#include "transfer/CarriedJournal.h"
 #include "transfer/MemoFileCheck.h"
 #include "transfer/MemoSplitter.h"
 #include "transfer/TransferErrors.h"
@@ -30,6 +31,7 @@ void TransferRun::writeIncomingMemos() {
     Form1& f = hub_.form1;
     host.setMousePointer(MousePointer::Hourglass);
     const auto scratchPath = pilot::scratchFilePath(hub_);
+    const auto journal = scratchPath ? carriedJournalPath(*scratchPath) : std::filesystem::path();
 
     bool madePiece = false;
     bool scratchMade = false;
@@ -82,7 +84,15 @@ void TransferRun::writeIncomingMemos() {
         if (aolSide) pfc_.renderQueue(carry);
         if (!gathered.empty()) writeGathered();
         scratch.close();
-        pilot::mergeMemoRecords(hub_, records);
+        // Once the new memo file is complete, and before it replaces the old one, the messages
+        // still to be marked read are written down: a run stopped before it has marked them
+        // leaves the note for the next run, which marks them instead of carrying them again.
+        const bool noting = hub_.state.MarkOption != 0 && !rendered.empty();
+        pilot::mergeMemoRecords(hub_, records, [&](const BinaryFile::Identity& newFile) {
+            if (noting)
+                writeCarriedJournal(journal,
+                                    {newFile.device, newFile.inode, pfc_.pfcPath().string(), rendered});
+        });
         scratchMade = false;  // the merge has removed it
         summary_.messagesCarried += total;
         summary_.memosWritten += records;
@@ -95,9 +105,10 @@ void TransferRun::writeIncomingMemos() {
     if (hub_.state.MarkOption == 0 || rendered.empty()) return;
     try {
         summary_.messagesMarkedRead += pfc_.markRead(rendered);
+        (void)removeFile(journal);  // done with; a note left behind only marks read what is read
     } catch (const FileError& e) {
-        // The memos are in place: the messages left unread are carried again by the next run,
-        // a duplicate rather than a loss.
+        // The memos are in place: the note makes the next run mark the messages left unread
+        // rather than carry them again.
         fail(e, "the carried messages could not all be marked read; they stay unread");
     }
 }

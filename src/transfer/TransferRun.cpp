@@ -10,6 +10,8 @@
 #include "pilot/MemoCategories.h"
 #include "pilot/MemoIndex.h"
 #include "pilot/PilotFiles.h"
+#include "platform/FileSystem.h"
+#include "transfer/CarriedJournal.h"
 #include "transfer/InstallationLock.h"
 #include "transfer/MemoFileCheck.h"
 #include "transfer/OutboxMemoParser.h"
@@ -63,6 +65,31 @@ void TransferRun::loadCategoriesKeepingSelection() {
     kept.restore(hub_);
 }
 
+void TransferRun::finishEarlierRun() {
+    const auto memoFile = pilot::currentMemoFilePath(hub_);
+    if (!memoFile) return;
+    const auto journal = carriedJournalPath(*memoFile);
+    if (const auto carried = readCarriedJournal(journal)) {
+        // Only the store the note names, and only while the memo file is the one it names.
+        if (holdsCarried(*memoFile, *carried) && !hub_.state.AolDir.empty() &&
+            carried->store == pfc_.pfcPath().string()) {
+            try {
+                summary_.messagesMarkedRead += pfc_.markRead(carried->keys);
+            } catch (const FileError& e) {
+                // The note stays for the next run to try again.
+                recordFailure("start", e, "the messages an earlier run carried could not be marked read");
+                return;
+            }
+        }
+    }
+    // No note, one that was never finished (the memo file was not replaced), or done with. What
+    // is no note of ours (a directory, a link) stays, for the incoming step to refuse.
+    try {
+        clearFixedName(journal);
+    } catch (const FileError&) {
+    }
+}
+
 void TransferRun::refuseBusy(const FileError& busy) {
     if (!running_) summary_ = {};
     recordFailure("start", busy);
@@ -102,6 +129,7 @@ void TransferRun::runTransfer() {
     std::optional<KeptFile::Visit> storeVisit, memoVisit;
     storeVisit.emplace(pfc_.keptFile());
     memoVisit.emplace(hub_.memoFile);
+    finishEarlierRun();
     pilot::readMemoIndex(hub_);
     pilot::buildOutboxList(hub_);
     loadCategoriesKeepingSelection();

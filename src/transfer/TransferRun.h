@@ -63,6 +63,12 @@ public:
     // recipient, written into the Outgoing FlashMail folder; then marked as sent.
     void sendOutbox();
 
+    // Marks read the messages that an earlier run carried into the memo file but was stopped
+    // before it could mark (see CarriedJournal), when the memo file is still the one that holds
+    // their memos; forgets the note otherwise. Called with the installation held, before the
+    // unread messages are chosen.
+    void finishEarlierRun();
+
     // A run that cannot start because another run holds the installation: says so and
     // records the failure as the run's.
     void refuseBusy(const FileError& busy);

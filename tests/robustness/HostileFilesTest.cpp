@@ -47,6 +47,8 @@ TEST(HostileFiles, SomethingNotOursAtAFixedNameRefusesTheRun) {
         {"Temp2.tmp", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
         {"memopad.MMT", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); }},
         {"Temp2.tmp", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); }},
+        {"Temp2.jnl", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
+        {"Temp2.jnl", [](const fs::path& at, const fs::path& victim) { fs::create_symlink(victim, at); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +77,7 @@ TEST(HostileFiles, LinksBesideTheFilesAreNeverWrittenThrough) {
     // writer used beside the files it replaced are never opened.
     fs::create_hard_link(m.dir() / "victim", memoDir / "memopad.MMT");
     fs::create_hard_link(m.dir() / "victim", memoDir / "Temp2.tmp");
+    fs::create_hard_link(m.dir() / "victim", memoDir / "Temp2.jnl");
     fs::create_symlink(m.dir() / "victim", memoDir / "memopad.dat.new~");
     fs::create_symlink(m.dir() / "victim", m.settingsFile().string() + ".new~");
     const CliRun run = runCliHere(m.settingsFile(), {"transfer"});

@@ -1,7 +1,8 @@
 // A transfer killed at any moment loses no mail: after the next whole run every message is
-// carried and every letter sent, and both files read whole. Messages and letters may go twice
-// (a kill after the memo file is replaced but before the messages are marked read); those
-// duplicates are counted and printed.
+// carried and every letter sent, and both files read whole. No message is carried twice (a run
+// killed after the memo file was replaced leaves a note of the messages to mark, which the next
+// run marks); a letter may go twice (a kill after its message was written but before its memo
+// was marked sent), and those duplicates are counted and printed.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +21,7 @@ namespace qb::test {
 namespace {
 
 struct Outcome {
-    std::size_t duplicates = 0;
-    bool whole = false;  // the second run found everything carried
+    std::size_t duplicates = 0;  // letters sent twice
 };
 
 class KilledTransferTest : public ::testing::Test {
@@ -67,7 +67,8 @@ protected:
         EXPECT_EQ(after.lost(m, piecesOf), std::vector<std::string>{});
         EXPECT_EQ(after.unreadLeft, 0u);
         EXPECT_EQ(after.outboxLeft, std::vector<int>{});
-        return {after.duplicates(piecesOf), after.damage.empty() && after.lost(m, piecesOf).empty()};
+        EXPECT_EQ(after.incomingDuplicates(piecesOf), 0u);
+        return {after.outgoingDuplicates()};
     }
 
     MailInstallation m;
@@ -101,7 +102,7 @@ TEST_F(KilledTransferTest, NoMailIsLostWhereverTheRunIsKilled) {
     }
     std::printf(
         "killed transfers: %d (of %ld file operations: %d spread, %d at random moments); "
-        "0 messages lost, 0 damaged files; %zu duplicates in %zu runs\n",
+        "0 messages lost, 0 damaged files, 0 messages carried twice; %zu letters sent twice in %zu runs\n",
         kSpread + kRandom, operations, kSpread, kRandom, duplicates, withDuplicates);
 }
 

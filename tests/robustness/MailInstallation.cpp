@@ -133,12 +133,17 @@ std::vector<std::string> MailAudit::lost(const MailInstallation& m,
     return lost;
 }
 
-std::size_t MailAudit::duplicates(const std::map<int, std::size_t>& piecesOf) const {
+std::size_t MailAudit::incomingDuplicates(const std::map<int, std::size_t>& piecesOf) const {
     std::size_t extra = 0;
     for (const auto& [n, have] : memosOfMessage) {
         const auto pieces = piecesOf.find(n);
         if (pieces != piecesOf.end() && have > pieces->second) extra += have / pieces->second - 1;
     }
+    return extra;
+}
+
+std::size_t MailAudit::outgoingDuplicates() const {
+    std::size_t extra = 0;
     for (const auto& [n, sent] : sentOfMemo) extra += sent - 1;
     return extra;
 }

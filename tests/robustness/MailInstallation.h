@@ -55,8 +55,12 @@ struct MailAudit {
     // OutBox memos deleted without a message: mail lost.
     std::vector<std::string> lost(const MailInstallation& m,
                                   const std::map<int, std::size_t>& piecesOf) const;
-    // Copies beyond the first, both ways.
-    std::size_t duplicates(const std::map<int, std::size_t>& piecesOf) const;
+    // Copies beyond the first: of incoming messages, of letters sent, and both.
+    std::size_t incomingDuplicates(const std::map<int, std::size_t>& piecesOf) const;
+    std::size_t outgoingDuplicates() const;
+    std::size_t duplicates(const std::map<int, std::size_t>& piecesOf) const {
+        return incomingDuplicates(piecesOf) + outgoingDuplicates();
+    }
 };
 MailAudit auditMail(const MailInstallation& m);
 

@@ -43,7 +43,8 @@ bool unchangedSince(const BinaryFile& memo, const BinaryFile::Identity& before) 
 
 MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_view userDirectory,
                              const std::filesystem::path& scratchFile, std::uint32_t recordCount,
-                             KeptFile* kept) {
+                             KeptFile* kept,
+                             const std::function<void(const BinaryFile::Identity&)>& beforeRename) {
     // A memo file that is a symbolic link stays one: the file it names is the one replaced.
     const std::filesystem::path realFile = linkTarget(memoFile);
     // Held to the end: a second writer of ours is refused, and an unusable file is turned away
@@ -75,6 +76,7 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
                                    static_cast<std::uint8_t>(after.fieldCount >> 16)};
 
     std::vector<std::uint8_t> batch(kMergeBatchSize);
+    BinaryFile::Identity newFile;
     replaceAtomically(
         realFile,
         [&](BinaryFile& out) {
@@ -85,6 +87,7 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
             writer.copyInBlocks(scratch, 0, scratch.length());
             writer.flush();
             out.writeAt(after.countOffset, std::span<const std::uint8_t>(count));
+            newFile = out.identity();
         },
         [&] {
             // Another program's edit made while we copied would be undone by the rename.
@@ -94,6 +97,7 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
                     memo.path() +
                         " was changed by another program while the new memos were added to it; it "
                         "was left as that program wrote it");
+            if (beforeRename) beforeRename(newFile);
         });
 
     memo.close();

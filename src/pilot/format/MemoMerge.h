@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 #include "pilot/format/MemoFileLayout.h"
+#include "platform/BinaryFile.h"
 
 namespace qb {
 class KeptFile;
@@ -32,8 +34,14 @@ inline constexpr std::string_view kMergedShowHeader{
 // damaged file); memoFile is then unchanged and the backup copy is kept. The bytes kept of the
 // memo file, when given, are used instead of reading it where they stand for it (and are not
 // checked again when a writer kept them as sound).
+//
+// A memo file changed by another program while the merge works is left as that program wrote
+// it, and a memo file that is a symbolic link stays one. beforeRename, when given, is told the
+// identity of the complete, flushed new file just before it replaces the memo file (a caller
+// that must do more once the memos are in place writes down there what is left to do).
 MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_view userDirectory,
                              const std::filesystem::path& scratchFile, std::uint32_t recordCount,
-                             KeptFile* kept = nullptr);
+                             KeptFile* kept = nullptr,
+                             const std::function<void(const BinaryFile::Identity&)>& beforeRename = {});
 
 }  // namespace qb::pilot

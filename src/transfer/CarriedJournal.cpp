@@ -1,0 +1,78 @@
+#include "transfer/CarriedJournal.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <string_view>
+
+#include "platform/FileSystem.h"
+
+namespace qb {
+
+namespace {
+
+constexpr std::string_view kFirstLine = "Quillbay carried messages 1\n";
+
+bool parseNumber(std::string_view text, std::uint64_t& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+std::filesystem::path carriedJournalPath(const std::filesystem::path& memoFile) {
+    return memoFile.parent_path() / "Temp2.jnl";
+}
+
+void writeCarriedJournal(const std::filesystem::path& path, const CarriedMessages& carried) {
+    std::string text(kFirstLine);
+    text += std::to_string(carried.device) + " " + std::to_string(carried.inode) + "\n";
+    text += carried.store + "\n";
+    for (const std::uint32_t key : carried.keys) text += std::to_string(key) + "\n";
+    // The last line says the note is whole.
+    text += "end\n";
+    clearFixedName(path);
+    BinaryFile out(path, OpenMode::CreateNew);
+    out.writeAt(0, text);
+    out.flush();
+}
+
+std::optional<CarriedMessages> readCarriedJournal(const std::filesystem::path& path) {
+    std::string text;
+    try {
+        const BinaryFile in(path, OpenMode::Read);
+        const auto bytes = in.readBytes(0, static_cast<std::size_t>(in.length()));
+        text.assign(bytes.begin(), bytes.end());
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    if (text.rfind(kFirstLine, 0) != 0 || text.size() < 4 || text.compare(text.size() - 4, 4, "end\n") != 0)
+        return std::nullopt;
+    std::vector<std::string_view> lines;
+    std::string_view rest = std::string_view(text).substr(kFirstLine.size());
+    for (std::size_t eol; (eol = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(eol + 1))
+        lines.push_back(rest.substr(0, eol));
+    if (lines.size() < 3) return std::nullopt;
+    CarriedMessages carried;
+    const std::string_view identity = lines[0];
+    const auto space = identity.find(' ');
+    if (space == std::string_view::npos || !parseNumber(identity.substr(0, space), carried.device) ||
+        !parseNumber(identity.substr(space + 1), carried.inode))
+        return std::nullopt;
+    carried.store = std::string(lines[1]);
+    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+        std::uint64_t key = 0;
+        if (!parseNumber(lines[i], key) || key == 0 || key > 0xFFFFFFFFu) return std::nullopt;
+        carried.keys.push_back(static_cast<std::uint32_t>(key));
+    }
+    return carried;
+}
+
+bool holdsCarried(const std::filesystem::path& memoFile, const CarriedMessages& carried) {
+    struct stat st {};
+    if (::stat(memoFile.c_str(), &st) != 0) return false;
+    return static_cast<std::uint64_t>(st.st_dev) == carried.device &&
+           static_cast<std::uint64_t>(st.st_ino) == carried.inode;
+}
+
+}  // namespace qb

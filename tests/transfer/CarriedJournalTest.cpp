@@ -1,0 +1,58 @@
+#include "transfer/CarriedJournal.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "support/TempDir.h"
+
+namespace qb {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+TEST(CarriedJournal, ANoteReadsBackWholeOrNotAtAll) {
+    TempDir dir;
+    const auto note = carriedJournalPath(dir / "memopad.dat");
+    EXPECT_EQ(note, dir / "Temp2.jnl");
+    EXPECT_FALSE(readCarriedJournal(note)) << "no note";
+    const CarriedMessages carried{2049, 1234567, "/home/ann/aol/organize/ann", {7492, 16, 4294967295u}};
+    writeCarriedJournal(note, carried);
+    EXPECT_EQ(readCarriedJournal(note), carried);
+
+    // A note cut short anywhere (a run killed while writing it) is no note.
+    const std::string whole = readFile(note);
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        writeFile(note, whole.substr(0, length));
+        EXPECT_FALSE(readCarriedJournal(note)) << length;
+    }
+    writeFile(note, whole.substr(0, whole.find("16\n")) + "sixteen\n" + "end\n");
+    EXPECT_FALSE(readCarriedJournal(note));
+    // A leftover note of ours is replaced; a directory at its name is refused.
+    writeCarriedJournal(note, carried);
+    std::filesystem::remove(note);
+    std::filesystem::create_directory(note);
+    EXPECT_THROW(writeCarriedJournal(note, carried), FileError);
+}
+
+TEST(CarriedJournal, TheNoteHoldsForTheMemoFileItNamesOnly) {
+    TempDir dir;
+    writeFile(dir / "memopad.dat", "new");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "memopad.dat").c_str(), &st), 0);
+    CarriedMessages carried{
+        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), "s", {1}};
+    EXPECT_TRUE(holdsCarried(dir / "memopad.dat", carried));
+    // Through a symbolic link, as the merge replaces the file a link names.
+    std::filesystem::create_symlink(dir / "memopad.dat", dir / "link.dat");
+    EXPECT_TRUE(holdsCarried(dir / "link.dat", carried));
+    // The old memo file still in place: the new one never replaced it.
+    ++carried.inode;
+    EXPECT_FALSE(holdsCarried(dir / "memopad.dat", carried));
+    EXPECT_FALSE(holdsCarried(dir / "missing.dat", carried));
+}
+
+}  // namespace
+}  // namespace qb
