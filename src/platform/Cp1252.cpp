@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace qb {
 
@@ -46,8 +47,25 @@ void appendUtf8(std::string& out, char32_t c) {
 std::string cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (char ch : bytes) appendUtf8(out, toUnicode(static_cast<unsigned char>(ch)));
+    appendCp1252AsUtf8(out, bytes);
     return out;
+}
+
+void appendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+    // Most text is ASCII, which stays as it is: runs of it are copied at once, found eight
+    // bytes at a time.
+    while (!bytes.empty()) {
+        std::size_t ascii = 0;
+        for (std::uint64_t word; ascii + 8 <= bytes.size(); ascii += 8) {
+            std::memcpy(&word, bytes.data() + ascii, 8);
+            if (word & 0x8080808080808080ull) break;
+        }
+        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+        out.append(bytes.substr(0, ascii));
+        if (ascii == bytes.size()) return;
+        appendUtf8(out, toUnicode(static_cast<unsigned char>(bytes[ascii])));
+        bytes.remove_prefix(ascii + 1);
+    }
 }
 
 std::optional<std::string> utf8ToCp1252(std::string_view utf8, std::size_t* firstBad) {

@@ -11,6 +11,8 @@
 namespace qb {
 
 std::string cp1252ToUtf8(std::string_view bytes);
+// The same appended to out.
+void appendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
 // The cp1252 form of a UTF-8 text, or nothing when a character has no cp1252 byte (or the
 // input is not valid UTF-8). firstBad, when given, receives the offending character's

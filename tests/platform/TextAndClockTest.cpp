@@ -21,6 +21,13 @@ TEST(Cp1252, MapsTheWindowsCharacters) {
     EXPECT_EQ(cp1252ToUtf8("\x80"), "\u20AC");
     EXPECT_EQ(cp1252ToUtf8("\x9F"), "\u0178");
     EXPECT_EQ(cp1252ToUtf8("Courrier retir\xE9"), "Courrier retir\u00E9");
+    // Runs of ASCII between the others, shorter and longer than a word of eight.
+    EXPECT_EQ(cp1252ToUtf8("\x93"
+                           "caf\xE9 au lait, cr\xE8me br\xFBl\xE9"
+                           "e\x94!"),
+              "\u201C"
+              "caf\u00E9 au lait, cr\u00E8me br\u00FBl\u00E9"
+              "e\u201D!");
     // Undefined bytes stand for the C1 control of the same value.
     EXPECT_EQ(cp1252ToUtf8("\x81\x8D\x8F\x90\x9D"), "\u0081\u008D\u008F\u0090\u009D");
     EXPECT_EQ(utf8ToCp1252("\u2019"), std::optional<std::string>("\x92"));

@@ -20,13 +20,17 @@ int runMessages(Invocation& inv) {
     const pfc::FolderTree tree = session->readFolderTree();
     bool damaged = false;
     Json messages = Json::array();
+    // The lines go out a folder at a time rather than one by one.
+    std::string lines;
     for (const std::size_t i : session->chosenFolders(tree, inv)) {
         const pfc::FolderListing listing =
             pfc::listFolderItems(session->bytes(), session->index(), tree.folderTable[i]);
         for (const pfc::ListedItem& item : listing.items) {
             if (!json) {
-                inv.printLine(pfc::keyText(item.key) + "\t" + std::string(1, static_cast<char>(item.status)) +
-                              "\t" + item.line);
+                lines.append(pfc::keyText(item.key))
+                    .append(1, '\t')
+                    .append(1, static_cast<char>(item.status));
+                lines.append(1, '\t').append(item.line).append(1, '\n');
                 continue;
             }
             // In full, from the content record: what the listing line cuts or leaves out.
@@ -39,6 +43,8 @@ int runMessages(Invocation& inv) {
                 damaged = true;
             }
         }
+        inv.print(lines);
+        lines.clear();
         if (listing.damage) {
             inv.report(mailStoreDamage(*listing.damage) + " (in folder " + std::to_string(i) + ", " +
                        cp1252ToUtf8(tree.entries[i].name) + ")");

@@ -84,24 +84,6 @@ std::size_t wholeCharacters(std::string_view text, std::size_t max) {
     return n == 0 ? max : n;
 }
 
-// Appends cp1252 text as UTF-8: runs of ASCII at once, the other bytes one by one.
-void appendUtf8(std::string& out, std::string_view cp1252) {
-    while (!cp1252.empty()) {
-        // Eight bytes at a time while none has its top bit set.
-        std::size_t ascii = 0;
-        for (std::uint64_t word; ascii + 8 <= cp1252.size(); ascii += 8) {
-            std::memcpy(&word, cp1252.data() + ascii, 8);
-            if (word & 0x8080808080808080ull) break;
-        }
-        while (ascii < cp1252.size() && static_cast<unsigned char>(cp1252[ascii]) < 0x80) ++ascii;
-        out.append(cp1252.substr(0, ascii));
-        cp1252.remove_prefix(ascii);
-        if (cp1252.empty()) break;
-        out += cp1252ToUtf8(cp1252.substr(0, 1));
-        cp1252.remove_prefix(1);
-    }
-}
-
 // Takes from the front of text what the renderer made of a stored value: the value with its
 // line breaks (DEL) as CR LF. False, taking nothing, when text does not start so.
 bool takeRendered(std::string_view& text, std::string_view stored) {
@@ -169,7 +151,7 @@ void appendHeaderLine(std::string& out, std::string_view name, std::string_view 
         return;
     }
     std::string utf8;
-    appendUtf8(utf8, cp1252Value);
+    appendCp1252AsUtf8(utf8, cp1252Value);
     for (char& c : utf8)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
     // Plain once its controls are blanks.
@@ -243,7 +225,7 @@ void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::
         std::string_view line = body.substr(pos, end - pos);
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (isFromLine(line)) out += '>';
-        appendUtf8(out, line);
+        appendCp1252AsUtf8(out, line);
         out += '\n';
         pos = end + 1;
     }
