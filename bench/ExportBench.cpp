@@ -1,11 +1,14 @@
 // export: every folder of the store written as one mbox file, as quillbay-cli export writes it
 // (without the closing flush to the disk, which the reference does not pay either), against
-// rendering every mail item as the viewer and the transfer render it.
+// rendering every mail item as the viewer and the transfer render it. The memory the export
+// holds above what the program held before it is measured too, against the store's size.
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "Figures.h"
 #include "Fixtures.h"
+#include "MemoryPeak.h"
 #include "aolstore/format/FolderListing.h"
 #include "aolstore/format/FolderTree.h"
 #include "aolstore/format/MessageRenderer.h"
@@ -18,6 +21,7 @@ namespace qb::bench {
 namespace {
 
 constexpr double kTarget = 3.0;
+constexpr double kMemoryTarget = 2.0;  // times the mail store's size
 
 void exportStore(benchmark::State& state, samples::LargeSize size) {
     const auto& path = largeStoreFile(size);
@@ -35,9 +39,13 @@ void exportStore(benchmark::State& state, samples::LargeSize size) {
                 keys.push_back(item.key);
         }
     }
+    std::size_t peakGrowth = 0;
     Comparison c;
     // The command writes a new file; what removing the last one costs is the file system's.
-    c.prepare = [&] { std::filesystem::remove(output); };
+    c.prepare = [&] {
+        std::filesystem::remove(output);
+        resetMemoryPeak();
+    };
     c.figure = [&] {
         const BinaryFile file(path, OpenMode::Read);
         const pfc::PfcBytes bytes = pfc::PfcBytes::of(file);
@@ -51,6 +59,7 @@ void exportStore(benchmark::State& state, samples::LargeSize size) {
                 at += piece.size();
             });
         if (result.messages != keys.size()) state.SkipWithError("the export left messages out");
+        peakGrowth = std::max(peakGrowth, memoryPeakGrowth());
     };
     c.reference = [&] {
         const BinaryFile file(path, OpenMode::Read);
@@ -63,6 +72,9 @@ void exportStore(benchmark::State& state, samples::LargeSize size) {
         benchmark::DoNotOptimize(characters);
     };
     runComparison(state, c, static_cast<double>(keys.size()), kTarget);
+    state.counters[kPeakMemoryCounter] = static_cast<double>(peakGrowth);
+    state.counters[kPeakMemoryTargetCounter] =
+        kMemoryTarget * static_cast<double>(std::filesystem::file_size(path));
 }
 
 [[maybe_unused]] const bool registered = registerAtEverySize("export", exportStore);

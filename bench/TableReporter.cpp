@@ -111,9 +111,11 @@ void TableReporter::Finalize() {
                 secondsPerIteration(run), counter(run, kItemsCounter).value_or(0)};
         if (const auto ratio = counter(run, kRatioCounter)) {
             const double target = counter(run, kTargetCounter).value_or(0);
+            // A figure without a target of its own is shown for what it is.
             cells.push_back({row.figure, row.size, duration(row.seconds),
                              duration(counter(run, kReferenceCounter).value_or(0)), format("%.2f", *ratio),
-                             format("<= %.1f", target), judge(*ratio, target)});
+                             target > 0 ? format("<= %.1f", target) : "",
+                             target > 0 ? judge(*ratio, target) : ""});
         }
         if (const auto peak = counter(run, kPeakMemoryCounter)) {
             const double limit = counter(run, kPeakMemoryTargetCounter).value_or(0);
