@@ -78,25 +78,35 @@ bool PfcStore::probe(OpenMode mode) {
 }
 
 void PfcStore::loadIndex() {
-    index_ = PfcIndex();
-    std::string root, stamp;
-    {
-        const StoreView store = view();
-        const PfcBytes bytes = store.bytes();
+    std::optional<StoreView> store;
+    try {
+        store = view();
+    } catch (const FileError&) {
+        index_ = PfcIndex();
+        scanned_.reset();
+        throw;
+    }
+    if (!store->holds(scanned_)) {
+        index_ = PfcIndex();
+        root_.clear();
+        stamp_.clear();
+        const PfcBytes bytes = store->bytes();
         try {
-            root = rootFolderName(bytes);
+            root_ = rootFolderName(bytes);
         } catch (const PfcError&) {
         }
         try {
             index_ = PfcIndex::scan(bytes);
-            stamp = fileStamp(bytes);
+            stamp_ = fileStamp(bytes);
         } catch (const PfcError&) {
         }
+        scanned_ = store->mark();
     }
-    // The file is closed before pending events run, so that what they start can open it.
-    hub_.form1.Label25.setCaption(" " + root);
+    // The bytes are let go before pending events run.
+    store.reset();
+    hub_.form1.Label25.setCaption(" " + root_);
     hub_.host.doEvents();
-    hub_.form1.Text5.setText(stamp);
+    hub_.form1.Text5.setText(stamp_);
 }
 
 void PfcStore::collectFlashMailFolder(FlashMailFolder which) {

@@ -39,6 +39,8 @@ inline constexpr const char* kSupportContactKey = "Contact";
 class StoreView {
 public:
     pfc::PfcBytes bytes() const { return pfc::PfcBytes(view_.bytes(), view_.path()); }
+    KeptFile::View::Mark mark() const { return view_.mark(); }
+    bool holds(const KeptFile::View::Mark& mark) const { return view_.holds(mark); }
 
 private:
     friend class PfcStore;
@@ -69,7 +71,8 @@ public:
 
     // Rebuilds the loaded index; Label25 = " " + the root folder's name (then pending events
     // run once), Text5 = the file stamp. A damaged header leaves the index empty. Throws
-    // FileError when the file cannot be opened.
+    // FileError when the file cannot be opened. The bytes the index was scanned from, kept
+    // since and still standing for the file, are not scanned again.
     void loadIndex();
     const pfc::PfcIndex& index() const { return index_; }
     // The record's offset plus one, from the loaded index (reference − 2 is the slot).
@@ -131,6 +134,9 @@ private:
     Hub& hub_;
     KeptFile kept_;
     pfc::PfcIndex index_;
+    // The bytes index_ was scanned from, and their root folder name and file stamp.
+    KeptFile::View::Mark scanned_;
+    std::string root_, stamp_;
     pfc::CollectedFolder collected_;
     std::string lastOpenFailure_;
 };

@@ -31,6 +31,12 @@ public:
         // The file's name as it was opened.
         const std::string& path() const { return copy_->path; }
 
+        // Stands for these very bytes without keeping them: what was worked out from them holds
+        // for as long as a later view holds the same bytes.
+        using Mark = std::weak_ptr<const void>;
+        Mark mark() const { return copy_; }
+        bool holds(const Mark& mark) const { return mark.lock() == copy_; }
+
     private:
         friend class KeptFile;
         explicit View(std::shared_ptr<const Copy> copy) : copy_(std::move(copy)) {}

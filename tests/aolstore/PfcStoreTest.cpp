@@ -162,6 +162,16 @@ TEST_F(PfcStoreTest, KeptBytesServeOnlyWhileTheFileKeepsItsIdentity) {
     EXPECT_EQ(pfc.readStatus(hi), '%');  // not read again: the file claims to be the same
     writeByteBehindOurBack(statusOffset(store.hi), 'Q', false);
     EXPECT_EQ(pfc.readStatus(hi), 'Q');
+    // The index and the stamp are those of the file as it is: scanned again once it changed.
+    ageStore();
+    pfc.loadIndex();
+    EXPECT_EQ(form.Text5.text(), "AOL 3.0 stamp");
+    writeByteBehindOurBack(pfc::kFileStampOffset, 'X', true);
+    pfc.loadIndex();
+    EXPECT_EQ(form.Text5.text(), "AOL 3.0 stamp");
+    writeByteBehindOurBack(pfc::kFileStampOffset, 'Y', false);
+    pfc.loadIndex();
+    EXPECT_EQ(form.Text5.text(), "YOL 3.0 stamp");
 
     // Another file renamed over the name, of the same size and time.
     ageStore();
