@@ -18,7 +18,8 @@ namespace qb::bench {
 
 namespace {
 
-constexpr double kTarget = 2.0;
+constexpr double kScanTarget = 1.5;
+constexpr double kWindowTarget = 2.0;
 
 // Returns the number of items listed.
 std::size_t scanStore(const std::filesystem::path& path) {
@@ -40,7 +41,7 @@ void scan(benchmark::State& state, const std::filesystem::path& path, double ite
         if (scanStore(path) != static_cast<std::size_t>(items)) state.SkipWithError("the scan missed items");
     };
     c.reference = [&] { readWholeFile(path); };
-    runComparison(state, c, items, kTarget);
+    runComparison(state, c, items, kScanTarget);
 }
 
 void scanAtSize(benchmark::State& state, samples::LargeSize size) {
@@ -68,7 +69,7 @@ void scanWindow(benchmark::State& state, samples::LargeSize size) {
         if (listed != static_cast<std::size_t>(items)) state.SkipWithError("the window missed items");
     };
     c.reference = [&] { readWholeFile(install.mailStore); };
-    runComparison(state, c, items, kTarget);
+    runComparison(state, c, items, kWindowTarget);
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -57,8 +57,8 @@ std::string cpuModel() {
     return "unknown CPU";
 }
 
-// The sizes in the order the growth is judged, smallest first.
-constexpr const char* kSizesSmallestFirst[] = {"hundredth", "tenth", "full"};
+// How much the cost per item may grow from a tenth to the full size.
+constexpr double kPerItemGrowth = 1.2;
 
 }  // namespace
 
@@ -133,30 +133,15 @@ void TableReporter::Finalize() {
             if (it == sizes.end()) return std::nullopt;
             return it->second.seconds / it->second.items;
         };
-        // The worst step up in cost per item between any smaller and any larger size.
-        std::optional<Cell> worst;
-        double worstRatio = -1;
-        for (std::size_t small = 0; small < 3; ++small) {
-            for (std::size_t large = small + 1; large < 3; ++large) {
-                const auto a = cost(kSizesSmallestFirst[small]);
-                const auto b = cost(kSizesSmallestFirst[large]);
-                if (!a || !b || *a <= 0) continue;
-                if (*b / *a > worstRatio) {
-                    worstRatio = *b / *a;
-                    worst =
-                        Cell{figure + " per item",
-                             std::string(kSizesSmallestFirst[small]) + " to " + kSizesSmallestFirst[large],
-                             duration(*b),
-                             duration(*a),
-                             format("%.2f", worstRatio),
-                             "<= 1.5",
-                             ""};
-                }
-            }
-        }
-        if (worst) {
-            worst->verdict = judge(worstRatio, 1.5);
-            cells.push_back(*worst);
+        // From a tenth to the full size the cost per item may barely grow (the hundredth is
+        // shown in the main rows; its fixed costs weigh more than its items).
+        const auto tenth = cost("tenth");
+        const auto whole = cost("full");
+        if (tenth && whole && *tenth > 0) {
+            const double ratio = *whole / *tenth;
+            cells.push_back({figure + " per item", "tenth to full", duration(*whole), duration(*tenth),
+                             format("%.2f", ratio), format("<= %.1f", kPerItemGrowth),
+                             judge(ratio, kPerItemGrowth)});
         }
         const auto twoFolders = cost("two-folders");
         const auto full = cost("full");

@@ -16,7 +16,7 @@ namespace qb::bench {
 
 namespace {
 
-constexpr double kTarget = 3.0;
+constexpr double kTarget = 2.0;
 
 // The program started on the installation, the batch folder's unread messages on the transfer
 // list: everything a scheduled transfer does before START.
