@@ -1,5 +1,7 @@
 // Runs a fuzz target over its built-in seeds and over every file in the folders named on the
-// command line, so the corpus replays as an ordinary test with any compiler.
+// command line, so the corpus replays as an ordinary test with any compiler. A folder that is
+// not there fails the run: a mistyped name must not pass for a replayed corpus. A README.md in
+// a folder says what the folder holds and is no input.
 // With --write-seeds DIR it writes the seeds as files instead (the libFuzzer runs start there).
 #include <cstdint>
 #include <cstdio>
@@ -33,15 +35,20 @@ int main(int argc, char** argv) {
         std::printf("%d seeds written to %s\n", n, args[1].c_str());
         return 0;
     }
+    for (const auto& dir : args) {
+        if (!fs::is_directory(dir)) {
+            std::fprintf(stderr, "%s: %s is no folder; nothing was replayed\n", argv[0], dir.c_str());
+            return 2;
+        }
+    }
     std::size_t count = 0;
     for (const auto& seed : qbFuzzSeeds()) {
         runOne(seed);
         ++count;
     }
     for (const auto& dir : args) {
-        if (!fs::is_directory(dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            if (!entry.is_regular_file()) continue;
+            if (!entry.is_regular_file() || entry.path().filename() == "README.md") continue;
             std::ifstream in(entry.path(), std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             runOne(bytes);
