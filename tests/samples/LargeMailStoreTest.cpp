@@ -1,5 +1,6 @@
 // The large mail stores read back with the format layer: their length, folder outline, item
-// counts, the batch folder a transfer takes, and the free entries for messages written later.
+// counts, the batch folder a transfer takes, and the free entries for messages written later
+// (their bytes are pinned in PinnedBytesTest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,14 +82,6 @@ TEST(LargeMailStore, HoldsWhatItsPlanSaysAtEverySize) {
     }
 }
 
-TEST(LargeMailStore, FullSizeIsTheBenchmarkStore) {
-    const LargeStorePlan plan = largeStorePlan(LargeSize::Full);
-    EXPECT_LT(plan.bytes, 1u << 24);
-    EXPECT_GE(plan.items, 40'000u);
-    EXPECT_GE(plan.folders, 300u);
-    EXPECT_EQ(plan.depth, 5);
-}
-
 TEST(LargeMailStore, TwoFolderStoreHoldsTheSameNumberOfItemsInTwoFolders) {
     const LargeStorePlan plan = twoFolderStorePlan();
     const std::string bytes = buildLargeStore(plan);
@@ -98,11 +91,6 @@ TEST(LargeMailStore, TwoFolderStoreHoldsTheSameNumberOfItemsInTwoFolders) {
     EXPECT_EQ(r.items, 40'000u);
     EXPECT_LE(r.largestFolder, kListCapacity);
     EXPECT_GT(r.firstFolder.size(), 0u);
-}
-
-TEST(LargeMailStore, IsTheSameOnEveryBuild) {
-    EXPECT_EQ(buildLargeStore(largeStorePlan(LargeSize::Tenth)),
-              buildLargeStore(largeStorePlan(LargeSize::Tenth)));
 }
 
 }  // namespace

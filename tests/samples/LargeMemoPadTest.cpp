@@ -1,6 +1,6 @@
 // The large memo files of the benchmarks, read back with the format layer: the planned counts,
-// categories and length, outbox memos that the outbox parser takes as addressed, and the same
-// bytes on every build.
+// categories and length, and outbox memos that the outbox parser takes as addressed (their
+// bytes are pinned in PinnedBytesTest).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -44,18 +44,6 @@ TEST(LargeMemoPad, HoldsWhatItsPlanSaysAtEverySize) {
         EXPECT_EQ(addressed, plan.outboxMemos);
         EXPECT_EQ(unaddressedInOutbox, 0u);
     }
-}
-
-TEST(LargeMemoPad, FullSizeIsTheBenchmarkFile) {
-    const LargeMemoPadPlan plan = largeMemoPadPlan(LargeSize::Full);
-    EXPECT_GE(plan.bytes, 20u * 1024 * 1024);
-    EXPECT_EQ(plan.memos, 5000u);
-    EXPECT_EQ(plan.categories, 15u);
-    EXPECT_EQ(plan.outboxMemos, 200u);
-}
-
-TEST(LargeMemoPad, IsTheSameOnEveryBuild) {
-    EXPECT_EQ(buildLargeMemoPad(LargeSize::Tenth, "LargeA"), buildLargeMemoPad(LargeSize::Tenth, "LargeA"));
 }
 
 }  // namespace
