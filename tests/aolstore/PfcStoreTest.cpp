@@ -7,6 +7,7 @@
 #include "aolstore/format/MessageKey.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcLayout.h"
+#include "support/FileErrorExpect.h"
 
 namespace qb {
 namespace {
@@ -59,7 +60,9 @@ TEST_F(PfcStoreTest, LoadIndexOfAFileThatIsNoStoreLeavesTheIndexEmpty) {
     EXPECT_EQ(form.Label25.caption(), " ");
     EXPECT_EQ(form.Text5.text(), "");
     std::filesystem::remove(storePath);
-    EXPECT_THROW(pfc.loadIndex(), FileError);
+    EXPECT_FILE_ERROR(
+        pfc.loadIndex(), FileErrorKind::NotFound,
+        "cannot open " + (aolDir / "Organize" / "screenname").string() + ": No such file or directory");
     EXPECT_FALSE(pfc.probe());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/FaultInjection.h"
+#include "support/FileErrorExpect.h"
 #include "support/PfcFixtures.h"
 #include "support/TempDir.h"
 
@@ -247,7 +248,8 @@ TEST_F(OutgoingWriter, SecondMessageTakesTheNextEntriesAndFollowsTheFirst) {
     // The index kept across the writes follows the new links too.
     EXPECT_EQ(listFolderItems(bytesOf(file), index, s.builder.keyOf(s.sent)).items.size(), 4u);
     // No free entry is left: a third message is refused.
-    EXPECT_THROW(append(message("c", "third")), PfcError);
+    EXPECT_FILE_ERROR(append(message("c", "third")), FileErrorKind::Io,
+                      path.string() + ": the index table has fewer than two free entries at offset 6815");
 }
 
 TEST_F(OutgoingWriter, RefusesWhatTheFormatCannotHoldAndWritesNothing) {

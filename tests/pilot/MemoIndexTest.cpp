@@ -6,6 +6,7 @@
 #include "pilot/format/MemoFileLayout.h"
 #include "pilot/format/MemoKey.h"
 #include "pilot/format/MemoRecords.h"
+#include "support/FileErrorExpect.h"
 
 namespace qb::pilot {
 namespace {
@@ -163,7 +164,9 @@ TEST_F(MemoIndexTest, AFileDamagedSinceOurLastWriteIsCheckedAgain) {
     const auto cut = std::filesystem::file_size(memoFile("PilotA")) - 3;
     std::filesystem::resize_file(memoFile("PilotA"), cut);
     const std::string damaged = memoBytes("PilotA");
-    EXPECT_THROW(purgeCategory(hub), FileError);
+    EXPECT_FILE_ERROR(
+        purgeCategory(hub), FileErrorKind::PastEnd,
+        memoFile("PilotA").string() + ": record 6 is cut short by the end of the file at offset 789");
     EXPECT_EQ(memoBytes("PilotA"), damaged);
 }
 
@@ -190,13 +193,18 @@ TEST_F(MemoIndexTest, MissingOrUnusableMemoFileIsNeitherListedNorWritten) {
     buildLists();
     writeMemo("PilotA", MemoPadBuilder("PilotB").addMemo("theirs", 1));
     const std::string foreign = memoBytes("PilotA");
-    EXPECT_THROW(purgeCategory(hub), FileError);
+    EXPECT_FILE_ERROR(
+        purgeCategory(hub), FileErrorKind::Io,
+        memoFile("PilotA").string() +
+            ": the stored path does not end with PilotA\\memopad\\memopad.dat within the first 200 "
+            "bytes at offset 0");
     EXPECT_EQ(memoBytes("PilotA"), foreign);
     readMemoIndex(hub);
     EXPECT_TRUE(form.List7.empty());
 
     std::filesystem::remove(memoFile("PilotA"));
-    EXPECT_THROW(purgeCategory(hub), FileError);
+    EXPECT_FILE_ERROR(purgeCategory(hub), FileErrorKind::NotFound,
+                      "cannot open " + memoFile("PilotA").string() + ": No such file or directory");
     buildLists();
     EXPECT_TRUE(form.List3.empty());
     EXPECT_FALSE(std::filesystem::exists(memoFile("PilotA")));

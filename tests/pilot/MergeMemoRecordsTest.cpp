@@ -4,6 +4,7 @@
 #include "pilot/MergeMemoRecords.h"
 #include "pilot/format/MemoRecords.h"
 #include "pilot/format/NewMemoRecord.h"
+#include "support/FileErrorExpect.h"
 
 namespace qb::pilot {
 namespace {
@@ -44,12 +45,8 @@ TEST_F(MergeMemoRecordsTest, NewMemosLandInTheCurrentUsersFile) {
 TEST_F(MergeMemoRecordsTest, UserWithoutANameableMemoFileIsNotFound) {
     form.Combo2.setListIndex(1);
     EXPECT_FALSE(scratchFilePath(hub));
-    try {
-        mergeMemoRecords(hub, 0);
-        ADD_FAILURE() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.kind(), FileErrorKind::NotFound);
-    }
+    EXPECT_FILE_ERROR(mergeMemoRecords(hub, 0), FileErrorKind::NotFound,
+                      "the current Pilot user has no memo file that can be named");
 }
 
 }  // namespace

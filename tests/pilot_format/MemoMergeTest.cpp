@@ -17,6 +17,7 @@
 #include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
 #include "samples/MemoPadBuilder.h"
+#include "support/FileErrorExpect.h"
 #include "support/TempDir.h"
 
 namespace qb::pilot {
@@ -162,43 +163,50 @@ TEST(MemoMerge, UnusableOrMissingFilesAreNeverWritten) {
         std::string memo;  // empty: no memo file
         bool scratch;
         FileErrorKind kind;
+        std::string text;  // DIR stands for the folder of the files
         bool backupLeft;
     };
     const std::string otherUser = MemoPadBuilder("PilotB").addMemo("theirs").build();
     const std::string good = sampleBook().build();
     const Case cases[] = {
-        {"memo file of another user", otherUser, true, FileErrorKind::Io, false},
-        {"memo file cut inside its header", good.substr(0, 60), true, FileErrorKind::PastEnd, false},
-        {"no memo file", "", true, FileErrorKind::NotFound, false},
-        {"no scratch file", good, false, FileErrorKind::NotFound, true},
+        {"memo file of another user", otherUser, true, FileErrorKind::Io,
+         "DIR/memopad.dat: the stored path does not end with PilotA\\memopad\\memopad.dat within the first "
+         "200 "
+         "bytes at offset 0",
+         false},
+        {"memo file cut inside its header", good.substr(0, 60), true, FileErrorKind::PastEnd,
+         "DIR/memopad.dat: category 1 runs past the end of the file at offset 60", false},
+        {"no memo file", "", true, FileErrorKind::NotFound,
+         "cannot open DIR/memopad.dat: No such file or directory", false},
+        {"no scratch file", good, false, FileErrorKind::NotFound,
+         "cannot open DIR/Temp2.tmp: No such file or directory", true},
         {"memo file cut inside its last record", good.substr(0, good.size() - 5), true,
-         FileErrorKind::PastEnd, false},
+         FileErrorKind::PastEnd,
+         "DIR/memopad.dat: record 3 is cut short by the end of the file at offset 257", false},
         {"memo file whose field count counts more records", sampleBook().setFieldCount(24).build(), true,
-         FileErrorKind::Io, false},
+         FileErrorKind::Io,
+         "DIR/memopad.dat: the field count 24 does not count the 3 records of the file (18 fields) at offset "
+         "138",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDir dir;
         if (!c.memo.empty()) writeFile(dir / "memopad.dat", c.memo);
         if (c.scratch) writeFile(dir / "Temp2.tmp", encodeNewMemoRecord("Hi", 1));
-        try {
-            mergeMemoFile(dir / "memopad.dat", "PilotA", dir / "Temp2.tmp", 1);
-            ADD_FAILURE() << "no error";
-        } catch (const FileError& e) {
-            EXPECT_EQ(e.kind(), c.kind) << e.what();
-        }
+        std::string text = c.text;
+        if (const auto at = text.find("DIR"); at != std::string::npos)
+            text.replace(at, 3, dir.path().string());
+        EXPECT_FILE_ERROR(mergeMemoFile(dir / "memopad.dat", "PilotA", dir / "Temp2.tmp", 1), c.kind, text);
         if (!c.memo.empty()) {
             EXPECT_EQ(readFile(dir / "memopad.dat"), c.memo);
         }
         EXPECT_EQ(fs::exists(dir / "memopad.MMT"), c.backupLeft);
     }
     test::TempDir dir;
-    try {
-        mergeMemoFile(dir / "gone" / "memopad.dat", "PilotA", dir / "Temp2.tmp", 0);
-        ADD_FAILURE() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.kind(), FileErrorKind::PathNotFound);
-    }
+    EXPECT_FILE_ERROR(mergeMemoFile(dir / "gone" / "memopad.dat", "PilotA", dir / "Temp2.tmp", 0),
+                      FileErrorKind::PathNotFound,
+                      "path not found: " + (dir / "gone" / "memopad.dat").string());
 }
 
 TEST(MemoMerge, SecondWriterIsRefusedWhileTheFileIsHeld) {
@@ -267,13 +275,11 @@ TEST(MemoMerge, AnEditByAnotherProgramDuringTheMergeIsKept) {
             BinaryFile(f.memo, OpenMode::ReadWrite).writeAt(edited.size() - 20, std::string_view("E"));
         }
     });
-    try {
-        f.merge(1);
-        ADD_FAILURE() << "the merge went through";
-    } catch (const FileError& e) {
-        EXPECT_NE(std::string(e.what()).find("was changed by another program"), std::string::npos)
-            << e.what();
-    }
+    EXPECT_FILE_ERROR(
+        f.merge(1), FileErrorKind::AccessDenied,
+        f.memo.string() +
+            " was changed by another program while the new memos were added to it; it was left as "
+            "that program wrote it");
     faults::disarm();
     ASSERT_TRUE(changed);
     EXPECT_EQ(readFile(f.memo), edited);

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "platform/FaultInjection.h"
+#include "support/FileErrorExpect.h"
 #include "support/TempDir.h"
 
 namespace qb {
@@ -29,14 +30,10 @@ TEST(BinaryFile, ReadPastTheEndIsReportedWithFileAndOffset) {
     TempDir dir;
     writeFile(dir / "short", "abc");
     BinaryFile f(dir / "short", OpenMode::Read);
-    try {
-        f.readU24(1);  // needs bytes 1..3, the file ends after byte 2
-        FAIL() << "a short read must throw";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.kind(), FileErrorKind::PastEnd);
-        EXPECT_EQ(e.offset(), 1u);
-        EXPECT_NE(std::string(e.what()).find("short"), std::string::npos);
-    }
+    // Bytes 1 to 3 are asked for; the file ends after byte 2.
+    EXPECT_FILE_ERROR(
+        f.readU24(1), FileErrorKind::PastEnd,
+        "read of 3 bytes at offset 1 lies beyond the end of " + (dir / "short").string() + " (length 3)");
     EXPECT_THROW(f.readByte(1u << 30), FileError);
     EXPECT_THROW(f.view(2, 2), FileError);
     std::uint8_t buf[8];

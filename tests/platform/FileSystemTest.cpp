@@ -5,6 +5,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/FaultInjection.h"
 #include "platform/FileError.h"
+#include "support/FileErrorExpect.h"
 #include "support/TempDir.h"
 
 namespace qb {
@@ -77,7 +78,8 @@ TEST(FileOperations, CopyRemoveAndRename) {
     EXPECT_FALSE(fs::exists(dir / "c"));
     EXPECT_TRUE(removeFile(dir / "b"));
     EXPECT_FALSE(removeFile(dir / "b"));
-    EXPECT_THROW(copyFile(dir / "missing", dir / "d"), FileError);
+    EXPECT_FILE_ERROR(copyFile(dir / "missing", dir / "d"), FileErrorKind::NotFound,
+                      "cannot open " + (dir / "missing").string() + ": No such file or directory");
 }
 
 TEST(ReplaceAtomically, LeavesTheTargetWholeWhenAnyStepFails) {
@@ -141,15 +143,14 @@ TEST(FixedNames, OurLeftoverGoesAnythingElseIsRefused) {
     fs::create_directory(dir / "dir.MMT");
     fs::create_symlink(dir / "other", dir / "symlink.MMT");
     fs::create_symlink(dir / "nowhere", dir / "dangling.MMT");
-    for (const char* name : {"dir.MMT", "symlink.MMT", "dangling.MMT"}) {
+    const std::pair<const char*, const char*> planted[] = {
+        {"dir.MMT", "a directory"}, {"symlink.MMT", "a symbolic link"}, {"dangling.MMT", "a symbolic link"}};
+    for (const auto& [name, what] : planted) {
         SCOPED_TRACE(name);
-        try {
-            clearFixedName(dir / name);
-            ADD_FAILURE() << "not refused";
-        } catch (const FileError& e) {
-            EXPECT_EQ(e.kind(), FileErrorKind::AlreadyExists);
-            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
-        }
+        const std::string path = (dir / name).string();
+        EXPECT_FILE_ERROR(
+            clearFixedName(path), FileErrorKind::AlreadyExists,
+            "will not write " + path + ": " + what + " stands there, where only a file of ours belongs");
         EXPECT_TRUE(fs::exists(fs::symlink_status(dir / name)));
     }
     EXPECT_EQ(readFile(dir / "other"), "someone else's");
@@ -163,11 +164,14 @@ TEST(FixedNames, NewFilesAreNeverOpenedThroughANamePlacedThere) {
     fs::create_hard_link(dir / "victim", dir / "hard");
     for (const char* name : {"link", "dangling", "hard"}) {
         SCOPED_TRACE(name);
-        EXPECT_THROW(BinaryFile(dir / name, OpenMode::CreateNew), FileError);
-        EXPECT_THROW(copyFile(dir / "victim", dir / name), FileError);
-        EXPECT_THROW(linkOrCopy(dir / "victim", dir / name), FileError);
+        const std::string taken =
+            "cannot create " + (dir / name).string() + ": something else already has that name";
+        EXPECT_FILE_ERROR(BinaryFile(dir / name, OpenMode::CreateNew), FileErrorKind::AlreadyExists, taken);
+        EXPECT_FILE_ERROR(copyFile(dir / "victim", dir / name), FileErrorKind::AlreadyExists, taken);
+        EXPECT_FILE_ERROR(linkOrCopy(dir / "victim", dir / name), FileErrorKind::AlreadyExists, taken);
     }
-    EXPECT_THROW(BinaryFile(dir / "link", OpenMode::Create), FileError);
+    EXPECT_FILE_ERROR(BinaryFile(dir / "link", OpenMode::Create), FileErrorKind::AlreadyExists,
+                      "will not write " + (dir / "link").string() + ": a symbolic link stands there");
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
     EXPECT_EQ(readFile(dir / "victim"), "not yours");
     // A second name for a file, or a copy where the file system cannot link.
