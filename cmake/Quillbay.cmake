@@ -7,6 +7,14 @@ target_compile_options(qb_options INTERFACE
 if(QB_WERROR)
   target_compile_options(qb_options INTERFACE -Werror)
 endif()
+# GCC 12 inlines its own std::string and std::vector code at -O3 and then warns of copies of
+# 2^63 bytes that may overlap or overflow, which no call can make (GCC bug 105329 and its
+# kin): a Release build would fail on "text" + string and on a vector's insert. GCC 12 goes
+# without those two warnings; other compilers keep them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(qb_options INTERFACE -Wno-restrict -Wno-stringop-overflow)
+endif()
 if(QB_SANITIZE)
   target_compile_options(qb_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
                                               -fno-omit-frame-pointer)
