@@ -58,10 +58,10 @@ public:
     // Drops the kept bytes.
     void forget() { kept_.reset(); }
 
-    // While a Visit lives (a caller that holds the file against other writers of ours for a
-    // while, as a transfer run does), bytes our own writes left and bytes of a file changed
-    // just before it was read are used again too, as long as the file keeps their identity;
-    // outside one they are read afresh at the next use.
+    // While a Visit lives (a transfer run, which holds the file against other writers of ours;
+    // the operations of one event, run back to back), bytes our own writes left and bytes of a
+    // file changed just before it was read are used again too, as long as the file keeps their
+    // identity; outside one they are read afresh at the next use.
     class Visit {
     public:
         explicit Visit(KeptFile& file) : file_(file) { ++file_.visits_; }

@@ -47,10 +47,17 @@ void bindMainWindowEvents(Program& program) {
     MailboxBrowser& browser = program.browser();
     TransferRun& transfer = program.transfer();
 
+    // The operations of one event read the mail store once between them (see KeptFile::Visit).
+    const auto oneLook = [&pfc](std::function<void()> operations) {
+        return [&pfc, operations = std::move(operations)] {
+            const KeptFile::Visit visit(pfc.keptFile());
+            operations();
+        };
+    };
     main.Command3d11.onClick = [&transfer] { transfer.runTransfer(); };
-    main.Command3d14.onClick = [&browser] { browser.refreshMailbox(); };
-    main.Outline1.onClick = [&browser] { browser.selectFolder(); };
-    main.Command3d10.onClick = [&browser] { browser.toggleSubfolderMessages(); };
+    main.Command3d14.onClick = oneLook([&browser] { browser.refreshMailbox(); });
+    main.Outline1.onClick = oneLook([&browser] { browser.selectFolder(); });
+    main.Command3d10.onClick = oneLook([&browser] { browser.toggleSubfolderMessages(); });
     main.command3d1.onClick = [&browser] { browser.addToTransferList(); };
     main.Command3d9.onClick = [&pfc] { pfc.selectByReadState(ReadState::Unread); };
     main.Command3d8.onClick = [&pfc] { pfc.selectByReadState(ReadState::Read); };
