@@ -164,6 +164,7 @@ void BinaryFile::load() const {
     FileBuffer bytes(roomFor(length_));
     const std::size_t got = preadFully(fd_, bytes.data(), static_cast<std::size_t>(length_), 0, path_);
     copy_ = std::move(bytes);
+    copy_.markUsed(got);
     const bool whole = got == length_ && before.size == length_ && identity() == before;
     length_ = got;
     loaded_ = true;
@@ -271,6 +272,7 @@ void BinaryFile::keepCopy(std::uint64_t offset, std::span<const std::uint8_t> da
         std::memcpy(bigger.data(), copy_.data(), static_cast<std::size_t>(length_));
         copy_ = std::move(bigger);
     }
+    copy_.markUsed(static_cast<std::size_t>(std::max(end, length_)));
     // A write that starts beyond the end leaves a hole, which reads as zero bytes.
     if (offset > length_) std::memset(copy_.data() + length_, 0, static_cast<std::size_t>(offset - length_));
     std::memcpy(copy_.data() + offset, data.data(), data.size());

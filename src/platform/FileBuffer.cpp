@@ -2,8 +2,20 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <new>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QB_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QB_ASAN 1
+#endif
+#endif
+#ifdef QB_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace qb {
 
@@ -43,6 +55,15 @@ FileBuffer::FileBuffer(std::size_t capacity) {
 
 FileBuffer::~FileBuffer() { release(); }
 
+void FileBuffer::markUsed([[maybe_unused]] std::size_t used) const {
+#ifdef QB_ASAN
+    if (!data_) return;
+    used = std::min(used, capacity_);
+    ASAN_UNPOISON_MEMORY_REGION(data_, used);
+    ASAN_POISON_MEMORY_REGION(data_ + used, capacity_ - used);
+#endif
+}
+
 FileBuffer::FileBuffer(FileBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       capacity_(std::exchange(other.capacity_, 0)),
@@ -61,6 +82,7 @@ FileBuffer& FileBuffer::operator=(FileBuffer&& other) noexcept {
 }
 
 void FileBuffer::release() noexcept {
+    markUsed(capacity_);  // the whole room is ordinary memory again
     if (mapping_)
         ::munmap(mapping_, mappingLength_);
     else

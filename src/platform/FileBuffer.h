@@ -22,6 +22,9 @@ public:
 
     std::uint8_t* data() const { return data_; }
     std::size_t capacity() const { return capacity_; }
+    // Tells the address sanitizer, where it runs, that only the first used bytes hold data, so
+    // that a read past them is caught as it would be past a buffer of exactly that size.
+    void markUsed(std::size_t used) const;
 
 private:
     void release() noexcept;
