@@ -36,8 +36,10 @@ FileBuffer::FileBuffer(std::size_t capacity) {
         const std::size_t length = roundUp(capacity, kHugePage) + kHugePage;
         void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base != MAP_FAILED) {
+            // The start moved up to the next huge page boundary, as a step from the mapping's
+            // start rather than a number turned back into a pointer.
             const auto address = reinterpret_cast<std::uintptr_t>(base);
-            auto* aligned = reinterpret_cast<std::uint8_t*>(roundUp(address, kHugePage));
+            std::uint8_t* aligned = static_cast<std::uint8_t*>(base) + (roundUp(address, kHugePage) - address);
 #ifdef MADV_HUGEPAGE
             // Only a hint: without huge pages the buffer works the same, a little slower.
             ::madvise(aligned, roundUp(capacity, kHugePage), MADV_HUGEPAGE);

@@ -33,7 +33,7 @@ void appendShortString(std::string& out, const std::string& text) {
 
 }  // namespace
 
-MemoPadBuilder::MemoPadBuilder(std::string userDirectory)
+MemoPadBuilder::MemoPadBuilder(const std::string& userDirectory)
     : storedPath_("C:\\PILOT\\" + userDirectory + "\\memopad\\memopad.dat") {}
 
 MemoPadBuilder& MemoPadBuilder::setStoredPath(std::string path) {

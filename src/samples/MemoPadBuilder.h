@@ -31,7 +31,7 @@ struct MemoPadBuilt {
 class MemoPadBuilder {
 public:
     // The stored path becomes "C:\PILOT\" + userDirectory + "\memopad\memopad.dat".
-    explicit MemoPadBuilder(std::string userDirectory);
+    explicit MemoPadBuilder(const std::string& userDirectory);
 
     // The whole stored path text, exactly as given (capitals, another directory ...).
     MemoPadBuilder& setStoredPath(std::string path);

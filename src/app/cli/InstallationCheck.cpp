@@ -98,7 +98,7 @@ fs::path requireMailStorePath(const Settings& settings, const SettingsState& sta
         throw Failure("no AOL user is set (" + whereStored(settings, "User Name") +
                       " is empty; screen names in " + organize.string() + ": " + namesOrNone(names) + "); " +
                       setIt);
-    const fs::path store = resolvePath(state.AolDir + "organize/" + state.AolUser);
+    fs::path store = resolvePath(state.AolDir + "organize/" + state.AolUser);
     if (!fileExists(store) || isDirectory(store))
         throw Failure("no mail store of AOL user " + nameInQuotes(state.AolUser) + " in " +
                       organize.string() + " (" + whereStored(settings, "User Name") +

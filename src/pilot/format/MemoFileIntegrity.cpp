@@ -11,12 +11,12 @@ namespace {
 // first four) and from the text end (the last two): integer, integer, integer, text, flag,
 // integer.
 struct FieldCode {
-    bool afterText;
     std::uint64_t distance;
     std::uint32_t code;
+    bool afterText;
 };
-constexpr FieldCode kFieldCodes[] = {{false, 32, 1}, {false, 24, 1}, {false, 16, 1},
-                                     {false, 8, 5},  {true, 0, 6},   {true, 8, 1}};
+constexpr FieldCode kFieldCodes[] = {{32, 1, false}, {24, 1, false}, {16, 1, false},
+                                     {8, 5, false},  {0, 6, true},   {8, 1, true}};
 
 std::uint32_t u32At(ByteView data, std::uint64_t offset) {
     return static_cast<std::uint32_t>(data[offset]) | (static_cast<std::uint32_t>(data[offset + 1]) << 8) |

@@ -11,7 +11,7 @@ std::string describe(const std::string& path, std::uint64_t offset, const std::s
 
 }  // namespace
 
-PilotFormatError::PilotFormatError(FileErrorKind kind, std::string path, std::uint64_t offset,
+PilotFormatError::PilotFormatError(FileErrorKind kind, const std::string& path, std::uint64_t offset,
                                    const std::string& what)
     : FileError(kind, path, offset, describe(path, offset, what)) {}
 

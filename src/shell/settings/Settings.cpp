@@ -26,7 +26,7 @@ std::string settingsFileName(std::string_view programDir, std::string_view baseN
 fs::path settingsPathFor(const fs::path& programDir, bool programDirWritable, const char* xdgConfigHome,
                          const char* home) {
     // Both programs share one file, named after the GUI program.
-    const fs::path besideProgram = settingsFileName(programDir.string(), "quillbay");
+    fs::path besideProgram = settingsFileName(programDir.string(), "quillbay");
     if (programDirWritable) return besideProgram;
     fs::path config;
     if (xdgConfigHome && *xdgConfigHome) {

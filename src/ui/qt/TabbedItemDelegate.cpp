@@ -31,6 +31,7 @@ std::vector<int> tabStopPixels(const std::vector<int>& dialogUnits, double avera
     auto toPixels = [averageCharWidth](int du) {
         return static_cast<int>(std::lround(du * averageCharWidth / 4.0));
     };
+    pixels.reserve(units.size());
     for (int du : units) pixels.push_back(toPixels(du));
     for (int du = units.back() + interval; pixels.back() <= upTo; du += interval)
         pixels.push_back(toPixels(du));

@@ -55,7 +55,7 @@ bool TypedText::takeKey(QKeyEvent& event, const std::function<void(const QString
 void TypedText::passInputMethod(const QInputMethodEvent& event,
                                 const std::function<void(QInputMethodEvent*)>& widgetHandling) {
     QInputMethodEvent filtered(event.preeditString(), event.attributes());
-    const QString commit = event.commitString();
+    const QString& commit = event.commitString();
     if (!commit.isEmpty()) {
         filtered.setCommitString(filterTyped(commit).value_or(QString()), event.replacementStart(),
                                  event.replacementLength());
