@@ -1,7 +1,7 @@
 #pragma once
 // Bounded reads over the bytes of a PFC file. The file comes from outside: every read checks
 // that its bytes lie inside the data and throws a PfcError (Truncated) naming what was being
-// read when they do not. The bytes are a view (of a BinaryFile's mapping, or of a fuzzer's
+// read when they do not. The bytes are a view (of a BinaryFile's copy, or of a fuzzer's
 // input); nothing is copied, not even the file's name, which must outlive the view as the
 // bytes must.
 
@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "aolstore/format/PfcError.h"
+#include "platform/Prefetch.h"
 
 namespace qb {
 class BinaryFile;
@@ -68,7 +69,7 @@ public:
     }
     // Asks for the bytes at offset ahead of a read (a hint only; nothing past the end).
     void prefetch(std::uint64_t offset) const {
-        if (offset < data_.size()) __builtin_prefetch(data_.data() + offset);
+        if (offset < data_.size()) prefetchForReading(data_.data() + offset);
     }
     // The text of a fixed-width field: up to maxLength bytes, ending at the first NUL. A field cut
     // short by the end of the file gives the bytes that are there; none at all is an error.
