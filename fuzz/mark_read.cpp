@@ -1,12 +1,11 @@
-// Marking mail read, as the transfer does once the memos are in place (markItemRead after a
-// render that came out whole) and as the viewer does (render and mark in one call). On any
-// store: an item is marked only when it rendered whole, and the mark is exactly its three
+// Marking mail read, as the transfer and the viewer do: markItemRead after a render that came
+// out whole. On any store: an item is marked only when it rendered whole, and the mark is exactly its three
 // status bytes (the read code of its pair, 10, 00); the file keeps its length and every other
 // byte. A refused write leaves the file as it was. The marked item then reads with the read
 // code and renders as it did, and the index scans as before unless a mark fell inside it.
 //
-// Framing: a byte whose low two bits + 1 say how many marks are made and whose bit 2 sends them
-// through the viewer's render-and-mark; a word per mark choosing one of the index's records
+// Framing: a byte whose low two bits + 1 say how many marks are made (its other bits are
+// unused); a word per mark choosing one of the index's records
 // (modulo their number); then the store.
 #include <array>
 #include <cstdint>
@@ -38,8 +37,6 @@ std::uint8_t expectedReadCode(std::uint8_t status) {
     }
 }
 
-bool renderedWhole(const RenderedMessage& r) { return r.titleLine && !r.damage; }
-
 // Whether three bytes at `at` lie where the scan reads: the header field that locates the table,
 // the table up to the entry after the last recorded (the entry that ended the scan, or the first
 // beyond it), and the signature of each record an entry names.
@@ -58,7 +55,6 @@ bool touchesIndex(std::uint64_t at, std::uint32_t table, const PfcIndex& index) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FrameReader in(data, size);
     const std::uint8_t how = in.byte();
-    const bool throughViewer = (how & 4) != 0;
     std::vector<std::uint16_t> choices((how & 3) + 1);
     for (auto& c : choices) c = in.word();
     const std::string original = in.rest();
@@ -84,13 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::uint16_t choice : choices) {
         const std::uint32_t key = keys[choice % keys.size()];
         const RenderedMessage before = renderMessage(PfcBytes::of(file), index, key);
-        const std::uint64_t at = std::uint64_t{key} - 1 + kStatusOffset;
+        const std::uint64_t at = std::uint64_t{offsetOfKey(key)} + kStatusOffset;
         const std::string unchanged = expected;
         try {
-            if (throughViewer) {
-                const RenderedMessage r = renderMessage(file, index, key, true);
-                QB_FUZZ_CHECK(r.text == before.text && r.titleLine == before.titleLine);
-            } else if (renderedWhole(before)) {
+            if (before.whole()) {
                 // The status and the content reference were read: the three bytes are there.
                 QB_FUZZ_CHECK(markItemRead(file, key));
             }
@@ -98,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QB_FUZZ_CHECK(fuzz::readWhole(path) == unchanged);
             continue;
         }
-        if (renderedWhole(before)) {
+        if (before.whole()) {
             const auto status = static_cast<std::uint8_t>(expected[at]);
             const std::array<char, 3> mark{static_cast<char>(expectedReadCode(status)), 0x10, 0x00};
             expected.replace(at, 3, mark.data(), 3);
@@ -106,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         // Exactly the documented bytes, and nothing for an item that did not render whole.
         QB_FUZZ_CHECK(fuzz::readWhole(path) == expected);
-        if (!renderedWhole(before)) continue;
+        if (!before.whole()) continue;
 
         // The item reads as read now, and as it read before: both codes of a pair render alike.
         // (Unless its content record starts so close before the status that its walk reads the

@@ -133,7 +133,7 @@ std::optional<std::uint8_t> PfcStore::readStatus(std::uint32_t messageKey) const
     if (messageKey == 0) return std::nullopt;
     try {
         const StoreView store = view();
-        return recordStatus(store.bytes(), messageKey - 1);
+        return recordStatus(store.bytes(), offsetOfKey(messageKey));
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -149,8 +149,8 @@ void PfcStore::selectByReadState(ReadState state) {
         for (std::size_t i = 0; i < f.List11.count() && i < f.List12.count(); ++i) {
             f.List12.setListIndex(static_cast<int>(i));
             const auto key = parseMessageKey(f.List12.item(i));
-            if (!key || !bytes.has(*key - 1 + kStatusOffset, 1)) continue;
-            const std::uint8_t status = recordStatus(bytes, *key - 1);
+            if (!key || !bytes.has(std::uint64_t{offsetOfKey(*key)} + kStatusOffset, 1)) continue;
+            const std::uint8_t status = recordStatus(bytes, offsetOfKey(*key));
             if (state == ReadState::Unread ? isUnreadStatus(status) : isReadStatus(status))
                 f.List11.setSelected(i, true);
         }
@@ -219,8 +219,7 @@ bool showRendered(Hub& hub, std::uint32_t key, const RenderedMessage& r) {
     // body that does not inflate reads as the unreadable-object text).
     if (r.damage)
         hub.host.explain("message " + keyText(key) + " could not be read whole: " + r.damage->what());
-    // Only an item that rendered whole is marked: a damaged store is never written.
-    return r.titleLine && !r.damage;
+    return r.whole();
 }
 
 }  // namespace

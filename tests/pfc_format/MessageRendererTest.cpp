@@ -5,6 +5,7 @@
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PackedBody.h"
 #include "aolstore/format/PfcIndex.h"
+#include "aolstore/format/ReadMark.h"
 #include "platform/BinaryFile.h"
 #include "platform/FaultInjection.h"
 #include "support/PfcFixtures.h"
@@ -369,7 +370,8 @@ protected:
         qb::test::writeFile(path, file);
         {
             BinaryFile f(path, OpenMode::ReadWrite);
-            const RenderedMessage r = renderMessage(f, PfcIndex::scan(bytesOf(file)), key, markOption);
+            const RenderedMessage r = renderMessage(PfcBytes::of(f), PfcIndex::scan(bytesOf(file)), key);
+            if (markOption && r.whole()) markItemRead(f, key);
             if (text) *text = r.text;
         }
         return qb::test::readFile(path);

@@ -16,6 +16,7 @@
 #include "aolstore/format/PfcHeader.h"
 #include "aolstore/format/PfcIndex.h"
 #include "aolstore/format/PfcLayout.h"
+#include "aolstore/format/ReadMark.h"
 #include "platform/BinaryFile.h"
 #include "platform/Clock.h"
 #include "platform/RecordingHost.h"
@@ -114,7 +115,7 @@ void workOnFile(Sweep& sweep, const std::filesystem::path& path, const std::stri
     {
         BinaryFile file(path, OpenMode::ReadWrite);
         if (!sweep.step([&] { index = pfc::PfcIndex::scan(pfc::PfcBytes::of(file)); })) return;
-        for (const auto key : keys) sweep.step([&] { pfc::renderMessage(file, index, key, false); });
+        for (const auto key : keys) sweep.step([&] { pfc::renderMessage(pfc::PfcBytes::of(file), index, key); });
     }
     expectOnlyChanged(sweep, "rendering", bytes, fileBytes(path));
 
@@ -122,7 +123,9 @@ void workOnFile(Sweep& sweep, const std::filesystem::path& path, const std::stri
         putFile(path, bytes);
         {
             BinaryFile file(path, OpenMode::ReadWrite);
-            sweep.step([&] { pfc::renderMessage(file, index, key, true); });
+            sweep.step([&] {
+                if (pfc::renderMessage(pfc::PfcBytes::of(file), index, key).whole()) pfc::markItemRead(file, key);
+            });
         }
         const std::size_t status = pfc::offsetOfKey(key) + pfc::kStatusOffset;
         expectOnlyChanged(sweep, "marking read", bytes, fileBytes(path), {{status, status + 3}});

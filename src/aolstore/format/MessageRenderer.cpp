@@ -9,8 +9,8 @@
 #include "aolstore/format/HtmlText.h"
 #include "aolstore/format/PackedBody.h"
 #include "aolstore/format/PfcLayout.h"
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcRecord.h"
-#include "platform/BinaryFile.h"
 
 namespace qb::pfc {
 
@@ -191,12 +191,12 @@ constexpr std::uint64_t kContentHead = 256;
 
 void MessageRenderer::prefetchSummary(std::uint32_t messageKey) const {
     if (messageKey == 0) return;
-    file_.prefetch(messageKey - 1 + kStatusOffset);
-    file_.prefetch(std::uint64_t{messageKey} - 1 + kContentRefOffset);
+    file_.prefetch(std::uint64_t{offsetOfKey(messageKey)} + kStatusOffset);
+    file_.prefetch(std::uint64_t{offsetOfKey(messageKey)} + kContentRefOffset);
 }
 
 void MessageRenderer::prefetchContent(std::uint32_t messageKey) const {
-    const std::uint64_t refAt = std::uint64_t{messageKey} - 1 + kContentRefOffset;
+    const std::uint64_t refAt = std::uint64_t{offsetOfKey(messageKey)} + kContentRefOffset;
     if (messageKey == 0 || !file_.has(refAt, 3)) return;
     const auto content = index_.recordOffset(file_.u24(refAt, "the content reference"));
     if (!content) return;
@@ -226,7 +226,7 @@ const RenderedMessage& MessageRenderer::render(std::uint32_t messageKey) {
     if (messageKey == 0)
         out_.text = kUnreadableText;
     else
-        renderItem(messageKey - 1);
+        renderItem(offsetOfKey(messageKey));
     return out_;
 }
 
@@ -275,20 +275,6 @@ void MessageRenderer::renderItem(std::uint32_t s) {
 RenderedMessage renderMessage(const PfcBytes& file, const PfcIndex& index, std::uint32_t messageKey) {
     MessageRenderer renderer(file, index);
     return renderer.render(messageKey);
-}
-
-RenderedMessage renderMessage(BinaryFile& file, const PfcIndex& index, std::uint32_t messageKey,
-                              bool markRead) {
-    RenderedMessage out = renderMessage(PfcBytes::of(file), index, messageKey);
-    // Only an item that rendered whole is marked: a damaged store is never written. Both codes
-    // of a pair render alike, so marking after the walk gives the text marking first would.
-    if (!markRead || !out.titleLine || out.damage) return out;
-    const std::uint32_t s = messageKey - 1;
-    const PfcBytes bytes = PfcBytes::of(file);
-    if (!bytes.has(s + kStatusOffset, 3)) return out;  // marking never grows the file
-    const std::uint8_t mark[] = {readCodeOf(recordStatus(bytes, s)), 0x10, 0x00};
-    file.writeAt(s + kStatusOffset, mark);
-    return out;
 }
 
 }  // namespace qb::pfc

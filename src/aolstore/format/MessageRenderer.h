@@ -15,10 +15,6 @@
 #include "aolstore/format/PfcBytes.h"
 #include "aolstore/format/PfcIndex.h"
 
-namespace qb {
-class BinaryFile;
-}
-
 namespace qb::pfc {
 
 inline constexpr const char* kUnreadableText = "Unable to read this object";
@@ -30,6 +26,10 @@ struct RenderedMessage {
     std::optional<std::string> titleLine;
     // The problem that cut the rendering short; the text holds what was gathered before it.
     std::optional<PfcError> damage;
+
+    // Whether the item rendered whole: only such an item is ever marked read, so that a damaged
+    // store is never written.
+    bool whole() const { return titleLine && !damage; }
 };
 
 // Renders mail items one after another with nothing set up per message: the buffers are kept
@@ -70,10 +70,5 @@ private:
 
 // Renders the item whose summary record has the given key. Never writes.
 RenderedMessage renderMessage(const PfcBytes& file, const PfcIndex& index, std::uint32_t messageKey);
-
-// The same, and when markRead is set and the item rendered without damage, marks it read: one
-// write of three bytes at offset 14 (read code, 10, 00). Nothing is written otherwise.
-RenderedMessage renderMessage(BinaryFile& file, const PfcIndex& index, std::uint32_t messageKey,
-                              bool markRead);
 
 }  // namespace qb::pfc

@@ -60,8 +60,7 @@ int runShow(Invocation& inv) {
     const auto session = AolSession::open(inv);
     const std::uint32_t messageKey = requireMessageKey(*session, key);
     const pfc::RenderedMessage message = pfc::renderMessage(session->bytes(), session->index(), messageKey);
-    // Only a message that rendered whole is marked: a damaged store is never written.
-    if (mark && message.titleLine && !message.damage) {
+    if (mark && message.whole()) {
         const DirectoryLock lock = lockDirectoryOf(session->path(), "the mail store");
         BinaryFile file = openForWriting(session->path(), "the mail store");
         // The key was checked on the bytes read before the lock; a store cut short since
