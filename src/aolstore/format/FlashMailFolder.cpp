@@ -4,6 +4,7 @@
 
 #include "aolstore/format/ChainWalk.h"
 #include "aolstore/format/PfcLayout.h"
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcRecord.h"
 
 namespace qb::pfc {
@@ -53,11 +54,11 @@ CollectedFolder collectFlashMailFolder(const PfcBytes& file, const PfcIndex& ind
         out.hasChildren = true;
         out.damage = walkChain(file, index, *first, child, [&](std::uint32_t record, std::uint32_t ref) {
             const std::uint8_t status = recordStatus(file, record);
-            if (status == kStatusUnsent || status == kStatusNew) out.unread.push_back({record + 1, ref, {}});
+            if (status == kStatusUnsent || status == kStatusNew) out.unread.push_back({keyOfOffset(record), ref, {}});
             out.lastRef = ref;
             out.lastOffset = record;
         });
-        for (auto& item : out.unread) item.line = recordText(file, item.key - 1);
+        for (auto& item : out.unread) item.line = recordText(file, offsetOfKey(item.key));
     } catch (const PfcError& e) {
         noteDamage(out.damage, e);
     }

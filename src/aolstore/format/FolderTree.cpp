@@ -1,6 +1,7 @@
 #include "aolstore/format/FolderTree.h"
 
 #include "aolstore/format/ChainGuard.h"
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
 
@@ -31,11 +32,11 @@ std::optional<Pending> follow(ChainGuard& guard, std::uint32_t ref, std::uint64_
 
 FolderTree readFolderTree(const PfcBytes& file, const PfcIndex& index) {
     FolderTree tree;
-    if (index.empty() || index.slot(0) <= 1) return tree;
+    if (index.empty() || index.slot(0) <= keyOfOffset(0)) return tree;
     ChainGuard guard(file, index);
     guard.enterSlot(0);
     // An explicit stack instead of recursion: a file may nest folders as deep as it has entries.
-    std::vector<Pending> pending{{index.slot(0) - 1, 1, 0}};
+    std::vector<Pending> pending{{offsetOfKey(index.slot(0)), 1, 0}};
     while (!pending.empty()) {
         Pending at = pending.back();
         pending.pop_back();
@@ -54,7 +55,7 @@ FolderTree readFolderTree(const PfcBytes& file, const PfcIndex& index) {
                     if (child != 0)
                         children = follow(guard, child, at.record + kFirstChildOffset, at.level + 1, tree);
                     tree.entries.push_back({at.level, std::move(name)});
-                    tree.folderTable.push_back(children ? children->record + 1 : 0);
+                    tree.folderTable.push_back(children ? keyOfOffset(children->record) : 0);
                 }
                 std::optional<Pending> sibling;
                 if (next != 0) sibling = follow(guard, next, at.record + kNextSiblingOffset, at.level, tree);

@@ -42,7 +42,7 @@ PfcIndex PfcIndex::scan(const PfcBytes& file) {
             file.prefetch(std::uint64_t{ahead} + kFirstChildOffset);
         }
         const std::uint32_t target = file.u24(entryOffset(table, entry), "an index entry");
-        index.slots_.push_back(target + 1);
+        index.slots_.push_back(keyOfOffset(target));
         const bool record = target != 0 && file.startsWith(target, kRecordSignature);
         index.links_.push_back(record ? linksAt(file, target) : RecordLinks{});
         if (target != 0 && !record) break;
@@ -53,7 +53,7 @@ PfcIndex PfcIndex::scan(const PfcBytes& file) {
 std::optional<std::size_t> PfcIndex::findFree(std::size_t from) const {
     const bool fromTheTaken = from <= noFreeBefore_;
     for (std::size_t i = std::max(from, noFreeBefore_); i < slots_.size(); ++i) {
-        if (slots_[i] != 1) continue;
+        if (slots_[i] != keyOfOffset(0)) continue;
         if (fromTheTaken) noFreeBefore_ = i;
         return i;
     }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcBytes.h"
 #include "aolstore/format/PfcLayout.h"
 
@@ -62,7 +63,7 @@ public:
     // reference beyond the loaded table.
     std::optional<std::uint32_t> recordOffset(std::uint32_t entryRef) const {
         const auto p = positionOf(entryRef);
-        return p && *p > 1 ? std::optional(*p - 1) : std::nullopt;
+        return p && *p > keyOfOffset(0) ? std::optional(offsetOfKey(*p)) : std::nullopt;
     }
 
     // The links the scan read for the record of a slot; known is false when it read none.
@@ -76,7 +77,7 @@ public:
     std::optional<std::size_t> findFree(std::size_t from) const;
     // Records that the entry of a slot now holds offset.
     void setOffset(std::size_t slot, std::uint32_t offset) {
-        slots_.at(slot) = offset + 1;
+        slots_.at(slot) = keyOfOffset(offset);
         if (offset == 0) noFreeBefore_ = std::min(noFreeBefore_, slot);
         forgetLinks(slot);
     }
