@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // "[Files] AOL= in /home/jo/quillbay.ini": where a user finds the value to change.
-std::string whereStored(const Settings& settings, std::string_view key) {
-    return "[Files] " + std::string(key) + "= in " + settings.file().string();
+std::string whereStored(const Settings& settings, const SettingKey& key) {
+    return "[" + std::string(key.section) + "] " + std::string(key.key) + "= in " + settings.file().string();
 }
 
 std::string namesOrNone(const std::vector<std::string>& names) {
@@ -67,7 +67,7 @@ std::string openProblem(const FileError& e) {
 }
 
 void requireDirectory(const Settings& settings, const DirectorySetting& which, const std::string& value) {
-    const std::string where = whereStored(settings, which.key);
+    const std::string where = whereStored(settings, which.stored);
     const std::string setIt = "quillbay-cli config set " + std::string(which.configName) + " DIR";
     if (value.empty())
         throw Failure("the " + std::string(which.what) + " is not set (" + where +
@@ -95,13 +95,13 @@ fs::path requireMailStorePath(const Settings& settings, const SettingsState& sta
     const std::vector<std::string> names = aolScreenNames(state.AolDir);
     const std::string setIt = "set one with quillbay-cli config set aol-user NAME";
     if (state.AolUser.empty())
-        throw Failure("no AOL user is set (" + whereStored(settings, "User Name") +
+        throw Failure("no AOL user is set (" + whereStored(settings, setting::kAolUser) +
                       " is empty; screen names in " + organize.string() + ": " + namesOrNone(names) + "); " +
                       setIt);
     fs::path store = resolvePath(state.AolDir + "organize/" + state.AolUser);
     if (!fileExists(store) || isDirectory(store))
         throw Failure("no mail store of AOL user " + nameInQuotes(state.AolUser) + " in " +
-                      organize.string() + " (" + whereStored(settings, "User Name") +
+                      organize.string() + " (" + whereStored(settings, setting::kAolUser) +
                       "; screen names there: " + namesOrNone(names) + "); " + setIt);
     return store;
 }

@@ -13,6 +13,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/DirectoryLock.h"
 #include "platform/FileError.h"
+#include "shell/settings/SettingKeys.h"
 
 namespace qb {
 class Settings;
@@ -23,14 +24,14 @@ namespace qb::cli {
 
 // A directory key of the settings file's [Files] section, and how it is named to a user.
 struct DirectorySetting {
-    const char* key;         // "AOL"
+    SettingKey stored;       // [Files] AOL
     const char* what;        // "AOL directory"
     const char* configName;  // "aol-dir", the name config takes
     const char* holds;       // what the directory must hold, as a user reads it: "organize/"
     const char* heldName;    // its name: "organize"
 };
-inline constexpr DirectorySetting kAolDirectory{"AOL", "AOL directory", "aol-dir", "organize/", "organize"};
-inline constexpr DirectorySetting kPilotDirectory{"Pilot", "Pilot Desktop directory", "pilot-dir",
+inline constexpr DirectorySetting kAolDirectory{setting::kAolDir, "AOL directory", "aol-dir", "organize/", "organize"};
+inline constexpr DirectorySetting kPilotDirectory{setting::kPilotDir, "Pilot Desktop directory", "pilot-dir",
                                                   "users.dat", "users.dat"};
 
 // A name read from a file (cp1252), in quotes, for a message: the bytes of a damaged file come

@@ -171,8 +171,8 @@ void Form1::warnOnCapacity() {
 
 void Form1::handleLoad() {
     host().setMousePointer(MousePointer::Hourglass);
-    setTop(readStoredNumber(settings_, "Main Window", "Top", "1095"));
-    setLeft(readStoredNumber(settings_, "Main Window", "Left", "150"));
+    setTop(readStoredNumber(settings_, setting::kMainWindowTop));
+    setLeft(readStoredNumber(settings_, setting::kMainWindowLeft));
     show();
 }
 

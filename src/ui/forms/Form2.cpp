@@ -39,8 +39,8 @@ Form2::Form2(Host& host, Settings& settings) : Window(host, "Form2", aboutDesign
 
 void Form2::handleLoad() {
     // Placed from the main window's stored position, not its current one.
-    setTop(readStoredNumber(settings_, "Main Window", "Top", "1095") + 2000);
-    setLeft(readStoredNumber(settings_, "Main Window", "Left", "150") + 1718);
+    setTop(readStoredNumber(settings_, setting::kMainWindowTop) + 2000);
+    setLeft(readStoredNumber(settings_, setting::kMainWindowLeft) + 1718);
 }
 
 void Form2::handleActivate() { Frame1.setVisible(false); }

@@ -6,8 +6,6 @@ namespace qb {
 
 namespace {
 
-constexpr const char* kSection = "Viewer Window";
-
 WindowDesign viewerDesign() {
     WindowDesign d;
     d.caption = "Quillbay Viewer";
@@ -41,10 +39,10 @@ Form3::Form3(Host& host, Settings& settings) : Window(host, "Form3", viewerDesig
 }
 
 void Form3::handleLoad() {
-    setTop(readStoredNumber(settings_, kSection, "Top", "1710"));
-    setLeft(readStoredNumber(settings_, kSection, "Left", "2100"));
-    setHeight(readStoredNumber(settings_, kSection, "Height", "4800"));
-    setWidth(readStoredNumber(settings_, kSection, "Width", "8550"));
+    setTop(readStoredNumber(settings_, setting::kViewerTop));
+    setLeft(readStoredNumber(settings_, setting::kViewerLeft));
+    setHeight(readStoredNumber(settings_, setting::kViewerHeight));
+    setWidth(readStoredNumber(settings_, setting::kViewerWidth));
     // The text box fills the window even when the stored size is the design size.
     handleResize();
 }
@@ -54,10 +52,10 @@ void Form3::handleResize() {
 }
 
 void Form3::handleClose() {
-    writeStoredNumber(settings_, kSection, "Top", top());
-    writeStoredNumber(settings_, kSection, "Left", left());
-    writeStoredNumber(settings_, kSection, "Height", height());
-    writeStoredNumber(settings_, kSection, "Width", width());
+    writeStoredNumber(settings_, setting::kViewerTop, top());
+    writeStoredNumber(settings_, setting::kViewerLeft, left());
+    writeStoredNumber(settings_, setting::kViewerHeight, height());
+    writeStoredNumber(settings_, setting::kViewerWidth, width());
 }
 
 }  // namespace qb

@@ -6,9 +6,8 @@
 
 namespace qb {
 
-int readStoredNumber(const Settings& settings, std::string_view section, std::string_view key,
-                     std::string_view def) {
-    double value = std::nearbyint(parseNumber(settings.readSetting(section, key, def, 128)));
+int readStoredNumber(const Settings& settings, const SettingKey& key) {
+    double value = std::nearbyint(parseNumber(settings.readSetting(key)));
     // A hand-edited value of many digits must not overflow the conversion, nor the offsets
     // the windows add to it.
     if (!(value >= -kStoredNumberLimit)) return -kStoredNumberLimit;
@@ -16,9 +15,9 @@ int readStoredNumber(const Settings& settings, std::string_view section, std::st
     return static_cast<int>(value);
 }
 
-void writeStoredNumber(Settings& settings, std::string_view section, std::string_view key, int value) {
+void writeStoredNumber(Settings& settings, const SettingKey& key, int value) {
     // A window's place that cannot be stored is lost without a word (Settings counts it).
-    (void)settings.writeSetting(section, key, encodeNumber(value));
+    (void)settings.writeSetting(key, encodeNumber(value));
 }
 
 }  // namespace qb
