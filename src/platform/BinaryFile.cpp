@@ -184,7 +184,13 @@ std::size_t BinaryFile::readSomeAt(std::uint64_t offset, std::span<std::uint8_t>
 }
 
 void BinaryFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
-    if (readSomeAt(offset, out) != out.size()) throw pastEnd(path_, offset, out.size(), length_);
+    if (readSomeAt(offset, out) == out.size()) return;
+    // A read that came up short before the file was loaded met an end that another program
+    // moved since the open: the message gives the length the file has now.
+    std::uint64_t length = length_;
+    struct stat st {};
+    if (!loaded_ && ::fstat(fd_, &st) == 0) length = std::min(length, static_cast<std::uint64_t>(st.st_size));
+    throw pastEnd(path_, offset, out.size(), length);
 }
 
 std::vector<std::uint8_t> BinaryFile::readBytes(std::uint64_t offset, std::size_t count) const {

@@ -34,8 +34,12 @@ TEST(BinaryFile, ReadPastTheEndIsReportedWithFileAndOffset) {
     EXPECT_FILE_ERROR(
         f.readU24(1), FileErrorKind::PastEnd,
         "read of 3 bytes at offset 1 lies beyond the end of " + (dir / "short").string() + " (length 3)");
-    EXPECT_THROW(f.readByte(1u << 30), FileError);
-    EXPECT_THROW(f.view(2, 2), FileError);
+    EXPECT_FILE_ERROR(f.readByte(1u << 30), FileErrorKind::PastEnd,
+                      "read of 1 bytes at offset 1073741824 lies beyond the end of " + (dir / "short").string() +
+                          " (length 3)");
+    EXPECT_FILE_ERROR(
+        f.view(2, 2), FileErrorKind::PastEnd,
+        "read of 2 bytes at offset 2 lies beyond the end of " + (dir / "short").string() + " (length 3)");
     std::uint8_t buf[8];
     EXPECT_EQ(f.readSomeAt(1, buf), 2u);
     EXPECT_EQ(f.readSomeAt(3, buf), 0u);
@@ -71,8 +75,13 @@ TEST(BinaryFile, AFileShortenedByAnotherProgramIsAHandledCondition) {
         // Cut between the open and the first view: the view holds what is there.
         BinaryFile f(dir / "f", OpenMode::Read);
         std::filesystem::resize_file(dir / "f", 10);
-        EXPECT_THROW(f.readByte(50000), FileError);
-        EXPECT_THROW(f.view(0, 100000), FileError);
+        // Both name the length the file has now.
+        EXPECT_FILE_ERROR(
+            f.readByte(50000), FileErrorKind::PastEnd,
+            "read of 1 bytes at offset 50000 lies beyond the end of " + (dir / "f").string() + " (length 10)");
+        EXPECT_FILE_ERROR(
+            f.view(0, 100000), FileErrorKind::PastEnd,
+            "read of 100000 bytes at offset 0 lies beyond the end of " + (dir / "f").string() + " (length 10)");
         EXPECT_EQ(f.length(), 10u);
         EXPECT_EQ(f.view(0, 10)[9], 'b');
     }
@@ -154,19 +163,16 @@ TEST(BinaryFile, ReadOnlyFileRefusesWrites) {
     TempDir dir;
     writeFile(dir / "f", "abc");
     BinaryFile f(dir / "f", OpenMode::Read);
-    EXPECT_THROW(f.writeAt(0, std::string_view("z")), FileError);
+    EXPECT_FILE_ERROR(f.writeAt(0, std::string_view("z")), FileErrorKind::AccessDenied,
+                      (dir / "f").string() + " is open for reading only");
 }
 
 TEST(BinaryFile, DenyWriteLocksOutASecondWriter) {
     TempDir dir;
     writeFile(dir / "f", "abc");
     BinaryFile first(dir / "f", OpenMode::ReadWrite, ShareMode::DenyWrite);
-    try {
-        BinaryFile second(dir / "f", OpenMode::ReadWrite, ShareMode::DenyWrite);
-        FAIL() << "the second exclusive open must fail";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.kind(), FileErrorKind::AccessDenied);
-    }
+    EXPECT_FILE_ERROR(BinaryFile(dir / "f", OpenMode::ReadWrite, ShareMode::DenyWrite), FileErrorKind::AccessDenied,
+                      "cannot lock " + (dir / "f").string() + ": Resource temporarily unavailable");
     first.close();
     EXPECT_NO_THROW(BinaryFile(dir / "f", OpenMode::ReadWrite, ShareMode::DenyWrite));
 }
@@ -183,7 +189,8 @@ TEST(BinaryFile, InjectedFailureHitsTheChosenWrite) {
     BinaryFile f(dir / "f", OpenMode::Create);
     faults::armAt(1);
     EXPECT_NO_THROW(f.writeAt(0, std::string_view("a")));
-    EXPECT_THROW(f.writeAt(1, std::string_view("b")), FileError);
+    EXPECT_FILE_ERROR(f.writeAt(1, std::string_view("b")), FileErrorKind::Io,
+                      "injected failure of write on " + (dir / "f").string());
     EXPECT_NO_THROW(f.writeAt(1, std::string_view("c")));
     faults::disarm();
     EXPECT_EQ(f.length(), 2u);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FileErrorExpect.h"
 #include "support/TempDir.h"
 
 namespace qb {
@@ -34,7 +35,9 @@ TEST(CarriedJournal, ANoteReadsBackWholeOrNotAtAll) {
     writeCarriedJournal(note, carried);
     std::filesystem::remove(note);
     std::filesystem::create_directory(note);
-    EXPECT_THROW(writeCarriedJournal(note, carried), FileError);
+    EXPECT_FILE_ERROR(writeCarriedJournal(note, carried), FileErrorKind::AlreadyExists,
+                      "will not write " + note.string() +
+                          ": a directory stands there, where only a file of ours belongs");
 }
 
 TEST(CarriedJournal, TheNoteHoldsForTheMemoFileItNamesOnly) {
