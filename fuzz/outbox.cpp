@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 std::vector<std::string> qbFuzzSeeds() {
     std::string longText;
-    for (int line = 0; line < 400; ++line) longText += "Line " + std::to_string(line) + " of a long message\r\n";
+    for (int line = 0; line < 400; ++line)
+        longText += "Line " + std::to_string(line) + " of a long message\r\n";
     return {
         "TO: bob@example.com\r\nSubject: Lunch\r\n\r\nSee you at noon.\r\n",
         "a: marie\r\nsujet: Les rosiers\r\ncc: anne\r\n\r\nBonjour\r\n",

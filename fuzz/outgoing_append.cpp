@@ -217,7 +217,9 @@ std::vector<std::string> qbFuzzSeeds() {
     // there the second message is refused.
     fuzz::FrameWriter french;
     french.byte(1);
-    message(french, false, "LucLeroux", "", "Bonjour", "Salut\x7F\x7F" "Anne");
+    message(french, false, "LucLeroux", "", "Bonjour",
+            "Salut\x7F\x7F"
+            "Anne");
     message(french, true, "MarieD", "LucLeroux", "R\xE9union", "Oui");
     seeds.push_back(french.with(samples::sample::anneMailStore()));
     PfcBuilder empty;

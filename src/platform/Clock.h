@@ -37,8 +37,8 @@ private:
     LocalTime time_;
 };
 
-std::string formatMonthDay(const LocalTime& t);          // "mm/dd"
-std::string formatMonthDayYear(const LocalTime& t);      // "mm/dd/yy"
-std::string formatHourMinute(const LocalTime& t);        // "hh:mm"
+std::string formatMonthDay(const LocalTime& t);      // "mm/dd"
+std::string formatMonthDayYear(const LocalTime& t);  // "mm/dd/yy"
+std::string formatHourMinute(const LocalTime& t);    // "hh:mm"
 
 }  // namespace qb

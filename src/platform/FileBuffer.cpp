@@ -39,7 +39,8 @@ FileBuffer::FileBuffer(std::size_t capacity) {
             // The start moved up to the next huge page boundary, as a step from the mapping's
             // start rather than a number turned back into a pointer.
             const auto address = reinterpret_cast<std::uintptr_t>(base);
-            std::uint8_t* aligned = static_cast<std::uint8_t*>(base) + (roundUp(address, kHugePage) - address);
+            std::uint8_t* aligned =
+                static_cast<std::uint8_t*>(base) + (roundUp(address, kHugePage) - address);
 #ifdef MADV_HUGEPAGE
             // Only a hint: without huge pages the buffer works the same, a little slower.
             ::madvise(aligned, roundUp(capacity, kHugePage), MADV_HUGEPAGE);

@@ -111,7 +111,8 @@ std::vector<PfcBlock> laterClientBody(std::string_view body, std::size_t pieceSi
     const std::vector<std::uint8_t> packed = pfc::deflatePackedBody(body);
     for (std::size_t at = 0; at < packed.size(); at += pieceSize) {
         const std::size_t n = std::min(pieceSize, packed.size() - at);
-        blocks.push_back({pfc::kPackedBlock, std::string(reinterpret_cast<const char*>(packed.data()) + at, n)});
+        blocks.push_back(
+            {pfc::kPackedBlock, std::string(reinterpret_cast<const char*>(packed.data()) + at, n)});
     }
     return blocks;
 }

@@ -1,6 +1,6 @@
 #include "shell/Program.h"
-#include "ui/EventTables.h"
 #include "shell/SetupOperations.h"
+#include "ui/EventTables.h"
 
 namespace qb {
 

@@ -35,8 +35,8 @@ TEST(BinaryFile, ReadPastTheEndIsReportedWithFileAndOffset) {
         f.readU24(1), FileErrorKind::PastEnd,
         "read of 3 bytes at offset 1 lies beyond the end of " + (dir / "short").string() + " (length 3)");
     EXPECT_FILE_ERROR(f.readByte(1u << 30), FileErrorKind::PastEnd,
-                      "read of 1 bytes at offset 1073741824 lies beyond the end of " + (dir / "short").string() +
-                          " (length 3)");
+                      "read of 1 bytes at offset 1073741824 lies beyond the end of " +
+                          (dir / "short").string() + " (length 3)");
     EXPECT_FILE_ERROR(
         f.view(2, 2), FileErrorKind::PastEnd,
         "read of 2 bytes at offset 2 lies beyond the end of " + (dir / "short").string() + " (length 3)");
@@ -76,12 +76,12 @@ TEST(BinaryFile, AFileShortenedByAnotherProgramIsAHandledCondition) {
         BinaryFile f(dir / "f", OpenMode::Read);
         std::filesystem::resize_file(dir / "f", 10);
         // Both name the length the file has now.
-        EXPECT_FILE_ERROR(
-            f.readByte(50000), FileErrorKind::PastEnd,
-            "read of 1 bytes at offset 50000 lies beyond the end of " + (dir / "f").string() + " (length 10)");
-        EXPECT_FILE_ERROR(
-            f.view(0, 100000), FileErrorKind::PastEnd,
-            "read of 100000 bytes at offset 0 lies beyond the end of " + (dir / "f").string() + " (length 10)");
+        EXPECT_FILE_ERROR(f.readByte(50000), FileErrorKind::PastEnd,
+                          "read of 1 bytes at offset 50000 lies beyond the end of " + (dir / "f").string() +
+                              " (length 10)");
+        EXPECT_FILE_ERROR(f.view(0, 100000), FileErrorKind::PastEnd,
+                          "read of 100000 bytes at offset 0 lies beyond the end of " + (dir / "f").string() +
+                              " (length 10)");
         EXPECT_EQ(f.length(), 10u);
         EXPECT_EQ(f.view(0, 10)[9], 'b');
     }
@@ -171,7 +171,8 @@ TEST(BinaryFile, DenyWriteLocksOutASecondWriter) {
     TempDir dir;
     writeFile(dir / "f", "abc");
     BinaryFile first(dir / "f", OpenMode::ReadWrite, ShareMode::DenyWrite);
-    EXPECT_FILE_ERROR(BinaryFile(dir / "f", OpenMode::ReadWrite, ShareMode::DenyWrite), FileErrorKind::AccessDenied,
+    EXPECT_FILE_ERROR(BinaryFile(dir / "f", OpenMode::ReadWrite, ShareMode::DenyWrite),
+                      FileErrorKind::AccessDenied,
                       "cannot lock " + (dir / "f").string() + ": Resource temporarily unavailable");
     first.close();
     EXPECT_NO_THROW(BinaryFile(dir / "f", OpenMode::ReadWrite, ShareMode::DenyWrite));

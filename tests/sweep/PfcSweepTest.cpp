@@ -115,7 +115,8 @@ void workOnFile(Sweep& sweep, const std::filesystem::path& path, const std::stri
     {
         BinaryFile file(path, OpenMode::ReadWrite);
         if (!sweep.step([&] { index = pfc::PfcIndex::scan(pfc::PfcBytes::of(file)); })) return;
-        for (const auto key : keys) sweep.step([&] { pfc::renderMessage(pfc::PfcBytes::of(file), index, key); });
+        for (const auto key : keys)
+            sweep.step([&] { pfc::renderMessage(pfc::PfcBytes::of(file), index, key); });
     }
     expectOnlyChanged(sweep, "rendering", bytes, fileBytes(path));
 
@@ -124,7 +125,8 @@ void workOnFile(Sweep& sweep, const std::filesystem::path& path, const std::stri
         {
             BinaryFile file(path, OpenMode::ReadWrite);
             sweep.step([&] {
-                if (pfc::renderMessage(pfc::PfcBytes::of(file), index, key).whole()) pfc::markItemRead(file, key);
+                if (pfc::renderMessage(pfc::PfcBytes::of(file), index, key).whole())
+                    pfc::markItemRead(file, key);
             });
         }
         const std::size_t status = pfc::offsetOfKey(key) + pfc::kStatusOffset;

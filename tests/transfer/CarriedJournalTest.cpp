@@ -35,9 +35,9 @@ TEST(CarriedJournal, ANoteReadsBackWholeOrNotAtAll) {
     writeCarriedJournal(note, carried);
     std::filesystem::remove(note);
     std::filesystem::create_directory(note);
-    EXPECT_FILE_ERROR(writeCarriedJournal(note, carried), FileErrorKind::AlreadyExists,
-                      "will not write " + note.string() +
-                          ": a directory stands there, where only a file of ours belongs");
+    EXPECT_FILE_ERROR(
+        writeCarriedJournal(note, carried), FileErrorKind::AlreadyExists,
+        "will not write " + note.string() + ": a directory stands there, where only a file of ours belongs");
 }
 
 TEST(CarriedJournal, TheNoteHoldsForTheMemoFileItNamesOnly) {

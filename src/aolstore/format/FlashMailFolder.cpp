@@ -3,8 +3,8 @@
 #include <array>
 
 #include "aolstore/format/ChainWalk.h"
-#include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/MessageKey.h"
+#include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
 
 namespace qb::pfc {
@@ -54,7 +54,8 @@ CollectedFolder collectFlashMailFolder(const PfcBytes& file, const PfcIndex& ind
         out.hasChildren = true;
         out.damage = walkChain(file, index, *first, child, [&](std::uint32_t record, std::uint32_t ref) {
             const std::uint8_t status = recordStatus(file, record);
-            if (status == kStatusUnsent || status == kStatusNew) out.unread.push_back({keyOfOffset(record), ref, {}});
+            if (status == kStatusUnsent || status == kStatusNew)
+                out.unread.push_back({keyOfOffset(record), ref, {}});
             out.lastRef = ref;
             out.lastOffset = record;
         });

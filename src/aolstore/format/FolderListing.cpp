@@ -13,7 +13,8 @@ FolderListing listFolderItems(const PfcBytes& file, const PfcIndex& index, std::
         walkChain(file, index, offsetOfKey(firstChildKey), 0, [&](std::uint32_t record, std::uint32_t ref) {
             const RecordLinks links = ref ? index.links(ref - kFirstScannedEntry) : RecordLinks{};
             if ((links.known ? links.role : recordRoleAt(file, record)) == RecordRole::Mail)
-                listing.items.push_back({recordText(file, record), keyOfOffset(record), recordStatus(file, record)});
+                listing.items.push_back(
+                    {recordText(file, record), keyOfOffset(record), recordStatus(file, record)});
         });
     return listing;
 }

@@ -7,9 +7,9 @@
 
 #include "aolstore/format/ContentWalk.h"
 #include "aolstore/format/HtmlText.h"
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PackedBody.h"
 #include "aolstore/format/PfcLayout.h"
-#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcRecord.h"
 
 namespace qb::pfc {

@@ -1,8 +1,8 @@
 #include "aolstore/format/ReadMark.h"
 
+#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcBytes.h"
 #include "aolstore/format/PfcLayout.h"
-#include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcRecord.h"
 #include "platform/BinaryFile.h"
 

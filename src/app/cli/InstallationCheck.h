@@ -30,7 +30,8 @@ struct DirectorySetting {
     const char* holds;       // what the directory must hold, as a user reads it: "organize/"
     const char* heldName;    // its name: "organize"
 };
-inline constexpr DirectorySetting kAolDirectory{setting::kAolDir, "AOL directory", "aol-dir", "organize/", "organize"};
+inline constexpr DirectorySetting kAolDirectory{setting::kAolDir, "AOL directory", "aol-dir", "organize/",
+                                                "organize"};
 inline constexpr DirectorySetting kPilotDirectory{setting::kPilotDir, "Pilot Desktop directory", "pilot-dir",
                                                   "users.dat", "users.dat"};
 

@@ -13,7 +13,8 @@ namespace qb::pilot {
 
 class PilotFormatError : public FileError {
 public:
-    PilotFormatError(FileErrorKind kind, const std::string& path, std::uint64_t offset, const std::string& what);
+    PilotFormatError(FileErrorKind kind, const std::string& path, std::uint64_t offset,
+                     const std::string& what);
 };
 
 // "<file>: <problem> at offset N"; file is "memopad.dat" when no path is known.

@@ -41,7 +41,6 @@ public:
                    return std::find(order.begin(), order.end(), idOf(window)) != order.end();
                });
     }
-
 };
 
 }  // namespace qb::test
