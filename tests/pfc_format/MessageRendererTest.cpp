@@ -410,6 +410,31 @@ TEST_F(MarkRead, WritesNothingWithoutTheOptionOrForAnUnreadableItem) {
     EXPECT_EQ(faults::count(), 0);
 }
 
+// Keys marked without a rendering just before (those a stopped run noted, for the next run to
+// mark) may since name something else: only a record with a mail status code is written.
+TEST_F(MarkRead, KeyAloneMarksOnlyARecordWithAMailStatus) {
+    const OneMessage s = storeWith(with(mail("A", "B", "S", {PfcBlock::text("b")}), '%'));
+    const std::uint32_t folderKey = s.builder.keyOf(2);  // the folder "Mail"
+    std::string noMail = s.file;
+    noMail[s.builder.offsetOf(s.item) + 14] = 'A';
+    const struct {
+        const char* name;
+        const std::string& file;
+        std::uint32_t key;
+    } cases[] = {{"a folder", s.file, folderKey},
+                 {"an item whose status is no mail code", noMail, s.builder.keyOf(s.item)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / "user";
+        qb::test::writeFile(path, c.file);
+        {
+            BinaryFile f(path, OpenMode::ReadWrite);
+            EXPECT_FALSE(markItemRead(f, c.key));
+        }
+        EXPECT_TRUE(qb::test::readFile(path) == c.file) << "the record was written";
+    }
+}
+
 TEST_F(MarkRead, MessageWhosePackedBodyDoesNotInflateIsNotMarked) {
     const OneMessage s = storeWith(with(mail("A", "B", "S", packedBody("not a deflate stream")), '%'));
     std::string text;

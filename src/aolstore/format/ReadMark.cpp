@@ -13,7 +13,11 @@ bool markItemRead(BinaryFile& file, std::uint32_t messageKey) {
     const std::uint32_t s = offsetOfKey(messageKey);
     const PfcBytes bytes = PfcBytes::of(file);
     if (!bytes.has(s + kStatusOffset, 3)) return false;
-    const std::uint8_t mark[] = {readCodeOf(recordStatus(bytes, s)), 0x10, 0x00};
+    // A key kept from an earlier look at the store may since name a folder or bytes of another
+    // kind; only mail is written.
+    const std::uint8_t status = recordStatus(bytes, s);
+    if (!isMailStatus(status)) return false;
+    const std::uint8_t mark[] = {readCodeOf(status), 0x10, 0x00};
     file.writeAt(s + kStatusOffset, mark);
     return true;
 }

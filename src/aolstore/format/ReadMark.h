@@ -12,7 +12,8 @@ namespace qb::pfc {
 
 // Marks the item whose summary record has the key as read: one write of three bytes at offset
 // 14 (the read code of its status, 10, 00). Writes nothing and returns false when the status
-// bytes do not lie inside the file (marking never grows it). Throws FileError when the write fails.
+// bytes do not lie inside the file (marking never grows it) or the status is no mail status
+// code. Throws FileError when the write fails.
 bool markItemRead(BinaryFile& file, std::uint32_t messageKey);
 
 }  // namespace qb::pfc

@@ -63,11 +63,11 @@ int runShow(Invocation& inv) {
     if (mark && message.whole()) {
         const DirectoryLock lock = lockDirectoryOf(session->path(), "the mail store");
         BinaryFile file = openForWriting(session->path(), "the mail store");
-        // The key was checked on the bytes read before the lock; a store cut short since
-        // then has no status bytes there to mark.
+        // The key was checked on the bytes read before the lock; a store cut short or changed
+        // since then may have no mail there to mark.
         if (!pfc::markItemRead(file, messageKey))
             throw Failure("the mail store " + session->path().string() +
-                          " was shortened by another program; the message was not marked read");
+                          " was changed by another program; the message was not marked read");
         file.flush();
     }
     if (json) {
