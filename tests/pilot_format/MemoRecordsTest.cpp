@@ -42,23 +42,17 @@ TEST(MemoRecords, WalkVisitsEveryRecordWithItsStatusAndCategory) {
 }
 
 // The status is a set of bits: 1 added, 2 changed, 4 deleted, 8 pending, 0x80 archived. Only
-// the delete bit ends a memo, and marking a memo deleted or moved keeps its other bits.
+// the delete bit ends a memo.
 TEST(MemoRecords, OnlyTheDeleteBitEndsAMemo) {
     struct Case {
         std::uint8_t status;
         bool live;
-        std::uint8_t deleted, moved;
     };
-    const Case cases[] = {
-        {0x01, true, 0x05, 0x03},  {0x02, true, 0x06, 0x02}, {0x04, false, 0x04, 0x02},
-        {0x84, false, 0x84, 0x82}, {0x80, true, 0x84, 0x82}, {0x08, true, 0x0C, 0x0A},
-        {0x0C, false, 0x0C, 0x0A}, {0x00, true, 0x04, 0x02},
-    };
+    const Case cases[] = {{0x01, true}, {0x02, true}, {0x04, false}, {0x84, false},
+                          {0x80, true}, {0x08, true}, {0x0C, false}, {0x00, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.status));
         EXPECT_EQ(isLiveStatus(c.status), c.live);
-        EXPECT_EQ(deletedStatus(c.status), c.deleted);
-        EXPECT_EQ(changedStatus(c.status), c.moved);
     }
 }
 

@@ -22,15 +22,6 @@ inline constexpr std::uint8_t kStatusArchived = 0x80;  // with the delete bit: k
 // A memo is gone once its delete bit is set, whatever else its status holds (0x84 is deleted and
 // archived).
 inline constexpr bool isLiveStatus(std::uint8_t status) { return (status & kStatusDeleted) == 0; }
-// The status a memo takes when this program marks it deleted: its other bits are kept.
-inline constexpr std::uint8_t deletedStatus(std::uint8_t status) {
-    return static_cast<std::uint8_t>(status | kStatusDeleted);
-}
-// The status a memo takes when this program moves it to another category: changed, and no
-// longer deleted (a memo moved is kept); its other bits are kept.
-inline constexpr std::uint8_t changedStatus(std::uint8_t status) {
-    return static_cast<std::uint8_t>((status | kStatusChanged) & ~kStatusDeleted);
-}
 
 // Positions relative to a record's text: the status byte lies 20 bytes before the text's
 // prefix, the category byte 12 bytes after the text, the next prefix 48 bytes after it.
