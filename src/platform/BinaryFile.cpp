@@ -58,7 +58,10 @@ BinaryFile::BinaryFile(const std::filesystem::path& path, OpenMode mode, ShareMo
     }
     writable_ = mode != OpenMode::Read;
     if (path_.empty()) throw FileError(FileErrorKind::BadName, path_, std::nullopt, "empty file name");
-    if (mode == OpenMode::CreateNew || mode == OpenMode::Create) faults::check("create", path_);
+    if (mode == OpenMode::CreateNew || mode == OpenMode::Create)
+        faults::check("create", path_);
+    else
+        faults::checkRead("open", path_);
     fd_ = ::open(path_.c_str(), flags, 0644);
     if (fd_ < 0) {
         const int err = errno;
@@ -159,6 +162,7 @@ std::size_t preadFully(int fd, std::uint8_t* out, std::size_t count, std::uint64
 void BinaryFile::load() const {
     if (loaded_) return;
     if (fd_ < 0) throw FileError(FileErrorKind::Io, path_, std::nullopt, "read from a closed file " + path_);
+    faults::checkRead("read", path_);
     const std::int64_t started = wallClockNs();
     const Identity before = identity();
     FileBuffer bytes(roomFor(length_));
@@ -180,6 +184,7 @@ std::size_t BinaryFile::readSomeAt(std::uint64_t offset, std::span<std::uint8_t>
         std::memcpy(out.data(), copy_.data() + offset, count);
         return count;
     }
+    faults::checkRead("read", path_);
     return preadFully(fd_, out.data(), count, offset, path_);
 }
 

@@ -12,6 +12,7 @@ namespace {
 std::atomic<long> gFailAt{-1};
 std::atomic<long> gCount{0};
 std::atomic<long> gKillAt{-1};
+std::atomic<bool> gReads{false};
 std::atomic<bool> gPathArmed{false};
 std::mutex gPathMutex;
 std::string gPathPart;
@@ -25,13 +26,15 @@ bool pathArmed(const std::string& path) {
 }
 }  // namespace
 
-void armAt(long failAt) {
+void armAt(long failAt, Reach reach) {
     gCount = 0;
+    gReads = reach == Reach::WritesAndReads;
     gFailAt = failAt;
 }
 
-void armForPath(std::string pathPart) {
+void armForPath(std::string pathPart, Reach reach) {
     const std::lock_guard lock(gPathMutex);
+    gReads = reach == Reach::WritesAndReads;
     gPathPart = std::move(pathPart);
     gPathArmed = true;
 }
@@ -50,6 +53,7 @@ void observe(std::function<void(const char*, const std::string&)> observer) {
 void disarm() {
     gFailAt = -1;
     gKillAt = -1;
+    gReads = false;
     if (gObserved) observe(nullptr);
     gPathArmed = false;
 }
@@ -73,6 +77,10 @@ void check(const char* operation, const std::string& path) {
         throw FileError(FileErrorKind::Io, path, std::nullopt,
                         std::string("injected failure of ") + operation + " on " + path);
     }
+}
+
+void checkRead(const char* operation, const std::string& path) {
+    if (gReads) check(operation, path);
 }
 
 }  // namespace qb::faults

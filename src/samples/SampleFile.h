@@ -6,7 +6,7 @@
 
 namespace qb::samples {
 
-// Throws std::runtime_error when the file cannot be written.
+// Throws FileError, naming the file, when it cannot be written.
 void writeSampleFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace qb::samples
