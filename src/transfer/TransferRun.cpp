@@ -107,6 +107,7 @@ void TransferRun::runTransfer() {
     Host& host = hub_.host;
     summary_ = {};
     const std::size_t settingsFailures = hub_.settings.failedWrites();
+    const std::size_t settingsReadFailures = hub_.settings.failedReads();
 
     f.List9.clear();
     host.doEvents();
@@ -146,6 +147,11 @@ void TransferRun::runTransfer() {
         summary_.failures.push_back(
             {"settings", hub_.settings.file().string(),
              "the settings file could not be saved: " + hub_.settings.lastWriteFailure()});
+    // A setting that could not be read was taken as its default: the run did not do what the
+    // file asks for (mark read, delete sent mail ...).
+    if (hub_.settings.failedReads() != settingsReadFailures)
+        summary_.failures.push_back(
+            {"settings", hub_.settings.file().string(), hub_.settings.lastReadFailure()});
     showStatus(summary_.succeeded() ? kStatusDone : kStatusFailed);
     host.doEvents();
     f.Timer1.setEnabled(true);

@@ -62,6 +62,7 @@ struct Loaded {
     explicit Loaded(const Invocation& inv)
         : settings(inv.settingsPath), host(*inv.err, inv.raw), hub(host, settings) {
         loadSettings(hub);
+        requireSettingsRead(settings);
     }
     Settings settings;
     ConsoleHost host;

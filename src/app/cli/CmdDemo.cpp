@@ -1,7 +1,6 @@
 // quillbay-cli demo: lays out the sample installation in a directory and runs one transfer over
 // it, as the scheduler would run it, then says what went where and how to look at it.
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -9,9 +8,12 @@
 #include "aolstore/format/PfcRecord.h"
 #include "app/cli/Command.h"
 #include "app/cli/ConsoleHost.h"
+#include "app/cli/InstallationCheck.h"
+#include "app/cli/TransferOutcome.h"
 #include "pilot/PilotFiles.h"
 #include "pilot/format/MemoRecords.h"
 #include "platform/BinaryFile.h"
+#include "samples/SampleFile.h"
 #include "samples/SampleInstallation.h"
 #include "transfer/TransferRun.h"
 #include "ui/Application.h"
@@ -45,9 +47,7 @@ std::optional<std::string> prepare(const fs::path& dir) {
         for (const char* entry : kSampleEntries) fs::remove_all(dir / entry);
     }
     fs::create_directories(dir);
-    std::ofstream marker(dir / kMarkerName, std::ios::trunc);
-    marker << kMarkerText;
-    if (!marker) return "cannot write in " + dir.string();
+    samples::writeSampleFile(dir / kMarkerName, kMarkerText);
     return std::nullopt;
 }
 
@@ -135,6 +135,7 @@ int runDemo(Invocation& inv) {
     Settings settings(sample.settingsFile);
     Application program(host, settings);
     program.startUp();
+    requireSettingsRead(settings);
     Hub& hub = program.hub();
     const Form1& f = hub.form1;
 
@@ -176,7 +177,8 @@ int runDemo(Invocation& inv) {
         << "  " << cli << " messages " << outlineIndexOf(f.Outline1, outgoingName) << "\n";
     if (outgoingAfter && outgoingAfter->firstUnsentKey)
         out << "  " << cli << " show " << outgoingAfter->firstUnsentKey << "\n";
-    return kExitOk;
+    // The sample is laid out either way; a run that did not go through says what failed.
+    return reportTransferOutcome(inv, program.transfer().summary(), settings);
 }
 
 const CommandRegistration registration{{

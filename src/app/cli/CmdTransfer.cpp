@@ -14,6 +14,7 @@
 #include "app/cli/InstallationCheck.h"
 #include "app/cli/Json.h"
 #include "app/cli/ProgressLine.h"
+#include "app/cli/TransferOutcome.h"
 #include "shell/SettingsLoad.h"
 #include "transfer/TransferRun.h"
 #include "ui/Application.h"
@@ -103,16 +104,6 @@ private:
 
 // The exit status of a run: 0 only when every step went through. After a failure the last
 // line on standard error says which step failed, on which file, and why.
-int reportOutcome(const Invocation& inv, const TransferSummary& summary) {
-    if (summary.succeeded()) return kExitOk;
-    for (const TransferFailure& f : summary.failures) {
-        std::string line = "transfer failed: the " + f.step + " step";
-        if (!f.file.empty() && f.cause.find(f.file) == std::string::npos) line += ", " + f.file;
-        inv.error(line + ": " + f.cause);
-    }
-    return kExitFailure;
-}
-
 // The run in JSON: what it did, what failed, and the statuses it showed.
 Json summaryJson(const TransferSummary& summary, const std::vector<std::string>& statuses) {
     Json errors = Json::array();
@@ -147,8 +138,10 @@ int runTransfer(Invocation& inv) {
     // named with the key to change; the start-up would only say that AOL holds the store. A
     // run without an AOL directory works the Pilot side alone.
     loadSettings(app.hub());
+    requireSettingsRead(settings);
     if (!app.hub().state.AolDir.empty()) requireMailStorePath(settings, app.hub().state);
     app.startUp();
+    requireSettingsRead(settings);
 
     Form1& main = app.hub().form1;
     // For this run only: the check boxes are never written back.
@@ -179,7 +172,7 @@ int runTransfer(Invocation& inv) {
     }
     progress.clear();
     if (json) inv.printJson(summaryJson(run.summary(), statuses));
-    return reportOutcome(inv, run.summary());
+    return reportTransferOutcome(inv, run.summary(), settings);
 }
 
 const CommandRegistration registration{{
@@ -204,5 +197,20 @@ const CommandRegistration registration{{
 }};
 
 }  // namespace
+
+int reportTransferOutcome(const Invocation& inv, const TransferSummary& summary, const Settings& settings) {
+    for (const TransferFailure& f : summary.failures) {
+        std::string line = "transfer failed: the " + f.step + " step";
+        if (!f.file.empty() && f.cause.find(f.file) == std::string::npos) line += ", " + f.file;
+        inv.error(line + ": " + f.cause);
+    }
+    const bool settingsFailed = std::any_of(summary.failures.begin(), summary.failures.end(),
+                                            [](const TransferFailure& f) { return f.step == "settings"; });
+    if (!settingsFailed && settings.failedReads() > 0) inv.error(settings.lastReadFailure());
+    if (!settingsFailed && settings.failedWrites() > 0)
+        inv.error("the settings file could not be saved: " + settings.lastWriteFailure());
+    const bool settingsWhole = settings.failedReads() == 0 && settings.failedWrites() == 0;
+    return summary.succeeded() && settingsWhole ? kExitOk : kExitFailure;
+}
 
 }  // namespace qb::cli

@@ -39,6 +39,10 @@ bool isDirectory(const fs::path& path) {
 
 }  // namespace
 
+void requireSettingsRead(const Settings& settings) {
+    if (settings.failedReads() > 0) throw Failure(settings.lastReadFailure());
+}
+
 std::string nameInQuotes(std::string_view cp1252) {
     std::string shown;
     for (const char c : cp1252) {

@@ -35,6 +35,10 @@ inline constexpr DirectorySetting kAolDirectory{setting::kAolDir, "AOL directory
 inline constexpr DirectorySetting kPilotDirectory{setting::kPilotDir, "Pilot Desktop directory", "pilot-dir",
                                                   "users.dat", "users.dat"};
 
+// Throws Failure when a setting could not be read from the settings file, which is there: the
+// program would go on with the defaults instead of what the file says.
+void requireSettingsRead(const Settings& settings);
+
 // A name read from a file (cp1252), in quotes, for a message: the bytes of a damaged file come
 // out as \xNN rather than as line breaks and terminal controls.
 std::string nameInQuotes(std::string_view cp1252);

@@ -21,6 +21,7 @@ std::unique_ptr<PilotSession> PilotSession::open(const Invocation& inv) {
     Hub& hub = session->hub_;
     // The settings state as the program loads it at start-up; loading writes no file.
     loadSettings(hub);
+    requireSettingsRead(session->settings_);
     requireDirectory(session->settings_, kPilotDirectory, hub.state.PilotDir);
     requireUsableUsersDat(openForReading(pilot::usersDatPath(hub), "the Pilot users file"));
     // Combo2's click as the main window binds it.

@@ -51,14 +51,19 @@ namespace {
 
 // The file's bytes, or nothing when it is missing or cannot be read whole (a directory, no
 // access, a read error part way: a file read in part must not be written back as the whole).
-std::optional<std::string> readWholeFile(const fs::path& path) {
+// failure, when given, says why a file that is there could not be read.
+std::optional<std::string> readWholeFile(const fs::path& path, std::string* failure = nullptr) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    if (!fs::exists(path, ec)) return std::nullopt;
     try {
+        if (!fs::is_regular_file(path, ec))
+            throw FileError(FileErrorKind::BadName, path.string(), std::nullopt,
+                            path.string() + " is no file");
         const BinaryFile in(path, OpenMode::Read);
         const std::vector<std::uint8_t> bytes = in.readBytes(0, static_cast<std::size_t>(in.length()));
         return std::string(bytes.begin(), bytes.end());
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
+        if (failure) *failure = e.what();
         return std::nullopt;
     }
 }
@@ -73,8 +78,12 @@ bool Settings::exists() const {
 std::string Settings::readSetting(std::string_view section, std::string_view key, std::string_view def,
                                   std::size_t capacity) const {
     std::string value(def);
-    if (auto text = readWholeFile(file_)) {
+    std::string failure;
+    if (auto text = readWholeFile(file_, &failure)) {
         if (auto found = IniFile::parse(*text).get(section, key)) value = std::move(*found);
+    } else if (!failure.empty()) {
+        ++failedReads_;
+        lastReadFailure_ = "cannot read the settings file " + file_.string() + ": " + failure;
     }
     if (capacity > 0 && value.size() > capacity - 1) value.resize(capacity - 1);
     return value;

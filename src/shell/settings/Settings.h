@@ -31,7 +31,9 @@ public:
     bool exists() const;
 
     // The value of key in section, or def when the file, section or key is missing; at most
-    // capacity - 1 characters. Never fails.
+    // capacity - 1 characters. Never fails: a file that is there but cannot be read gives def
+    // too, and is counted (failedReads, lastReadFailure) so that a caller can refuse to go on
+    // with values the file does not hold.
     std::string readSetting(std::string_view section, std::string_view key, std::string_view def,
                             std::size_t capacity = 128) const;
     std::string readSetting(const SettingKey& key) const {
@@ -49,6 +51,9 @@ public:
     // How many writes failed since this object was made, and why the last one did.
     std::size_t failedWrites() const { return failedWrites_; }
     const std::string& lastWriteFailure() const { return lastWriteFailure_; }
+    // The same for reads of a file that is there.
+    std::size_t failedReads() const { return failedReads_; }
+    const std::string& lastReadFailure() const { return lastReadFailure_; }
 
 private:
     bool failWrite(std::string why);
@@ -56,6 +61,8 @@ private:
     std::filesystem::path file_;
     std::size_t failedWrites_ = 0;
     std::string lastWriteFailure_;
+    mutable std::size_t failedReads_ = 0;
+    mutable std::string lastReadFailure_;
 };
 
 }  // namespace qb

@@ -1,0 +1,19 @@
+#pragma once
+// How a command that ran a transfer ends: status 0 when every step went through, else one
+// line per failure (the step, the file, the cause) on standard error and status 1. A setting
+// that could not be read or saved around the run (the schedule stores its folder before the
+// run starts) fails the command too: the run did not do what the file says, or the file does
+// not say what was done.
+
+#include "app/cli/Command.h"
+
+namespace qb {
+class Settings;
+struct TransferSummary;
+}  // namespace qb
+
+namespace qb::cli {
+
+int reportTransferOutcome(const Invocation& inv, const TransferSummary& summary, const Settings& settings);
+
+}  // namespace qb::cli
