@@ -39,7 +39,15 @@ std::filesystem::path PfcStore::pfcPath() const {
 // only read can still be listed.
 BinaryFile PfcStore::open() const { return BinaryFile(pfcPath(), OpenMode::Read, ShareMode::Shared); }
 
-StoreView PfcStore::view() const { return StoreView(kept_.view(pfcPath())); }
+StoreView PfcStore::view() const {
+    try {
+        return StoreView(kept_.view(pfcPath()));
+    } catch (const FileError& e) {
+        ++readFailures_;
+        lastReadFailure_ = e.what();
+        throw;
+    }
+}
 
 bool PfcStore::probe(OpenMode mode) {
     // A lock held by another run of ours at its own probe or write lasts a moment; the AOL

@@ -59,6 +59,11 @@ public:
     // The store's bytes: those kept from an earlier operation while they stand for the file,
     // else the file read afresh (see KeptFile). Throws FileError.
     StoreView view() const;
+    // How many times the store could not be read since this object was made, and why it could
+    // not the last time: the lists and selections of the windows give up quietly, a transfer
+    // that chose its messages from them must not.
+    std::size_t readFailures() const { return readFailures_; }
+    const std::string& lastReadFailure() const { return lastReadFailure_; }
 
     // The store's bytes kept between operations; a transfer run visits them (see
     // KeptFile::Visit).
@@ -139,6 +144,8 @@ private:
     std::string root_, stamp_;
     pfc::CollectedFolder collected_;
     std::string lastOpenFailure_;
+    mutable std::size_t readFailures_ = 0;
+    mutable std::string lastReadFailure_;
 };
 
 }  // namespace qb

@@ -21,7 +21,12 @@ void checkHotSyncSetup(Hub& hub, const std::function<void()>& restoreLastFolder)
     Form1& form = hub.form1;
     form.List11.clear();
     const auto data = readUsersDat(hub);
-    if (!data) return;
+    if (!data) {
+        // Without users.dat no HotSync note can be taken, but the folder's messages are listed
+        // again all the same: the schedule chooses its unread mail from them.
+        if (restoreLastFolder) restoreLastFolder();
+        return;
+    }
     for (std::size_t i = 0; i < form.List5.count(); ++i) {
         selectUser(form, static_cast<int>(i));
         const bool found = findMemoConduitAction(ByteView(*data), form.List5.item(i)).has_value();

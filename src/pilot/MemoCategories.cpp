@@ -39,12 +39,17 @@ void CategorySelection::restore(Hub& hub) const {
 void selectPilotUser(Hub& hub) {
     restoreMemoConduit(hub);
     loadCategories(hub);
+    selectStoredCategories(hub, false);
+}
+
+void selectStoredCategories(Hub& hub, bool onlyUnselected) {
     Form1& form = hub.form1;
     const std::string user = form.Combo2.text();
     const std::pair<ComboBox*, const PilotUserSettingKey*> roles[] = {{&form.Combo1, &setting::kInbox},
                                                                       {&form.Combo3, &setting::kOutbox},
                                                                       {&form.Combo4, &setting::kSentMail}};
     for (const auto& [list, key] : roles) {
+        if (onlyUnselected && list->listIndex() >= 0) continue;
         const auto index = parseInt16(hub.settings.readSetting(key->of(user)));
         if (index && *index >= 0 && static_cast<std::size_t>(*index) < list->count())
             list->setListIndex(*index);

@@ -28,5 +28,8 @@ private:
 // selects the stored inbox, outbox and sentmail indexes. A stored index beyond a list leaves
 // that list without selection, so that the stored choice is not overwritten.
 void selectPilotUser(Hub& hub);
+// Selects the current user's stored inbox, outbox and sentmail indexes, in every list or only in
+// those without a selection.
+void selectStoredCategories(Hub& hub, bool onlyUnselected);
 
 }  // namespace qb::pilot

@@ -38,6 +38,7 @@ void Scheduler::scheduledTransfer() {
         program_.transfer().refuseBusy(e);
         return;
     }
+    program_.transfer().preparing();
     // What an earlier run carried but could not mark is marked before the unread mail is chosen.
     program_.transfer().finishEarlierRun();
     program_.hub().form1.clearTransferList();

@@ -10,6 +10,7 @@
 #include "pilot/MemoCategories.h"
 #include "pilot/MemoIndex.h"
 #include "pilot/PilotFiles.h"
+#include "pilot/PilotUsers.h"
 #include "platform/FileSystem.h"
 #include "transfer/CarriedJournal.h"
 #include "transfer/InstallationLock.h"
@@ -60,9 +61,51 @@ void TransferRun::showStatus(const char* text) {
 }
 
 void TransferRun::loadCategoriesKeepingSelection() {
-    const pilot::CategorySelection kept(hub_);
+    // Within a run, the choice it started with: a reload that could not read the file must not
+    // leave the later steps without their categories.
+    const pilot::CategorySelection kept = runSelection_.value_or(pilot::CategorySelection(hub_));
     pilot::loadCategories(hub_);
     kept.restore(hub_);
+    // A list left without a choice (its categories could not be read when the user was chosen)
+    // takes the user's stored one, as choosing the user does: the run neither files the mail as
+    // Unfiled nor leaves the OutBox unsent for want of it.
+    pilot::selectStoredCategories(hub_, true);
+}
+
+// The run works from the memo file as it reads now: its memo index, its OutBox and its
+// categories. One that is there but cannot be read would leave them empty, and the run would file
+// the new mail as Unfiled and send nothing while saying it went through; it does nothing instead,
+// and says why. Read here once, the bytes serve the steps that follow (the run's visit keeps them).
+bool TransferRun::readMemoFileForRun(const char* step) {
+    auto path = pilot::currentMemoFilePath(hub_);
+    try {
+        if (!path) {
+            // No Pilot user is chosen: users.dat may not have been readable when the users were
+            // listed. Listed afresh, the run works for the stored user; a users.dat that still
+            // cannot be read is named. Without it the steps report that no memo file is named.
+            const auto users = pilot::usersDatPath(hub_);
+            if (fileExists(users)) {
+                const BinaryFile file(users, OpenMode::Read);
+                (void)file.view(0, static_cast<std::size_t>(file.length()));
+                pilot::loadPilotUsers(hub_);
+                path = pilot::currentMemoFilePath(hub_);
+            }
+            if (!path) return true;
+        }
+        // A memo file that is not there is the steps' to report, as they always have.
+        if (fileExists(*path)) (void)hub_.memoFile.view(*path);
+        return true;
+    } catch (const FileError& e) {
+        recordFailure(step, e,
+                      path ? "the memo file could not be read" : "the Pilot users file could not be read");
+        return false;
+    }
+}
+
+void TransferRun::preparing() {
+    preparedReadFailures_ = hub_.settings.failedReads();
+    preparedWriteFailures_ = hub_.settings.failedWrites();
+    preparedStoreReadFailures_ = pfc_.readFailures();
 }
 
 void TransferRun::finishEarlierRun() {
@@ -106,8 +149,15 @@ void TransferRun::runTransfer() {
     Form1& f = hub_.form1;
     Host& host = hub_.host;
     summary_ = {};
-    const std::size_t settingsFailures = hub_.settings.failedWrites();
-    const std::size_t settingsReadFailures = hub_.settings.failedReads();
+    const bool prepared = preparedReadFailures_.has_value();
+    const std::size_t settingsFailures = prepared ? preparedWriteFailures_ : hub_.settings.failedWrites();
+    const std::size_t settingsReadFailures =
+        std::exchange(preparedReadFailures_, std::nullopt).value_or(hub_.settings.failedReads());
+    // The unread messages were chosen from lists that could not read the store: some are missing.
+    const bool storeReadWhilePrepared = !prepared || pfc_.readFailures() == preparedStoreReadFailures_;
+    if (!storeReadWhilePrepared)
+        summary_.failures.push_back({"start", pfc_.pfcPath().string(),
+                                     "the unread messages could not be chosen: " + pfc_.lastReadFailure()});
 
     f.List9.clear();
     host.doEvents();
@@ -131,14 +181,21 @@ void TransferRun::runTransfer() {
     storeVisit.emplace(pfc_.keptFile());
     memoVisit.emplace(hub_.memoFile);
     finishEarlierRun();
+    const bool memoFileRead = readMemoFileForRun("start");
     pilot::readMemoIndex(hub_);
     pilot::buildOutboxList(hub_);
     loadCategoriesKeepingSelection();
+    runSelection_.emplace(hub_);
     f.Timer1.setEnabled(false);
 
+    // A setting that could not be read left its default on the forms (the InBox category, an
+    // option): the run does nothing rather than file the mail where the file does not say.
+    const bool ready =
+        memoFileRead && storeReadWhilePrepared && hub_.settings.failedReads() == settingsReadFailures;
     // Send Only and Receive Only count only when their box is checked.
-    if (f.Check3d2.value() != 1) incomingPart();
-    if (f.Check3d3.value() != 1) outgoingPart();
+    if (ready && f.Check3d2.value() != 1) incomingPart();
+    if (ready && f.Check3d3.value() != 1) outgoingPart();
+    runSelection_.reset();
     storeVisit.reset();
     memoVisit.reset();
     installation.reset();
@@ -188,10 +245,13 @@ void TransferRun::outgoingPart() {
     f.List1.clear();
     hub_.host.doEvents();
     hub_.host.setMousePointer(MousePointer::Hourglass);
-    // The incoming part has moved every record: the keys are read afresh.
+    // The incoming part has moved every record: the keys are read afresh, from one read of the
+    // file that the lists below share.
+    if (!readMemoFileForRun("outgoing")) return;
     pilot::readMemoIndex(hub_);
-    pilot::buildOutboxList(hub_);
+    // The categories before the OutBox list, which takes the OutBox category from them.
     loadCategoriesKeepingSelection();
+    pilot::buildOutboxList(hub_);
     if (f.List4.empty()) {
         // An OutBox that cannot be read is not an empty one (said once: the incoming part may
         // have met the same file).

@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "pilot/MemoCategories.h"
 
 namespace qb {
 
@@ -69,6 +72,12 @@ public:
     // unread messages are chosen.
     void finishEarlierRun();
 
+    // Called where a run's preparation starts (the schedule refreshes the lists and chooses the
+    // unread mail before it runs): a setting or the mail store that cannot be read from then on
+    // fails the next run, which then does nothing, as a setting read during the run itself does;
+    // a setting that cannot be saved fails it too (the schedule saves what it chose).
+    void preparing();
+
     // A run that cannot start because another run holds the installation: says so and
     // records the failure as the run's.
     void refuseBusy(const FileError& busy);
@@ -94,12 +103,22 @@ private:
     // Makes the messages written so far durable, then marks their memos as sent.
     void confirmSent(std::vector<std::size_t>& entries);
     void reportOutgoingFailure(const std::exception& error);
+    // Reads the memo file for the run, or for the step; false (and a failure of the step
+    // recorded) when it is there but cannot be read.
+    bool readMemoFileForRun(const char* step);
     void recordFailure(const char* step, const std::exception& error, const std::string& context = {});
 
     Hub& hub_;
     PfcStore& pfc_;
     bool running_ = false;
     TransferSummary summary_;
+    // Failed reads and writes of the settings and failed reads of the mail store when the
+    // preparation began (see preparing()).
+    std::optional<std::size_t> preparedReadFailures_;
+    std::size_t preparedWriteFailures_ = 0;
+    std::size_t preparedStoreReadFailures_ = 0;
+    // The categories the current run works with, chosen at its start.
+    std::optional<pilot::CategorySelection> runSelection_;
 };
 
 }  // namespace qb

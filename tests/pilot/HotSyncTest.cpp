@@ -64,7 +64,9 @@ TEST_F(HotSyncTest, CheckEndsQuietlyWithoutUsersDatOrSettingsFile) {
     std::filesystem::remove(usersDat());
     int restores = 0;
     checkHotSyncSetup(hub, [&] { ++restores; });
-    EXPECT_EQ(restores, 0);
+    // No note without users.dat; the folder's messages are listed again all the same, for the
+    // schedule that chooses its unread mail from them.
+    EXPECT_EQ(restores, 1);
     EXPECT_EQ(flag("UserA"), "none");
     EXPECT_FALSE(std::filesystem::exists(usersDat()));
 
@@ -72,6 +74,7 @@ TEST_F(HotSyncTest, CheckEndsQuietlyWithoutUsersDatOrSettingsFile) {
     // A settings file that cannot be written.
     faults::armForPath(settings.file().filename().string());
     hub.state.PilotUserIndex = 0;
+    restores = 0;
     checkHotSyncSetup(hub, [&] { ++restores; });
     faults::disarm();
     EXPECT_EQ(restores, 0);
