@@ -1,9 +1,11 @@
-// Every quillbay-cli command that writes files, with each of its writes failed in turn: a
-// command that met a failure that mattered says so (exit status 1, the file named), and
-// whatever it met, the files stay whole and no mail is lost.
+// Every quillbay-cli command that writes files, with each of its file operations (its reads
+// too) failed in turn: a command that met a failure that mattered says so (exit status 1, the
+// file named), one that passed over a failure leaves what it leaves without it, and whatever
+// it met, the files stay whole and no mail is lost.
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 
 #include "MailInstallation.h"
 #include "aolstore/format/FolderListing.h"
@@ -102,6 +104,28 @@ std::string fileNamed(const std::string& path) {
     return std::regex_replace(fs::path(path).filename().string(), std::regex(R"(\.[0-9a-f]{12}~$)"), "");
 }
 
+// What a command leaves in the installation, as the user would find it: every memo, every
+// message in Outgoing, the status of the Mail folder's messages, the settings file and the
+// exported file. A command that passed over a failed operation must leave exactly what it
+// leaves without the failure (a later read made good what an earlier one could not read).
+std::string resultOf(const SmallInstallation& s, const fs::path& exported) {
+    std::ostringstream text;
+    try {
+        for (const MemoRecord& m : readMemos(s.memoFile(), "JoDoe"))
+            text << "memo " << int(m.status) << " " << int(m.category) << " " << m.text << "\n";
+        for (const StoredMessage& m : outgoingFolder(s.pfcFile())) text << "sent " << m.text << "\n";
+        for (const samples::PfcRef ref : {s.store.lunch, s.store.budget, s.store.minutes})
+            text << "status " << int(statusOf(s.pfcFile(), s.store.builder.keyOf(ref))) << "\n";
+    } catch (const std::exception& e) {
+        text << "unreadable: " << e.what() << "\n";
+    }
+    // The HotSync notes are the memo conduit's state as last seen, taken afresh at every start
+    // and refresh; one that could not read users.dat leaves the older note.
+    text << std::regex_replace(readFile(s.inst.iniPath()), std::regex("HotSync=[^\r]*\r\n"), "")
+         << (fs::exists(exported) ? readFile(exported) : "no export") << "\n";
+    return text.str();
+}
+
 struct Operation {
     std::string what;
     std::string path;
@@ -112,70 +136,64 @@ struct Outcome {
     std::vector<Operation> operations;  // every file operation the command reached, in order
 };
 
-// The command run with the write at failAt failed (none when failAt is -1).
-Outcome runFailing(const SmallInstallation& s, const std::vector<std::string>& args, long failAt) {
+// The command run with the operation at failAt failed (none when failAt is -1).
+Outcome runFailing(const SmallInstallation& s, const std::vector<std::string>& args, long failAt,
+                   faults::Reach reach) {
     Outcome o;
-    faults::armAt(failAt);
+    faults::armAt(failAt, reach);
     faults::observe([&](const char* what, const std::string& path) { o.operations.push_back({what, path}); });
     o.run = runCliHere(s.inst.iniPath(), args);
     faults::disarm();
     return o;
 }
 
-// Failures every command passes over by design. The backup of the memo file is a hard link
-// where the file system makes one, else a copy (linkOrCopy): a failed link is the copy's cue.
-const std::regex kHarmlessEverywhere(R"(^link .*memopad\.MMT$)");
-
 struct Case {
     std::vector<std::string> args;
-    // Operations whose failure the command may pass over and still succeed; each is a
-    // deliberate choice of the code (see the comment there). Matched against "what path".
-    std::string harmless = {};
+    // The writes, or the reads as well. The demo reads only the files it has just written.
+    faults::Reach reach = faults::Reach::WritesAndReads;
     std::vector<samples::PfcRef> marked = {};  // messages the command marks read on purpose
 };
 
-TEST(FailedOperations, EveryWritingCommandOwnsUpToEveryFailedWrite) {
+TEST(FailedOperations, EveryWritingCommandOwnsUpToEveryFailedFileOperation) {
     SmallInstallation s;
-    const std::string exported = (s.inst.dir / "out" / "mail.mbox").string();
+    const fs::path exported = s.inst.dir / "out" / "mail.mbox";
     const std::string demoDir = (s.inst.dir / "out" / "demo").string();
     const Case cases[] = {
         {{"transfer"}},
         {{"transfer", "--keys", s.key(s.store.budget)}},
-        {{"show", "--mark", s.key(s.store.lunch)}, "", {s.store.lunch}},
+        {{"show", "--mark", s.key(s.store.lunch)}, faults::Reach::WritesAndReads, {s.store.lunch}},
         {{"config", "set", "signature", "Jo"}},
-        {{"export", "--output", exported}},
-        {{"demo", demoDir}},
+        {{"export", "--output", exported.string()}},
+        {{"demo", demoDir}, faults::Reach::Writes},
     };
     for (const Case& c : cases) {
         std::string name;
         for (const auto& a : c.args) name += a + " ";
         SCOPED_TRACE(name);
         s.layOut();
-        const Outcome clean = runFailing(s, c.args, -1);
+        const Outcome clean = runFailing(s, c.args, -1, c.reach);
         ASSERT_EQ(clean.run.status, 0) << clean.run.err;
         ASSERT_FALSE(clean.operations.empty());
+        const std::string cleanResult = resultOf(s, exported);
         // A failure may lead the command down a longer path than the clean run's: k goes on
         // until the command no longer reaches it.
         for (long k = 0;; ++k) {
             s.layOut();
-            const Outcome failed = runFailing(s, c.args, k);
+            const Outcome failed = runFailing(s, c.args, k, c.reach);
             if (static_cast<long>(failed.operations.size()) <= k) break;  // the command no longer reaches k
             const Operation& op = failed.operations[static_cast<std::size_t>(k)];
-            const std::string where = "operation " + std::to_string(k) + ": " + op.what + " " + op.path;
-            SCOPED_TRACE(where);
+            SCOPED_TRACE("operation " + std::to_string(k) + ": " + op.what + " " + op.path);
             if (failed.run.status == 0) {
-                const std::string failedOp = op.what + " " + op.path;
-                const bool harmless =
-                    std::regex_search(failedOp, kHarmlessEverywhere) ||
-                    (!c.harmless.empty() && std::regex_search(failedOp, std::regex(c.harmless)));
-                EXPECT_TRUE(harmless) << "succeeded after a failed " << op.what << "\n"
-                                      << failed.run.out << failed.run.err;
+                // Passed over: by design only, leaving what the command leaves without it.
+                EXPECT_EQ(resultOf(s, exported), cleanResult)
+                    << "succeeded after a failed " << op.what << "\n"
+                    << failed.run.out << failed.run.err;
             } else {
                 EXPECT_EQ(failed.run.status, 1) << failed.run.err;
                 EXPECT_NE(failed.run.err.find(fileNamed(op.path)), std::string::npos) << failed.run.err;
             }
             EXPECT_EQ(damageOrLoss(s, c.marked), "");
-            if (c.args[0] == "export" && c.args.size() > 2 && failed.run.status != 0) {
+            if (c.args[0] == "export" && failed.run.status != 0) {
                 EXPECT_FALSE(fs::exists(exported)) << "a failed export left a file";
             }
         }

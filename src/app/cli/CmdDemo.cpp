@@ -134,8 +134,7 @@ int runDemo(Invocation& inv) {
     ConsoleHost host(*inv.err, inv.raw);
     Settings settings(sample.settingsFile);
     Application program(host, settings);
-    program.startUp();
-    requireSettingsRead(settings);
+    startUpOn(program, settings);
     Hub& hub = program.hub();
     const Form1& f = hub.form1;
 

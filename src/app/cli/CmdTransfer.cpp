@@ -140,8 +140,7 @@ int runTransfer(Invocation& inv) {
     loadSettings(app.hub());
     requireSettingsRead(settings);
     if (!app.hub().state.AolDir.empty()) requireMailStorePath(settings, app.hub().state);
-    app.startUp();
-    requireSettingsRead(settings);
+    startUpOn(app, settings);
 
     Form1& main = app.hub().form1;
     // For this run only: the check boxes are never written back.
@@ -197,6 +196,17 @@ const CommandRegistration registration{{
 }};
 
 }  // namespace
+
+void startUpOn(Application& program, const Settings& settings) {
+    try {
+        program.startUp();
+    } catch (const ProgramEnd&) {
+        // A start-up that found no usable settings may have met a settings file it could not read.
+        requireSettingsRead(settings);
+        throw;
+    }
+    requireSettingsRead(settings);
+}
 
 int reportTransferOutcome(const Invocation& inv, const TransferSummary& summary, const Settings& settings) {
     for (const TransferFailure& f : summary.failures) {

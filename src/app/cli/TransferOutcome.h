@@ -8,11 +8,16 @@
 #include "app/cli/Command.h"
 
 namespace qb {
+class Application;
 class Settings;
 struct TransferSummary;
 }  // namespace qb
 
 namespace qb::cli {
+
+// The program started as the desktop starts it, or Failure naming the settings file when a
+// setting could not be read from it (the start-up would go on, or give up, with the default).
+void startUpOn(Application& program, const Settings& settings);
 
 int reportTransferOutcome(const Invocation& inv, const TransferSummary& summary, const Settings& settings);
 
