@@ -13,6 +13,7 @@
 #include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcIndex.h"
 #include "aolstore/format/PfcRecord.h"
+#include "app/cli/Command.h"
 #include "pilot/format/MemoFileIntegrity.h"
 #include "platform/FaultInjection.h"
 #include "support/TransferFixture.h"
@@ -228,6 +229,30 @@ TEST(FailedOperations, NoCommandGoesOnWithoutItsSettings) {
         EXPECT_NE(run.err.find(s.inst.iniPath().string()), std::string::npos) << run.err;
         EXPECT_EQ(damageOrLoss(s, {}), "");
         EXPECT_EQ(readFile(s.inst.iniPath()), settingsBefore);
+    }
+}
+
+// Standard output on a full disk: every byte refused.
+class FullDisk : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(FailedOperations, OutputThatCannotBeWrittenIsAFailure) {
+    SmallInstallation s;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"export"},
+                                                 {"folders"},
+                                                 {"show", s.key(s.store.lunch)},
+                                                 {"memos", "--json"}}) {
+        SCOPED_TRACE(args[0]);
+        FullDisk disk;
+        std::ostream out(&disk);
+        std::ostringstream err;
+        std::vector<std::string> argv{"--settings", s.inst.iniPath().string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        EXPECT_EQ(cli::runCli(argv, out, err), 1);
+        EXPECT_NE(err.str().find("cannot write the standard output"), std::string::npos) << err.str();
     }
 }
 

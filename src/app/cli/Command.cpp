@@ -279,7 +279,15 @@ int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
     }
     inv.settingsPath = line.settingsPath ? *line.settingsPath : defaultSettingsPath();
     try {
-        return line.command->run(inv);
+        const int status = line.command->run(inv);
+        // What was printed must have reached its file: an export to a full disk through
+        // standard output is no export.
+        out.flush();
+        if (!out) {
+            inv.report("cannot write the standard output (a full disk, or a pipe closed early)");
+            return kExitFailure;
+        }
+        return status;
     } catch (const UsageError& e) {
         printUsageError(err, e.message, line.command);
         return kExitUsage;
