@@ -75,7 +75,17 @@ void chooseAolUser(Program& program) {
 void confirmSetup(Program& program) {
     Hub& hub = program.hub();
     Form1& main = hub.form1;
+    const std::size_t failedBefore = hub.settings.failedWrites();
     saveSetupSettings(hub);
+    if (hub.settings.failedWrites() != failedBefore) {
+        // The choices were not stored: the dialog stays open with them, to be saved again with
+        // OK or given up with Cancel, rather than close as if they had been.
+        hub.host.explain(hub.settings.lastWriteFailure());
+        hub.host.messageBox("The settings could not be saved in " + hub.settings.file().string() +
+                            ".\nCheck that the disk has room and that the file may be written, then press OK "
+                            "again.");
+        return;
+    }
     hub.form5.confirmed = true;
     if (!main.enabled()) {
         // Opened by the start-up, which now starts again.
