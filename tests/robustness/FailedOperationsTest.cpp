@@ -1,7 +1,7 @@
-// Every quillbay-cli command that writes files, with each of its file operations (its reads
-// too) failed in turn: a command that met a failure that mattered says so (exit status 1, the
-// file named), one that passed over a failure leaves what it leaves without it, and whatever
-// it met, the files stay whole and no mail is lost.
+// Every quillbay-cli command that reads or writes files, with each of its file operations failed
+// in turn: a command that met a failure that mattered says so (exit status 1, the file named),
+// one that passed over a failure prints and leaves what it does without it, and whatever it
+// met, the files stay whole and no mail is lost.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -155,10 +155,13 @@ struct Case {
     std::vector<samples::PfcRef> marked = {};  // messages the command marks read on purpose
 };
 
-TEST(FailedOperations, EveryWritingCommandOwnsUpToEveryFailedFileOperation) {
+TEST(FailedOperations, EveryCommandOwnsUpToEveryFailedFileOperation) {
     SmallInstallation s;
     const fs::path exported = s.inst.dir / "out" / "mail.mbox";
     const std::string demoDir = (s.inst.dir / "out" / "demo").string();
+    // The first OutBox memo, as memos lists it: "KEY<tab>title".
+    const std::string listed = runCliHere(s.inst.iniPath(), {"memos", "OutBox"}).out;
+    const std::string memoKey = listed.substr(0, listed.find('\t'));
     const Case cases[] = {
         {{"transfer"}},
         {{"transfer", "--keys", s.key(s.store.budget)}},
@@ -166,6 +169,15 @@ TEST(FailedOperations, EveryWritingCommandOwnsUpToEveryFailedFileOperation) {
         {{"config", "set", "signature", "Jo"}},
         {{"export", "--output", exported.string()}},
         {{"demo", demoDir}, faults::Reach::Writes},
+        {{"folders"}},
+        {{"messages", "0"}},
+        {{"show", s.key(s.store.budget)}},
+        {{"export", "0"}},
+        {{"users"}},
+        {{"categories"}},
+        {{"memos", "OutBox"}},
+        {{"memo", memoKey}},
+        {{"config", "show"}},
     };
     for (const Case& c : cases) {
         std::string name;
@@ -185,7 +197,8 @@ TEST(FailedOperations, EveryWritingCommandOwnsUpToEveryFailedFileOperation) {
             const Operation& op = failed.operations[static_cast<std::size_t>(k)];
             SCOPED_TRACE("operation " + std::to_string(k) + ": " + op.what + " " + op.path);
             if (failed.run.status == 0) {
-                // Passed over: by design only, leaving what the command leaves without it.
+                // Passed over: by design only, printing and leaving what it does without it.
+                EXPECT_EQ(failed.run.out, clean.run.out);
                 EXPECT_EQ(resultOf(s, exported), cleanResult)
                     << "succeeded after a failed " << op.what << "\n"
                     << failed.run.out << failed.run.err;

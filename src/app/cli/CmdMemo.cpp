@@ -16,14 +16,14 @@ int runMemo(Invocation& inv) {
     const bool json = inv.json();
     const auto session = PilotSession::open(inv);
     session->requireMemoFile();
-    const auto memo = pilot::OpenMemoFile::open(session->hub(), OpenMode::Read);
-    const auto record = memo ? memo->recordAt(key->prefixOffset, key->category) : std::nullopt;
+    const pilot::OpenMemoFile memo = session->readMemoFile();
+    const auto record = memo.recordAt(key->prefixOffset, key->category);
     // A memo marked deleted waits only for the next HotSync to remove it: memos no longer lists it.
     if (!record || !record->live()) {
         inv.error("no memo has the key " + keyText + " (see quillbay-cli memos)");
         return kExitFailure;
     }
-    const std::string text = *pilot::textAt(memo->bytes(), record->text.textStart, record->text.length);
+    const std::string text = *pilot::textAt(memo.bytes(), record->text.textStart, record->text.length);
     if (json)
         inv.printJson(memoJson(session->hub(), *record, text, true));
     else

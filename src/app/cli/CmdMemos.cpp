@@ -41,11 +41,10 @@ int runMemos(Invocation& inv) {
             return kExitFailure;
         }
     }
-    const auto memo = pilot::OpenMemoFile::open(hub, OpenMode::Read);
-    if (!memo) return kExitFailure;
-    const pilot::ByteView data = memo->bytes();
+    const pilot::OpenMemoFile memo = session->readMemoFile();
+    const pilot::ByteView data = memo.bytes();
     Json memos = Json::array();
-    pilot::walkMemoRecords(data, memo->layout().firstTextOffset(), [&](const pilot::MemoRecordRef& r) {
+    pilot::walkMemoRecords(data, memo.layout().firstTextOffset(), [&](const pilot::MemoRecordRef& r) {
         if (!r.live() || (category && r.category != *category)) return;
         const auto text = pilot::textAt(data, r.text.textStart, r.text.length);
         if (json)

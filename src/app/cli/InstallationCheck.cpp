@@ -169,7 +169,7 @@ void requireReadableMailStore(const BinaryFile& store) {
     }
 }
 
-void requireUsableUsersDat(const BinaryFile& usersDat) {
+std::size_t requireUsableUsersDat(const BinaryFile& usersDat) {
     const std::string name = "the Pilot users file " + usersDat.path();
     if (usersDat.length() == 0) throw Failure(name + " is empty (0 bytes)");
     const std::vector<std::uint8_t> data = usersDat.readBytes(0, static_cast<std::size_t>(usersDat.length()));
@@ -184,6 +184,7 @@ void requireUsableUsersDat(const BinaryFile& usersDat) {
                       " users, but no user marker (00 01 80) follows the entry of " +
                       nameInQuotes(list.users.back().name) + ", so only " +
                       std::to_string(list.users.size()) + " can be read");
+    return list.users.size();
 }
 
 }  // namespace qb::cli

@@ -75,7 +75,8 @@ std::string mailStoreDamage(const pfc::PfcError& e);
 void requireReadableMailStore(const BinaryFile& store);
 
 // Throws Failure when users.dat cannot be the Pilot Desktop's list of users: an entry cut
-// short, fewer users than the file announces, a directory that is not a plain name.
-void requireUsableUsersDat(const BinaryFile& usersDat);
+// short, fewer users than the file announces, a directory that is not a plain name. Returns
+// how many users it lists.
+std::size_t requireUsableUsersDat(const BinaryFile& usersDat);
 
 }  // namespace qb::cli

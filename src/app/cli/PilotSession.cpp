@@ -23,10 +23,15 @@ std::unique_ptr<PilotSession> PilotSession::open(const Invocation& inv) {
     loadSettings(hub);
     requireSettingsRead(session->settings_);
     requireDirectory(session->settings_, kPilotDirectory, hub.state.PilotDir);
-    requireUsableUsersDat(openForReading(pilot::usersDatPath(hub), "the Pilot users file"));
+    const auto usersDat = pilot::usersDatPath(hub);
+    const std::size_t users = requireUsableUsersDat(openForReading(usersDat, "the Pilot users file"));
     // Combo2's click as the main window binds it.
     hub.form1.Combo2.onClick = [&hub] { pilot::selectPilotUser(hub); };
     pilot::loadPilotUsers(hub);
+    // The lists are filled by a read of their own, which says nothing when it fails.
+    if (hub.form1.Combo2.count() != users)
+        throw Failure("the Pilot users file " + usersDat.string() +
+                      " could not be read again to list its users");
     return session;
 }
 
@@ -46,13 +51,25 @@ void PilotSession::requireMemoFile() {
         throw Failure("the memo file " + file.path() + " is not the one of Pilot user " + user +
                       ": it does not name " + cp1252ToUtf8(pilot::storedPathSuffix(directory)) +
                       " in its first 200 bytes (a copy from another user's directory?)");
+    std::size_t categories = 0;
     try {
         // A walk that stops short of the end would leave the memos behind a torn record out.
-        pilot::requireSoundMemoRecords(data, pilot::readMemoFileLayout(data, directory, file.path()),
-                                       file.path());
+        const pilot::MemoFileLayout layout = pilot::readMemoFileLayout(data, directory, file.path());
+        pilot::requireSoundMemoRecords(data, layout, file.path());
+        categories = layout.categoryNames.size();
     } catch (const FileError& e) {
         throw Failure("the memo file of Pilot user " + user + " is damaged: " + e.what());
     }
+    // The category lists were filled ("Unfiled" and the names) by a read of their own, which
+    // says nothing when it fails.
+    if (form.Combo1.count() != categories + 1)
+        throw Failure("the memo file " + file.path() + " could not be read again to list its categories");
+}
+
+pilot::OpenMemoFile PilotSession::readMemoFile() const {
+    auto memo = pilot::OpenMemoFile::open(hub_, OpenMode::Read);
+    if (!memo) throw Failure("cannot read the memo file " + pilot::currentMemoFilePath(hub_)->string());
+    return std::move(*memo);
 }
 
 namespace {

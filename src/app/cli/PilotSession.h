@@ -7,6 +7,7 @@
 #include "app/cli/Command.h"
 #include "app/cli/ConsoleHost.h"
 #include "app/cli/Json.h"
+#include "pilot/PilotFiles.h"
 #include "pilot/format/MemoRecords.h"
 #include "shell/settings/Settings.h"
 #include "ui/forms/Hub.h"
@@ -23,6 +24,9 @@ public:
     // Throws Failure when the current user's memo file is missing, unreadable, not the user's
     // own, or damaged: a header cut short, records that do not walk to exactly its end.
     void requireMemoFile();
+    // The current user's memo file, after requireMemoFile, or Failure naming it when it cannot
+    // be read now.
+    pilot::OpenMemoFile readMemoFile() const;
 
     explicit PilotSession(const Invocation& inv);
 
