@@ -49,7 +49,8 @@ void selectStoredCategories(Hub& hub, bool onlyUnselected) {
                                                                       {&form.Combo3, &setting::kOutbox},
                                                                       {&form.Combo4, &setting::kSentMail}};
     for (const auto& [list, key] : roles) {
-        if (onlyUnselected && list->listIndex() >= 0) continue;
+        // A list whose stored choice could not be read holds a default, not a choice.
+        if (onlyUnselected && list->listIndex() >= 0 && !hub.settings.lastReadFailed(key->of(user))) continue;
         const auto index = parseInt16(hub.settings.readSetting(key->of(user)));
         if (index && *index >= 0 && static_cast<std::size_t>(*index) < list->count())
             list->setListIndex(*index);

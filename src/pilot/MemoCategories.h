@@ -29,7 +29,7 @@ private:
 // that list without selection, so that the stored choice is not overwritten.
 void selectPilotUser(Hub& hub);
 // Selects the current user's stored inbox, outbox and sentmail indexes, in every list or only in
-// those without a selection.
+// those without a selection (or whose stored choice could not be read when they were filled).
 void selectStoredCategories(Hub& hub, bool onlyUnselected);
 
 }  // namespace qb::pilot

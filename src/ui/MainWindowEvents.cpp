@@ -20,6 +20,9 @@ void storeCategoryIndexOn(Hub& hub, ComboBox& list, const PilotUserSettingKey& k
         const std::string user = hub.form1.Combo2.text();
         // With no Pilot user there is no section to keep the choice in.
         if (user.empty()) return;
+        // The stored choice could not be read when the list was filled: the default the list
+        // fell back to must not replace it in the file.
+        if (hub.settings.lastReadFailed(key.of(user))) return;
         // Not told at the click; a transfer run, which stores its selections this way too,
         // reports the settings file as not saved (see TransferRun).
         (void)hub.settings.writeSetting(key.of(user), encodeNumber(list.listIndex()));

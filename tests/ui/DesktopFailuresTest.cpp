@@ -104,10 +104,7 @@ TEST(DesktopFailures, EveryWritingOperationOwnsUpToEveryFailedFileOperation) {
              d.r.setup().Text3.type("9:05");
          },
          [](Desktop& d) { d.r.setup().Command3d3.click(); },
-         [](Desktop& d) { return boxShown(d) && d.r.setup().loaded(); },
-         // The reload after OK reads the settings key by key, and a read that fails there
-         // leaves its default, which the category lists store back: not yet owned up to.
-         faults::Reach::Writes},
+         [](Desktop& d) { return boxShown(d) && d.r.setup().loaded(); }},
         // Closing stores the window's place and choices; one that cannot be stored is lost
         // without a word, by design (the program is ending).
         {"closing the main window", [](Desktop&) {}, [](Desktop& d) { d.r.main().onClose(); }, nullptr},

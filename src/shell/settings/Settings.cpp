@@ -1,5 +1,6 @@
 #include "shell/settings/Settings.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -68,7 +69,20 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::string* fail
     }
 }
 
+// Sections and keys match without regard to case, as the file's own are read.
+std::string keyName(std::string_view section, std::string_view key) {
+    std::string name;
+    for (const char c : section) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    name += '\n';
+    for (const char c : key) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 }  // namespace
+
+bool Settings::lastReadFailed(const SettingKey& key) const {
+    return !unreadKeys_.empty() && unreadKeys_.count(keyName(key.section, key.key)) > 0;
+}
 
 bool Settings::exists() const {
     std::error_code ec;
@@ -81,9 +95,11 @@ std::string Settings::readSetting(std::string_view section, std::string_view key
     std::string failure;
     if (auto text = readWholeFile(file_, &failure)) {
         if (auto found = IniFile::parse(*text).get(section, key)) value = std::move(*found);
+        if (!unreadKeys_.empty()) unreadKeys_.erase(keyName(section, key));
     } else if (!failure.empty()) {
         ++failedReads_;
         lastReadFailure_ = "cannot read the settings file " + file_.string() + ": " + failure;
+        unreadKeys_.insert(keyName(section, key));
     }
     if (capacity > 0 && value.size() > capacity - 1) value.resize(capacity - 1);
     return value;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ public:
     // The same for reads of a file that is there.
     std::size_t failedReads() const { return failedReads_; }
     const std::string& lastReadFailure() const { return lastReadFailure_; }
+    // True when the last read of this key found the file there but could not read it: the value
+    // the caller got was the default, not what the file holds.
+    bool lastReadFailed(const SettingKey& key) const;
 
 private:
     bool failWrite(std::string why);
@@ -63,6 +67,7 @@ private:
     std::string lastWriteFailure_;
     mutable std::size_t failedReads_ = 0;
     mutable std::string lastReadFailure_;
+    mutable std::set<std::string> unreadKeys_;  // see lastReadFailed
 };
 
 }  // namespace qb
