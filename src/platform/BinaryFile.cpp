@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,10 +34,29 @@ std::int64_t wallClockNs() {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-BinaryFile::Identity identityFromStat(const struct stat& st) {
-    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-            static_cast<std::uint64_t>(st.st_size),
-            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+std::int64_t nanoseconds(const struct statx_timestamp& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The identity of the file at path relative to dirfd (AT_EMPTY_PATH: of dirfd itself); false
+// with errno set when it cannot be examined.
+bool examine(int dirfd, const char* path, int flags, BinaryFile::Identity& out) {
+    struct statx sx {};
+    if (::statx(dirfd, path, flags, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+        out = {static_cast<std::uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)), sx.stx_ino,
+               sx.stx_size, nanoseconds(sx.stx_mtime),
+               (sx.stx_mask & STATX_BTIME) ? nanoseconds(sx.stx_btime) : 0};
+        return true;
+    }
+    if (errno != ENOSYS) return false;
+    // A kernel without statx: the same facts but the birth time.
+    struct stat st {};
+    const int result = (flags & AT_EMPTY_PATH) ? ::fstat(dirfd, &st) : ::stat(path, &st);
+    if (result != 0) return false;
+    out = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+           static_cast<std::uint64_t>(st.st_size),
+           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, 0};
+    return true;
 }
 
 // Room for a file's bytes and for some growth: a copy may be handed on to a writer that appends,
@@ -317,16 +337,16 @@ void BinaryFile::flush() {
 }
 
 BinaryFile::Identity BinaryFile::identity() const {
-    struct stat st {};
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+    Identity id;
+    if (fd_ < 0 || !examine(fd_, "", AT_EMPTY_PATH, id))
         throw fileErrorFromErrno(fd_ < 0 ? EBADF : errno, path_, std::nullopt, "cannot examine");
-    return identityFromStat(st);
+    return id;
 }
 
 std::optional<BinaryFile::Identity> BinaryFile::identityOf(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return identityFromStat(st);
+    Identity id;
+    if (!examine(AT_FDCWD, path.c_str(), 0, id)) return std::nullopt;
+    return id;
 }
 
 FileCopy BinaryFile::releaseCopy() {

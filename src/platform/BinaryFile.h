@@ -78,6 +78,10 @@ public:
         std::uint64_t inode = 0;
         std::uint64_t size = 0;
         std::int64_t modifiedNs = 0;
+        // When the file was made, where the file system keeps it (0 where not): unlike the
+        // device and inode, which a file made after this one was removed may take over, it
+        // tells the two apart.
+        std::int64_t bornNs = 0;
         bool operator==(const Identity&) const = default;
     };
     Identity identity() const;

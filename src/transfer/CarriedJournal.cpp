@@ -1,8 +1,8 @@
 #include "transfer/CarriedJournal.h"
 
-#include <sys/stat.h>
-
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "platform/FileSystem.h"
@@ -26,7 +26,8 @@ std::filesystem::path carriedJournalPath(const std::filesystem::path& memoFile) 
 
 void writeCarriedJournal(const std::filesystem::path& path, const CarriedMessages& carried) {
     std::string text(kFirstLine);
-    text += std::to_string(carried.device) + " " + std::to_string(carried.inode) + "\n";
+    text += std::to_string(carried.device) + " " + std::to_string(carried.inode) + " " +
+            std::to_string(carried.bornNs) + "\n";
     text += carried.store + "\n";
     for (const std::uint32_t key : carried.keys) text += std::to_string(key) + "\n";
     // The last line says the note is whole.
@@ -54,11 +55,20 @@ std::optional<CarriedMessages> readCarriedJournal(const std::filesystem::path& p
         lines.push_back(rest.substr(0, eol));
     if (lines.size() < 3) return std::nullopt;
     CarriedMessages carried;
-    const std::string_view identity = lines[0];
-    const auto space = identity.find(' ');
-    if (space == std::string_view::npos || !parseNumber(identity.substr(0, space), carried.device) ||
-        !parseNumber(identity.substr(space + 1), carried.inode))
+    // "device inode born"
+    std::string_view identity = lines[0];
+    std::uint64_t numbers[3] = {};
+    for (std::uint64_t& n : numbers) {
+        const auto space = identity.find(' ');
+        if (!parseNumber(identity.substr(0, space), n)) return std::nullopt;
+        identity.remove_prefix(space == std::string_view::npos ? identity.size() : space + 1);
+    }
+    if (!identity.empty() ||
+        numbers[2] > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         return std::nullopt;
+    carried.device = numbers[0];
+    carried.inode = numbers[1];
+    carried.bornNs = static_cast<std::int64_t>(numbers[2]);
     carried.store = std::string(lines[1]);
     for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
         std::uint64_t key = 0;
@@ -69,10 +79,11 @@ std::optional<CarriedMessages> readCarriedJournal(const std::filesystem::path& p
 }
 
 bool holdsCarried(const std::filesystem::path& memoFile, const CarriedMessages& carried) {
-    struct stat st {};
-    if (::stat(memoFile.c_str(), &st) != 0) return false;
-    return static_cast<std::uint64_t>(st.st_dev) == carried.device &&
-           static_cast<std::uint64_t>(st.st_ino) == carried.inode;
+    const auto now = BinaryFile::identityOf(memoFile);
+    // A file made after the noted one was removed may have its device and inode; its birth time
+    // tells them apart where the file system keeps one.
+    return now && now->device == carried.device && now->inode == carried.inode &&
+           now->bornNs == carried.bornNs;
 }
 
 }  // namespace qb

@@ -3,7 +3,8 @@
 // are marked only once the new memo file has replaced the old one, so a run stopped between the
 // two (killed, the machine off) would leave them unread for the next run to carry again. Before
 // the new memo file takes its place, the step writes down which messages it holds and which
-// file holds them (device and inode); the next run, finding the note, marks them read when that
+// file holds them (device, inode and, where the file system keeps it, the time the file was
+// made); the next run, finding the note, marks them read when that
 // file is the memo file now (the rename happened) and forgets the note otherwise.
 
 #include <cstdint>
@@ -19,6 +20,7 @@ namespace qb {
 struct CarriedMessages {
     std::uint64_t device = 0;  // the new memo file that holds their memos
     std::uint64_t inode = 0;
+    std::int64_t bornNs = 0;          // 0 where the file system keeps no birth time
     std::string store;                // the mail store the messages are in
     std::vector<std::uint32_t> keys;  // the messages, to be marked read
     bool operator==(const CarriedMessages&) const = default;

@@ -90,8 +90,8 @@ void TransferRun::writeIncomingMemos() {
         const bool noting = hub_.state.MarkOption != 0 && !rendered.empty();
         pilot::mergeMemoRecords(hub_, records, [&](const BinaryFile::Identity& newFile) {
             if (noting)
-                writeCarriedJournal(journal,
-                                    {newFile.device, newFile.inode, pfc_.pfcPath().string(), rendered});
+                writeCarriedJournal(journal, {newFile.device, newFile.inode, newFile.bornNs,
+                                              pfc_.pfcPath().string(), rendered});
         });
         scratchMade = false;  // the merge has removed it
         summary_.messagesCarried += total;

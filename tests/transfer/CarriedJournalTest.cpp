@@ -19,7 +19,8 @@ TEST(CarriedJournal, ANoteReadsBackWholeOrNotAtAll) {
     const auto note = carriedJournalPath(dir / "memopad.dat");
     EXPECT_EQ(note, dir / "Temp2.jnl");
     EXPECT_FALSE(readCarriedJournal(note)) << "no note";
-    const CarriedMessages carried{2049, 1234567, "/home/ann/aol/organize/ann", {7492, 16, 4294967295u}};
+    const CarriedMessages carried{
+        2049, 1234567, 1766400000123456789, "/home/ann/aol/organize/ann", {7492, 16, 4294967295u}};
     writeCarriedJournal(note, carried);
     EXPECT_EQ(readCarriedJournal(note), carried);
 
@@ -43,14 +44,26 @@ TEST(CarriedJournal, ANoteReadsBackWholeOrNotAtAll) {
 TEST(CarriedJournal, TheNoteHoldsForTheMemoFileItNamesOnly) {
     TempDir dir;
     writeFile(dir / "memopad.dat", "new");
+    const auto made = BinaryFile::identityOf(dir / "memopad.dat");
+    ASSERT_TRUE(made);
     struct stat st {};
     ASSERT_EQ(::stat((dir / "memopad.dat").c_str(), &st), 0);
-    CarriedMessages carried{
-        static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), "s", {1}};
+    EXPECT_EQ(made->device, static_cast<std::uint64_t>(st.st_dev));
+    CarriedMessages carried{made->device, made->inode, made->bornNs, "s", {1}};
+    EXPECT_TRUE(holdsCarried(dir / "memopad.dat", carried));
+    // Written to since (a HotSync after the run), it is still the file the note names.
+    writeFile(dir / "memopad.dat", "changed by a HotSync");
     EXPECT_TRUE(holdsCarried(dir / "memopad.dat", carried));
     // Through a symbolic link, as the merge replaces the file a link names.
     std::filesystem::create_symlink(dir / "memopad.dat", dir / "link.dat");
     EXPECT_TRUE(holdsCarried(dir / "link.dat", carried));
+    // Another file made at its device and inode after it was removed: where the file system
+    // keeps birth times, they differ.
+    if (made->bornNs != 0) {
+        CarriedMessages earlier = carried;
+        --earlier.bornNs;
+        EXPECT_FALSE(holdsCarried(dir / "memopad.dat", earlier));
+    }
     // The old memo file still in place: the new one never replaced it.
     ++carried.inode;
     EXPECT_FALSE(holdsCarried(dir / "memopad.dat", carried));
