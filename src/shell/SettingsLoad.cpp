@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/Scheduler.h"
 #include "shell/settings/SettingEncodings.h"
@@ -78,10 +79,12 @@ void saveSetupSettings(Hub& hub) {
     Settings& settings = hub.settings;
     const Form5& setup = hub.form5;
     const Form1& main = hub.form1;
-    // Every key is written even when one fails, and the dialog goes on as it always has: a
-    // failure is counted by Settings (failedWrites, lastWriteFailure), not told here.
+    // The keys go in one replacement of the file, so that a failure leaves it as it was rather
+    // than half saved. A failure is counted by Settings (failedWrites, lastWriteFailure), for the
+    // caller to tell.
+    std::vector<Settings::Entry> entries;
     const auto store = [&](const SettingKey& key, const std::string& value) {
-        (void)settings.writeSetting(key, value);
+        entries.push_back({key, value});
     };
     const auto flag = [&](const SettingKey& key, const CheckBox& box) {
         store(key, encodeNumber(box.value()));
@@ -100,6 +103,7 @@ void saveSetupSettings(Hub& hub) {
     flag(setting::kLoadUnread, setup.Check3d6);
     store(setting::kLastFolder, encodeNumber(main.Outline1.listIndex()));
     store(setting::kSignature, encodeSignature(setup.Text4.text()));
+    (void)settings.writeSettings(entries);
 }
 
 }  // namespace qb

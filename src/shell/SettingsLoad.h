@@ -30,7 +30,8 @@ bool loadUnreadSet(const Settings& settings);
 // keeps its earlier value.
 void loadSettings(Hub& hub);
 
-// The Setup dialog's fields, the main window's Pilot user and folder indexes into the file.
+// The Setup dialog's fields, the main window's Pilot user and folder indexes into the file, in
+// one replacement of it: every key is stored, or none (counted as a failed write).
 void saveSetupSettings(Hub& hub);
 
 }  // namespace qb

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/FaultInjection.h"
 #include "platform/RecordingHost.h"
 #include "support/TempDir.h"
 #include "ui/forms/Hub.h"
@@ -158,6 +159,32 @@ TEST(SaveSetupSettings, WritesTheDialogInItsEncodings) {
     EXPECT_EQ(f.hub.state.MoveSentOption, 1);
     EXPECT_EQ(main.Check3d3.value(), 1);
     EXPECT_TRUE(loadUnreadSet(f.settings));
+}
+
+TEST(SaveSetupSettings, AFailureLeavesTheFileAsItWas) {
+    Fixture f;
+    const std::string before = "[Files]\r\nPilot=c:\\old\\\r\n\r\n[Options]\r\nMark= 0\r\n";
+    f.hub.form5.Text1.setText("c:\\pilot\\");
+    f.hub.form5.Check3d1.setValue(1);
+    // Fail each file operation of the save in turn: the file keeps every old key, or (once no
+    // failure is reached) holds every new one.
+    for (long failAt = 0;; ++failAt) {
+        SCOPED_TRACE(failAt);
+        f.writeIni(before);
+        const std::size_t failedBefore = f.settings.failedWrites();
+        faults::armAt(failAt);
+        saveSetupSettings(f.hub);
+        faults::disarm();
+        const std::string after = readFile(f.settings.file());
+        if (f.settings.failedWrites() == failedBefore) {
+            EXPECT_NE(after.find("Pilot=c:\\pilot\\\r\n"), std::string::npos);
+            EXPECT_NE(after.find("Mark= 1\r\n"), std::string::npos);
+            EXPECT_NE(after.find("Signature="), std::string::npos);
+            EXPECT_GT(failAt, 0);
+            break;
+        }
+        EXPECT_EQ(after, before);
+    }
 }
 
 }  // namespace

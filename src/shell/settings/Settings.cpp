@@ -127,6 +127,11 @@ bool Settings::failWrite(std::string why) {
 }
 
 bool Settings::writeSetting(std::string_view section, std::string_view key, std::string_view value) {
+    const Entry entry{{section, key}, std::string(value)};
+    return writeSettings({&entry, 1});
+}
+
+bool Settings::writeSettings(std::span<const Entry> entries) {
     try {
         // A settings file that is a link to one kept elsewhere stays a link: the file it names
         // is the one replaced.
@@ -141,7 +146,7 @@ bool Settings::writeSetting(std::string_view section, std::string_view key, std:
         if (!current && fs::exists(file_, ec))
             return failWrite("cannot read the settings file " + file_.string());
         IniFile ini = IniFile::parse(current.value_or(""));
-        ini.set(section, key, value);
+        for (const Entry& e : entries) ini.set(e.key.section, e.key.key, e.value);
         const std::string text = ini.serialize();
         // Nothing to write: the file already says this, and rewriting and flushing it again
         // would only cost time (the transfer run stores the same selections many times).

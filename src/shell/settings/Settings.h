@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,13 @@ public:
     [[nodiscard]] bool writeSetting(const SettingKey& key, std::string_view value) {
         return writeSetting(key.section, key.key, value);
     }
+    // Several keys in one replacement of the file, in the order given: all of them are stored,
+    // or (false) none.
+    struct Entry {
+        SettingKey key;
+        std::string value;
+    };
+    [[nodiscard]] bool writeSettings(std::span<const Entry> entries);
 
     // How many writes failed since this object was made, and why the last one did.
     std::size_t failedWrites() const { return failedWrites_; }
