@@ -134,7 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         // The old lines, in order: at most the key's own line changed, at most its line, its
         // section header and a blank line before it added.
-        const std::vector<std::string> a = linesOf(after), b = linesOf(before);
+        // A byte order mark at the start is kept and is no line of its own (a file may hold
+        // nothing else).
+        const auto text = [](std::string_view s) { return s.starts_with("\xEF\xBB\xBF") ? s.substr(3) : s; };
+        const std::vector<std::string> a = linesOf(text(after)), b = linesOf(text(before));
         std::size_t prefix = 0, suffix = 0;
         while (prefix < a.size() && prefix < b.size() && a[prefix] == b[prefix]) ++prefix;
         while (suffix < a.size() - prefix && suffix < b.size() - prefix &&
