@@ -4,6 +4,7 @@
 
 #include "pilot/MemoConduitSwitch.h"
 #include "pilot/PilotFiles.h"
+#include "platform/Cp1252.h"
 #include "shell/settings/SettingEncodings.h"
 #include "shell/settings/SettingKeys.h"
 #include "ui/forms/Hub.h"
@@ -36,11 +37,45 @@ void CategorySelection::restore(Hub& hub) const {
         if (index >= 0 && static_cast<std::size_t>(index) < list->count()) list->setListIndex(index);
 }
 
+std::string_view roleCategoryName(const PilotUserSettingKey& role) {
+    if (&role == &setting::kInbox) return "InBox";
+    if (&role == &setting::kOutbox) return "OutBox";
+    return "SentMail";
+}
+
+std::optional<int> chosenCategory(const Settings& settings, std::string_view user,
+                                  const PilotUserSettingKey& role,
+                                  const std::vector<std::string>& categoryNames) {
+    // A value no settings file holds tells a missing key from a stored "0".
+    constexpr std::string_view kNothingStored = "\x01";
+    const SettingKey key = role.of(user);
+    const std::string stored = settings.readSetting(key.section, key.key, kNothingStored, key.capacity);
+    if (settings.lastReadFailed(key)) return std::nullopt;
+    if (stored != kNothingStored) return parseInt16(stored).value_or(0);
+    // A user who never chose starts on the categories the names say, so that new mail does not
+    // land in Unfiled and Unfiled is not read as the OutBox.
+    const std::string wanted = toLowerCp1252(roleCategoryName(role));
+    for (std::size_t i = 0; i < categoryNames.size(); ++i)
+        if (toLowerCp1252(categoryNames[i]) == wanted) return static_cast<int>(i + 1);
+    return 0;
+}
+
 void selectPilotUser(Hub& hub) {
     restoreMemoConduit(hub);
     loadCategories(hub);
     selectStoredCategories(hub, false);
 }
+
+namespace {
+
+// The memo file's category names as a category list holds them, after "Unfiled".
+std::vector<std::string> categoryNamesOf(const ComboBox& list) {
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < list.count(); ++i) names.push_back(list.item(i));
+    return names;
+}
+
+}  // namespace
 
 void selectStoredCategories(Hub& hub, bool onlyUnselected) {
     Form1& form = hub.form1;
@@ -51,7 +86,7 @@ void selectStoredCategories(Hub& hub, bool onlyUnselected) {
     for (const auto& [list, key] : roles) {
         // A list whose stored choice could not be read holds a default, not a choice.
         if (onlyUnselected && list->listIndex() >= 0 && !hub.settings.lastReadFailed(key->of(user))) continue;
-        const auto index = parseInt16(hub.settings.readSetting(key->of(user)));
+        const auto index = chosenCategory(hub.settings, user, *key, categoryNamesOf(*list));
         if (index && *index >= 0 && static_cast<std::size_t>(*index) < list->count())
             list->setListIndex(*index);
     }

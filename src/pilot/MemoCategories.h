@@ -1,9 +1,16 @@
 #pragma once
 // The category lists of the current Pilot user and the change of Pilot user.
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace qb {
 struct Hub;
-}
+class Settings;
+struct PilotUserSettingKey;
+}  // namespace qb
 
 namespace qb::pilot {
 
@@ -28,6 +35,17 @@ private:
 // selects the stored inbox, outbox and sentmail indexes. A stored index beyond a list leaves
 // that list without selection, so that the stored choice is not overwritten.
 void selectPilotUser(Hub& hub);
+// The category a Pilot user's choice of one role (InBox, OutBox, SentMail) stands on: the
+// stored number when the settings hold one for the user, else the category of the memo file
+// named after the role (in any letter case), else Unfiled (0). categoryNames are the memo file's
+// names in file order (category k is names[k - 1]). nullopt when the stored choice could not be
+// read from the settings file: that is no choice at all.
+std::optional<int> chosenCategory(const Settings& settings, std::string_view user,
+                                  const PilotUserSettingKey& role,
+                                  const std::vector<std::string>& categoryNames);
+// The name of the category a role starts on when nothing is stored: "InBox", "OutBox", "SentMail".
+std::string_view roleCategoryName(const PilotUserSettingKey& role);
+
 // Selects the current user's stored inbox, outbox and sentmail indexes, in every list or only in
 // those without a selection (or whose stored choice could not be read when they were filled).
 void selectStoredCategories(Hub& hub, bool onlyUnselected);

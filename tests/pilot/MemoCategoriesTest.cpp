@@ -64,10 +64,29 @@ TEST_F(MemoCategoriesTest, StoredCategoryChoicesAreSelected) {
     EXPECT_EQ(form.Combo4.listIndex(), -1);
     EXPECT_TRUE(clicks.empty());  // nothing to store back over the user's choice
 
-    std::filesystem::remove(settings.file());  // no keys: "000" selects Unfiled
+    // Nothing stored: the categories named after their roles, Unfiled where none is.
+    std::filesystem::remove(settings.file());
+    selectPilotUser(hub);
+    EXPECT_EQ(form.Combo1.listIndex(), 1);
+    EXPECT_EQ(form.Combo3.listIndex(), 2);
+    EXPECT_EQ(form.Combo4.listIndex(), 0);
+}
+
+TEST_F(MemoCategoriesTest, ANewUserStartsOnTheCategoriesNamedAfterTheRoles) {
+    writeMemo("PilotA", MemoPadBuilder("PilotA")
+                            .addCategory("Business", "B")
+                            .addCategory("sentmail", "S")
+                            .addCategory("OUTBOX", "O")
+                            .addCategory("Inbox", "I"));
+    selectFirstUser();
+    EXPECT_EQ(form.Combo1.listIndex(), 4);
+    EXPECT_EQ(form.Combo3.listIndex(), 3);
+    EXPECT_EQ(form.Combo4.listIndex(), 2);
+    // A stored Unfiled is a choice: the names do not override it.
+    ASSERT_TRUE(settings.writeSetting("UserA", "inbox", " 0"));
     selectPilotUser(hub);
     EXPECT_EQ(form.Combo1.listIndex(), 0);
-    EXPECT_EQ(form.Combo4.listIndex(), 0);
+    EXPECT_EQ(form.Combo3.listIndex(), 3);
 }
 
 }  // namespace
