@@ -1,5 +1,6 @@
 #include "transfer/TransferRun.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -40,6 +41,9 @@ private:
 // Messages written to the mail store are made durable, and their memos marked as sent, after
 // this many: a run killed in between sends at most this many memos again.
 constexpr std::size_t kSentBatch = 8;
+
+// Categories a Pilot's memo record can name, Unfiled among them.
+constexpr std::size_t kPilotCategoryLimit = 16;
 
 }  // namespace
 
@@ -190,8 +194,8 @@ void TransferRun::runTransfer() {
 
     // A setting that could not be read left its default on the forms (the InBox category, an
     // option): the run does nothing rather than file the mail where the file does not say.
-    const bool ready =
-        memoFileRead && storeReadWhilePrepared && hub_.settings.failedReads() == settingsReadFailures;
+    const bool ready = memoFileRead && storeReadWhilePrepared &&
+                       hub_.settings.failedReads() == settingsReadFailures && categoriesFit();
     // Send Only and Receive Only count only when their box is checked.
     if (ready && f.Check3d2.value() != 1) incomingPart();
     if (ready && f.Check3d3.value() != 1) outgoingPart();
@@ -216,6 +220,49 @@ void TransferRun::runTransfer() {
     f.Timer2.setEnabled(false);
     f.Timer2.setEnabled(true);
     host.setMousePointer(MousePointer::Default);
+}
+
+bool TransferRun::categoriesFit() {
+    // Without a memo file there is nothing to choose from; the steps say what is missing.
+    const auto layout = pilot::currentMemoLayout(hub_);
+    if (!layout) return true;
+    const Form1& f = hub_.form1;
+    const std::string memoFile = pilot::currentMemoFilePath(hub_).value_or("").string();
+    const std::string user = f.Combo2.text();
+    const auto refuse = [&](const std::string& shown, const std::string& cause) {
+        summary_.failures.push_back({"start", memoFile, cause});
+        hub_.host.explain(cause);
+        hub_.host.messageBox(shown + " Nothing was done.");
+        return false;
+    };
+    // A category number has four bits on the hand-held: Unfiled and 15 more.
+    const std::size_t names = layout->categoryNames.size();
+    const int inbox = std::max(f.Combo1.listIndex(), 0);
+    if (names > kPilotCategoryLimit - 1 || inbox >= static_cast<int>(kPilotCategoryLimit))
+        return refuse("The memo file holds more categories than a Pilot can (16, with Unfiled).",
+                      "the memo file holds " + std::to_string(names + 1) +
+                          " categories with Unfiled; a Pilot holds 16, so nothing is written into it");
+    const auto nameOf = [&](int index) {
+        return "\"" + f.Combo1.item(static_cast<std::size_t>(index)) + "\"";
+    };
+    const int outbox = f.Combo3.listIndex();
+    if (outbox == inbox)
+        return refuse("The InBox and the OutBox are the same category (" + nameOf(inbox) +
+                          "): the mail a transfer brings in would be sent out again. Choose other "
+                          "categories on the Pilot Settings page.",
+                      "the InBox and the OutBox of Pilot user \"" + user + "\" are both " + nameOf(inbox) +
+                          "; choose others (quillbay-cli config set inbox NAME, config set outbox NAME)");
+    // With Delete sent mail on too, the move is written last and wins.
+    const bool moving = hub_.state.MoveSentOption != 0;
+    if (moving && outbox >= 0 && f.Combo4.listIndex() == outbox)
+        return refuse("The SentMail and the OutBox are the same category (" + nameOf(outbox) +
+                          ") while Move sent mail is on: a sent memo would go out again on every "
+                          "transfer. Choose other categories on the Pilot Settings page.",
+                      "the SentMail and the OutBox of Pilot user \"" + user + "\" are both " +
+                          nameOf(outbox) +
+                          " while move-sent is on; choose others (quillbay-cli config set sentmail NAME, "
+                          "config set outbox NAME)");
+    return true;
 }
 
 void TransferRun::incomingPart() {
@@ -277,7 +324,7 @@ void TransferRun::sendOutbox() {
     // The run reads each memo itself; the title list's click must not read it a second time.
     auto click = std::exchange(f.List4.onClick, nullptr);
     const bool marking = hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0;
-    // OutBox entries whose memo has gone out (or named no recipient) and waits to be marked.
+    // OutBox entries whose memo has gone out and waits to be marked.
     std::vector<std::size_t> done;
     try {
         requireAolDirectory();
@@ -295,7 +342,10 @@ void TransferRun::sendOutbox() {
         const std::size_t total = f.List4.count();
         for (std::size_t i = 0; i < total; ++i) {
             if (onProgress) onProgress(TransferDirection::Outgoing, i + 1, total);
-            if (sendMemo(i)) ++summary_.messagesSent;
+            // A memo that gave no letter is neither deleted nor moved: its writer would take it
+            // for sent.
+            if (!sendMemo(i)) continue;
+            ++summary_.messagesSent;
             done.push_back(i);
             if (done.size() >= kSentBatch) confirmSent(done);
         }
@@ -330,7 +380,10 @@ bool TransferRun::sendMemo(std::size_t index) {
     pilot::fetchOutboxMemo(hub_);
     const OutgoingFields fields = parseOutboxMemo(f.Text7.text(), hub_.state.SignatureText);
     bool written = false;
-    if (!fields.To.empty()) {
+    if (fields.To.empty()) {
+        summary_.memosLeftInOutbox.push_back(
+            {f.List3.item(index), f.List4.item(index), std::string(noLetterReason(fields.noLetter))});
+    } else {
         f.Text2.setText(fields.To);
         f.Text3.setText(fields.Cc);
         f.Text4.setText(fields.Subject.empty() ? kNoSubject : fields.Subject);
@@ -345,8 +398,7 @@ bool TransferRun::sendMemo(std::size_t index) {
 void TransferRun::confirmSent(std::vector<std::size_t>& entries) {
     if (entries.empty()) return;
     // The messages reach the disk before the memos that became them are marked: a memo is
-    // never marked sent for a message a crash could still take away. A memo without a
-    // recipient is marked all the same.
+    // never marked sent for a message a crash could still take away.
     pfc_.flushStore();
     if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0)
         summary_.memosMarkedSent += pilot::markOutboxMemosSent(hub_, entries);

@@ -37,6 +37,13 @@ struct TransferFailure {
     std::string cause;  // what went wrong, with the system's error text
 };
 
+// An OutBox memo that gave no letter: it stays in the OutBox for its writer to mend.
+struct MemoLeftInOutbox {
+    std::string key;     // its memo key, as the OutBox list holds it
+    std::string title;   // its title, as the OutBox list shows it (cp1252)
+    std::string reason;  // why it gave no letter
+};
+
 // What the last run did, for a caller that reports it (quillbay-cli's exit status).
 struct TransferSummary {
     std::size_t messagesCarried = 0;     // messages of the transfer list now held by memos
@@ -44,6 +51,7 @@ struct TransferSummary {
     std::size_t messagesMarkedRead = 0;  // carried messages marked read afterwards
     std::size_t messagesSent = 0;        // messages written into the Outgoing FlashMail folder
     std::size_t memosMarkedSent = 0;     // OutBox memos deleted or moved once their message was written
+    std::vector<MemoLeftInOutbox> memosLeftInOutbox;  // OutBox memos that gave no letter
     std::vector<TransferFailure> failures;
     bool succeeded() const { return failures.empty(); }
 };
@@ -98,7 +106,8 @@ private:
     void loadCategoriesKeepingSelection();
     void incomingPart();
     void outgoingPart();
-    // Sends the memo at index of the OutBox list; true when a message was written for it.
+    // Sends the memo at index of the OutBox list; true when a message was written for it, else
+    // the memo is noted as left in the OutBox.
     [[nodiscard]] bool sendMemo(std::size_t index);
     // Makes the messages written so far durable, then marks their memos as sent.
     void confirmSent(std::vector<std::size_t>& entries);
@@ -107,6 +116,9 @@ private:
     // recorded) when it is there but cannot be read.
     bool readMemoFileForRun(const char* step);
     void recordFailure(const char* step, const std::exception& error, const std::string& context = {});
+    // The categories the run starts with neither make it send what it files nor write what a
+    // hand-held cannot hold; false (said, and recorded as a failure of the start) otherwise.
+    bool categoriesFit();
 
     Hub& hub_;
     PfcStore& pfc_;

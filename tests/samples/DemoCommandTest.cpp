@@ -156,8 +156,8 @@ TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFold
     EXPECT_EQ(hintCount, 3);
 
     // Memo side: six new InBox memos, the long letter in two numbered parts with its title
-    // repeated, the later client's HTML letter as text; every OutBox memo moved to SentMail
-    // (Move Sent is on).
+    // repeated, the later client's HTML letter as text; every OutBox memo that went out moved to
+    // SentMail (Move Sent is on), the one without a recipient left in the OutBox.
     auto memos = memosByCategory(bobMemo, kSampleBobPilotDirectory);
     const auto& inbox = memos[kSampleInBoxCategory];
     ASSERT_EQ(inbox.size(), 7u);
@@ -168,8 +168,9 @@ TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFold
     EXPECT_EQ(inbox[6].rfind(
                   "Spring show entry forms\r\nFrom: MargaretOsei\r\nTo: BobHale\r\n\r\nDear Bob,\r\n\r\n", 0),
               0u);
-    EXPECT_TRUE(memos[kSampleOutBoxCategory].empty());
-    EXPECT_EQ(memos[kSampleSentMailCategory].size(), 5u);
+    ASSERT_EQ(memos[kSampleOutBoxCategory].size(), 1u);
+    EXPECT_EQ(memos[kSampleOutBoxCategory][0].rfind("subject: Notes for the club talk\r\n", 0), 0u);
+    EXPECT_EQ(memos[kSampleSentMailCategory].size(), 4u);
     EXPECT_FALSE(fs::exists(bobMemo.parent_path() / "memopad.MMT"));
     EXPECT_FALSE(fs::exists(bobMemo.parent_path() / "Temp2.tmp"));
 

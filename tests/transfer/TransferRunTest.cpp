@@ -3,6 +3,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/FileSystem.h"
 #include "support/TransferFixture.h"
+#include "transfer/OutboxMemoParser.h"
 #include "transfer/TransferRun.h"
 
 namespace qb::test {
@@ -84,12 +85,12 @@ TEST_F(TransferRunTest, BothDirectionsWithMarkAndDeleteSent) {
     EXPECT_EQ(r.main().Label2.caption(), kStatusDone);
     EXPECT_TRUE(r.host.messages.empty());
 
-    // The two messages follow the old records as new InBox memos; every OutBox memo was sent
-    // or not, and is deleted either way.
+    // The two messages follow the old records as new InBox memos; the OutBox memos that went
+    // out are deleted, the one that gave no letter stays for its writer.
     const std::vector<MemoRecord> expected{
         {1, kInBox, "Old inbox memo"},
         {4, kOutBox, kToAnn},
-        {4, kOutBox, kNoRecipient},
+        {1, kOutBox, kNoRecipient},
         {4, kOutBox, kNoSubject},
         {1, 0, "Unfiled memo"},
         {1, kInBox, rendered("Lunch", "ann@aol.com", "Noon at the usual place.")},
@@ -135,6 +136,11 @@ TEST_F(TransferRunTest, BothDirectionsWithMarkAndDeleteSent) {
     EXPECT_EQ(sent[1].text, "No subject\r\nTo: marie@aol.fr\r\n\r\nSans sujet");
     EXPECT_EQ(sent[0].line, "07/04\tann@aol.co\tHello");
     EXPECT_EQ(sent[1].line, "07/04\tmarie@aol.\tNo subject");
+    const auto& left = r.app.transfer().summary().memosLeftInOutbox;
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].title, "Just a note");
+    EXPECT_EQ(left[0].reason, noLetterReason(NoLetter::NoRecipientLine));
+    EXPECT_EQ(r.app.transfer().summary().memosMarkedSent, 2u);
 
     // The run leaves the lists and the selections as it found them, and the timers running.
     EXPECT_EQ(r.main().List13.count(), 2u);
@@ -175,10 +181,12 @@ TEST_F(TransferRunTest, SentMemosMovedOrDeletedAsConfigured) {
 
         const auto all = readMemos(fresh.inst.memoPadOf("JoDoe"), "JoDoe");
         ASSERT_EQ(all.size(), 5u);  // nothing queued: no new memo
-        for (std::size_t i = 1; i <= 3; ++i) {
+        for (std::size_t i : {1, 3}) {
             EXPECT_EQ(all[i].status, c.sentState.status) << i;
             EXPECT_EQ(all[i].category, c.sentState.category) << i;
         }
+        // The memo without a recipient gave no letter: it is neither moved nor deleted.
+        EXPECT_EQ(all[2], (MemoRecord{1, kOutBox, kNoRecipient}));
         EXPECT_EQ(all[0], (MemoRecord{1, kInBox, "Old inbox memo"}));
         EXPECT_EQ(outgoingFolder(fresh.inst.aolDir() / "organize" / "jdoe").size(), 2u);
     }
@@ -283,25 +291,63 @@ TEST_F(TransferRunTest, EmptyTransferListWithPurgeEmptiesTheInBox) {
     EXPECT_EQ(all[4], (MemoRecord{1, 0, "Unfiled memo"}));
 }
 
-TEST_F(TransferRunTest, SameCategoryForInBoxAndOutBoxReadsTheNewMemosAgain) {
-    store = transferStore();
-    layOutTransfer(r.inst, store.builder, transferMemoPad(), "Delete Sent= 1\r\n");
-    std::string ini = readFile(r.inst.iniPath());
-    ini.replace(ini.find("inbox= 1"), 8, "inbox= 2");
-    writeFile(r.inst.iniPath(), ini);
-    r.app.startUp();
-    ASSERT_EQ(r.main().Combo1.listIndex(), kOutBox);
-    queue({0});
-    run();
-    // The rendered message has a "To: jdoe" line among its first lines, so the outgoing part
-    // sends it on, without subject, and deletes it.
-    const auto all = readMemos(memoFile(), "JoDoe");
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].status, 4);
-    EXPECT_EQ(all[0].category, kOutBox);
-    const auto sent = outgoingFolder(pfcFile());
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].text, "No subject\r\nTo: jdoe\r\n\r\nNoon at the usual place.");
+// A run never sends what it files, nor writes what a Pilot cannot hold: it refuses before it
+// writes anything.
+TEST_F(TransferRunTest, CategoriesThatWouldLoopOrOverflowAreRefusedBeforeAnyWrite) {
+    MemoPadBuilder seventeen = transferMemoPad();
+    for (int k = 4; k <= 16; ++k) seventeen.addCategory("Extra" + std::to_string(k), "E");
+    seventeen.addMemo(kToAnn, kOutBox);
+    struct Case {
+        const char* name;
+        std::string options;
+        std::string inbox, outbox, sentmail;  // stored choices
+        MemoPadBuilder memos;
+        std::string shown;  // the start of the message box
+    };
+    const Case cases[] = {
+        {"InBox and OutBox the same", "", " 2", " 2", " 3", standardMemos(),
+         "The InBox and the OutBox are the same category (\"OutBox\")"},
+        {"both Unfiled", "", " 0", " 0", " 3", standardMemos(),
+         "The InBox and the OutBox are the same category (\"Unfiled\")"},
+        {"SentMail the OutBox while moving", "Move Sent= 1\r\n", " 1", " 2", " 2", standardMemos(),
+         "The SentMail and the OutBox are the same category (\"OutBox\") while Move sent mail is on"},
+        {"the same while moving and deleting", "Move Sent= 1\r\nDelete Sent= 1\r\n", " 1", " 2", " 2",
+         standardMemos(), "The SentMail and the OutBox are the same category"},
+        {"a seventeenth category", "", " 1", " 2", " 3", seventeen,
+         "The memo file holds more categories than a Pilot can (16, with Unfiled)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Running fresh;
+        TransferStore s = transferStore();
+        layOutTransfer(fresh.inst, s.builder, c.memos, c.options + "Mark= 1\r\nPurge Inbox= 1\r\n");
+        std::string ini = readFile(fresh.inst.iniPath());
+        for (const auto& [key, value] : {std::pair{"inbox=", c.inbox}, std::pair{"outbox=", c.outbox},
+                                         std::pair{"sentmail=", c.sentmail}}) {
+            const auto at = ini.find(key);
+            ASSERT_NE(at, std::string::npos);
+            ini.replace(at + std::string(key).size(), 2, value);
+        }
+        writeFile(fresh.inst.iniPath(), ini);
+        fresh.app.startUp();
+        fresh.main().Outline1.userClick(0);
+        fresh.main().List11.setSelected(0, true);
+        fresh.main().command3d1.click();
+        const std::string memoBefore = readFile(fresh.inst.memoPadOf("JoDoe"));
+        const std::string storeBefore = readFile(fresh.inst.aolDir() / "organize" / "jdoe");
+        fresh.main().Command3d11.click();
+
+        EXPECT_EQ(readFile(fresh.inst.memoPadOf("JoDoe")), memoBefore);
+        EXPECT_EQ(readFile(fresh.inst.aolDir() / "organize" / "jdoe"), storeBefore);
+        ASSERT_EQ(fresh.host.messages.size(), 1u);
+        EXPECT_EQ(fresh.host.messages[0].rfind(c.shown, 0), 0u) << fresh.host.messages[0];
+        EXPECT_EQ(fresh.main().Label2.caption(), kStatusFailed);
+        const auto& failures = fresh.app.transfer().summary().failures;
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].step, "start");
+        EXPECT_EQ(failures[0].file, fresh.inst.memoPadOf("JoDoe").string());
+        EXPECT_TRUE(fresh.main().Timer1.enabled());
+    }
 }
 
 // A run in which a step failed never ends saying it was accomplished.
