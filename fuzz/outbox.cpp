@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> memos = qb::splitIntoMemos(text, firstLine);
     std::size_t pieces = 0;
     for (const auto& memo : memos) {
-        // A piece never exceeds the limit; the "[k/n] " prefix and the title line come on top.
-        if (memo.size() > qb::kMemoPieceLength + firstLine.size() + 32) std::abort();
+        // A memo, its "[k/n] " prefix and repeated title line included, fits a Pilot.
+        if (memo.size() > qb::kPilotMemoLength) std::abort();
         pieces += memo.size();
     }
     if (text.empty() != memos.empty()) std::abort();

@@ -1,7 +1,7 @@
 #pragma once
-// Cuts a rendered message into memo texts the Memo Pad can hold: pieces of at most 4,093
-// characters, cut back to a line feed where one is near, numbered "[k/n] " when there are
-// several, the message's title line repeated from the second piece on.
+// Cuts a rendered message into memo texts the Memo Pad can hold: pieces cut back to a line feed
+// where one is near, numbered "[k/n] " when there are several, the message's title line repeated
+// from the second piece on, each memo, prefix and title included, within what a Pilot holds.
 
 #include <string>
 #include <string_view>
@@ -9,8 +9,14 @@
 
 namespace qb {
 
-// The longest piece; a rest of at most one character less is taken whole.
+// The most characters a memo on the Pilot holds.
+inline constexpr std::size_t kPilotMemoLength = 4096;
+// The longest piece of a message that becomes one memo alone; a rest of at most one character
+// less is taken whole.
 inline constexpr std::size_t kMemoPieceLength = 4093;
+// The longest title line repeated in continuation memos (its line break included): a longer
+// one is cut, so that every piece keeps most of its memo.
+inline constexpr std::size_t kRepeatedTitleLength = 1024;
 
 std::vector<std::string> splitIntoMemos(std::string_view text, std::string_view titleLine);
 
