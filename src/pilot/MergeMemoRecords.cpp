@@ -16,9 +16,7 @@ std::optional<std::filesystem::path> scratchFilePath(const Hub& hub) {
 void mergeMemoRecords(Hub& hub, std::uint32_t recordCount,
                       const std::function<void(const BinaryFile::Identity&)>& beforeRename) {
     const auto memo = currentMemoFilePath(hub);
-    if (!memo)
-        throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
-                        "the current Pilot user has no memo file that can be named");
+    if (!memo) throw noMemoFileNamed(hub);
     mergeMemoFile(*memo, *currentUserDirectory(hub), memoScratchPath(*memo), recordCount, &hub.memoFile,
                   beforeRename);
     hub.host.setMousePointer(MousePointer::Default);

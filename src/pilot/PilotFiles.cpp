@@ -37,6 +37,24 @@ std::optional<std::filesystem::path> currentMemoFilePath(const Hub& hub) {
     return memoFilePath(hub.state.PilotDir, *directory);
 }
 
+FileError noMemoFileNamed(const Hub& hub) {
+    const std::string& dir = hub.state.PilotDir;
+    const std::string setting = "[Files] Pilot= in " + hub.settings.file().string();
+    std::string why;
+    if (dir.empty()) {
+        why = "no Pilot directory is set (" + setting + ")";
+    } else if (!fileExists(usersDatPath(hub))) {
+        why = "the Pilot directory " + dir + " (" + setting + ") holds no users.dat";
+    } else if (const auto directory = currentUserDirectory(hub)) {
+        why = "the directory of Pilot user \"" + hub.form1.Combo2.text() +
+              "\" in users.dat is not a plain name: " + *directory;
+    } else {
+        why = "no Pilot user is chosen from users.dat of the Pilot directory " + dir + " (" + setting + ")";
+    }
+    return FileError(FileErrorKind::NotFound, {}, std::nullopt,
+                     "the current Pilot user has no memo file that can be named: " + why);
+}
+
 std::optional<MemoFileLayout> currentMemoLayout(const Hub& hub) {
     auto memo = OpenMemoFile::open(hub, OpenMode::Read);
     if (!memo) return std::nullopt;
@@ -59,9 +77,7 @@ std::optional<OpenMemoFile> OpenMemoFile::open(const Hub& hub, OpenMode mode) {
 
 OpenMemoFile OpenMemoFile::openForWriting(const Hub& hub) {
     const auto path = currentMemoFilePath(hub);
-    if (!path)
-        throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
-                        "the current Pilot user has no memo file that can be named");
+    if (!path) throw noMemoFileNamed(hub);
     // Held while it is written: a second writer of ours is turned away. Bytes kept from an
     // earlier writer that found them sound (only record values were written since) are not
     // checked again.

@@ -34,6 +34,9 @@ std::optional<std::string> currentUserDirectory(const Hub& hub);
 // PilotDir + directory + "/memopad/memopad.dat" of the selected Pilot user; nothing when no
 // user is selected or the directory name is not a plain name.
 std::optional<std::filesystem::path> currentMemoFilePath(const Hub& hub);
+// The failure of a step that needs the current user's memo file when currentMemoFilePath names
+// none: why not, with the Pilot directory and the setting that holds it.
+FileError noMemoFileNamed(const Hub& hub);
 
 // The layout of the current user's memo file as the file is now (what loadCategories reads,
 // without touching the lists); nothing when the file is missing or unusable.

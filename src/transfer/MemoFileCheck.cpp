@@ -11,9 +11,7 @@ void checkMemoFileWritable(const Hub& hub) { pilot::OpenMemoFile::openForWriting
 
 void checkMemoFileReadable(const Hub& hub) {
     const auto memoFile = pilot::currentMemoFilePath(hub);
-    if (!memoFile)
-        throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
-                        "the current Pilot user has no memo file that can be named");
+    if (!memoFile) throw pilot::noMemoFileNamed(hub);
     const KeptFile::View file = hub.memoFile.view(*memoFile);
     pilot::readMemoFileLayout(file.bytes(), *pilot::currentUserDirectory(hub), file.path());
 }

@@ -45,8 +45,10 @@ TEST_F(MergeMemoRecordsTest, NewMemosLandInTheCurrentUsersFile) {
 TEST_F(MergeMemoRecordsTest, UserWithoutANameableMemoFileIsNotFound) {
     form.Combo2.setListIndex(1);
     EXPECT_FALSE(scratchFilePath(hub));
-    EXPECT_FILE_ERROR(mergeMemoRecords(hub, 0), FileErrorKind::NotFound,
-                      "the current Pilot user has no memo file that can be named");
+    EXPECT_FILE_ERROR(
+        mergeMemoRecords(hub, 0), FileErrorKind::NotFound,
+        "the current Pilot user has no memo file that can be named: the directory of Pilot user "
+        "\"Evil\" in users.dat is not a plain name: ..");
 }
 
 }  // namespace

@@ -187,4 +187,12 @@ std::size_t requireUsableUsersDat(const BinaryFile& usersDat) {
     return list.users.size();
 }
 
+std::size_t requirePilotUsers(const Settings& settings, const std::string& pilotDir) {
+    requireDirectory(settings, kPilotDirectory, pilotDir);
+    const fs::path usersDat = resolvePath(fs::path(pilotDir) / "users.dat");
+    return requireUsableUsersDat(
+        openForReading(usersDat, "the Pilot users file",
+                       "the Pilot Desktop directory is " + whereStored(settings, setting::kPilotDir)));
+}
+
 }  // namespace qb::cli

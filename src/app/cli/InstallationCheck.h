@@ -79,4 +79,9 @@ void requireReadableMailStore(const BinaryFile& store);
 // how many users it lists.
 std::size_t requireUsableUsersDat(const BinaryFile& usersDat);
 
+// The Pilot Desktop directory checked as requireDirectory does, then its users.dat opened and
+// checked as requireUsableUsersDat does; the failure names the file and the setting. Returns how
+// many users it lists.
+std::size_t requirePilotUsers(const Settings& settings, const std::string& pilotDir);
+
 }  // namespace qb::cli

@@ -22,9 +22,8 @@ std::unique_ptr<PilotSession> PilotSession::open(const Invocation& inv) {
     // The settings state as the program loads it at start-up; loading writes no file.
     loadSettings(hub);
     requireSettingsRead(session->settings_);
-    requireDirectory(session->settings_, kPilotDirectory, hub.state.PilotDir);
+    const std::size_t users = requirePilotUsers(session->settings_, hub.state.PilotDir);
     const auto usersDat = pilot::usersDatPath(hub);
-    const std::size_t users = requireUsableUsersDat(openForReading(usersDat, "the Pilot users file"));
     // Combo2's click as the main window binds it.
     hub.form1.Combo2.onClick = [&hub] { pilot::selectPilotUser(hub); };
     pilot::loadPilotUsers(hub);
