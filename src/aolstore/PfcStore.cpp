@@ -53,6 +53,7 @@ bool PfcStore::probe(OpenMode mode) {
     // A lock held by another run of ours at its own probe or write lasts a moment; the AOL
     // client holds the file for as long as it runs. A locked file is tried again for half a
     // second before it counts as AOL's.
+    lastProbeMetOurRun_ = false;
     for (int attempt = 0;; ++attempt) {
         try {
             BinaryFile(pfcPath(), mode, ShareMode::DenyWrite).close();
@@ -75,8 +76,10 @@ bool PfcStore::probe(OpenMode mode) {
             // A lock that is not AOL's: another run of ours is working on the store.
             if (lockedOnly) {
                 try {
-                    if (!DirectoryLock::tryLock(pfcPath().parent_path()))
+                    if (!DirectoryLock::tryLock(pfcPath().parent_path())) {
                         lastOpenFailure_ += " (another Quillbay run is working on this mail store)";
+                        lastProbeMetOurRun_ = true;
+                    }
                 } catch (const FileError&) {
                 }
             }

@@ -73,6 +73,8 @@ public:
     // it cannot be opened (AOL holds it, or it is missing or read-only). Why it failed is kept
     // for accessMessage.
     bool probe(OpenMode mode = OpenMode::ReadWrite);
+    // True when the last probe failed because another run of ours holds the store, not AOL.
+    bool lastProbeMetOurRun() const { return lastProbeMetOurRun_; }
 
     // Rebuilds the loaded index; Label25 = " " + the root folder's name (then pending events
     // run once), Text5 = the file stamp. A damaged header leaves the index empty. Throws
@@ -144,6 +146,7 @@ private:
     std::string root_, stamp_;
     pfc::CollectedFolder collected_;
     std::string lastOpenFailure_;
+    bool lastProbeMetOurRun_ = false;
     mutable std::size_t readFailures_ = 0;
     mutable std::string lastReadFailure_;
 };

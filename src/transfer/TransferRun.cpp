@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ private:
 // Messages written to the mail store are made durable, and their memos marked as sent, after
 // this many: a run killed in between sends at most this many memos again.
 constexpr std::size_t kSentBatch = 8;
+
+// The most of a memo's first line that names a memo left in the OutBox.
+constexpr std::size_t kLeftMemoTitleLength = 80;
 
 // Categories a Pilot's memo record can name, Unfiled among them.
 constexpr std::size_t kPilotCategoryLimit = 16;
@@ -140,6 +144,7 @@ void TransferRun::finishEarlierRun() {
 void TransferRun::refuseBusy(const FileError& busy) {
     if (!running_) summary_ = {};
     recordFailure("start", busy);
+    summary_.busy = true;
     hub_.host.explain(busy.what());
     hub_.host.messageBox(
         "Another Quillbay transfer is working on this installation. Nothing was done; try again when it has "
@@ -171,11 +176,7 @@ void TransferRun::runTransfer() {
     try {
         installation.emplace(InstallationLock::acquire(hub_, pfc_));
     } catch (const FileError& e) {
-        recordFailure("start", e);
-        host.explain(e.what());
-        host.messageBox(
-            "Another Quillbay transfer is working on this installation. Nothing was done; try again "
-            "when it has finished.");
+        refuseBusy(e);
         host.setMousePointer(MousePointer::Default);
         return;
     }
@@ -269,7 +270,10 @@ void TransferRun::incomingPart() {
     Form1& f = hub_.form1;
     showStatus(kStatusReading);
     hub_.host.doEvents();
-    for (const auto& key : f.List14.items()) f.List9.addItem(key);
+    // Each message once, where it first stands: a message queued twice would be carried twice.
+    std::set<std::string> queued;
+    for (const auto& key : f.List14.items())
+        if (queued.insert(key).second) f.List9.addItem(key);
     showStatus(f.List9.empty() ? kStatusNoIncoming : kStatusIncoming);
     hub_.host.doEvents();
     if (hub_.state.PurgeInboxOption != 0) {
@@ -381,8 +385,12 @@ bool TransferRun::sendMemo(std::size_t index) {
     const OutgoingFields fields = parseOutboxMemo(f.Text7.text(), hub_.state.SignatureText);
     bool written = false;
     if (fields.To.empty()) {
+        // Named by its first line, which the Memo Pad shows as its title.
+        const std::string_view memo = f.Text7.text();
+        const std::string_view title =
+            memo.substr(0, std::min(memo.find_first_of("\r\n"), kLeftMemoTitleLength));
         summary_.memosLeftInOutbox.push_back(
-            {f.List3.item(index), f.List4.item(index), std::string(noLetterReason(fields.noLetter))});
+            {f.List3.item(index), std::string(title), std::string(noLetterReason(fields.noLetter))});
     } else {
         f.Text2.setText(fields.To);
         f.Text3.setText(fields.Cc);

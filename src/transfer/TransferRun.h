@@ -40,7 +40,7 @@ struct TransferFailure {
 // An OutBox memo that gave no letter: it stays in the OutBox for its writer to mend.
 struct MemoLeftInOutbox {
     std::string key;     // its memo key, as the OutBox list holds it
-    std::string title;   // its title, as the OutBox list shows it (cp1252)
+    std::string title;   // its first line, as the Memo Pad shows it (cp1252)
     std::string reason;  // why it gave no letter
 };
 
@@ -53,6 +53,8 @@ struct TransferSummary {
     std::size_t memosMarkedSent = 0;     // OutBox memos deleted or moved once their message was written
     std::vector<MemoLeftInOutbox> memosLeftInOutbox;  // OutBox memos that gave no letter
     std::vector<TransferFailure> failures;
+    // Another run held the installation: nothing was done, and trying again later may work.
+    bool busy = false;
     bool succeeded() const { return failures.empty(); }
 };
 

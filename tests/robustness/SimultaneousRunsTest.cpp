@@ -60,7 +60,7 @@ TEST(SimultaneousRuns, OneRunAtATimeNothingLostNothingTwice) {
         ASSERT_TRUE(statuses[0] == 0 || statuses[1] == 0) << err[0] << err[1];
         for (int c = 0; c < 2; ++c) {
             if (statuses[c] == 0) continue;
-            EXPECT_EQ(statuses[c], 1) << err[c];
+            EXPECT_EQ(statuses[c], 75) << err[c];  // try again later, as a scheduled job may
             // Refused at the start of the run, or already when its start-up found the store
             // held: either way the other run is named as the cause.
             EXPECT_NE(err[c].find("another Quillbay run"), std::string::npos) << err[c];

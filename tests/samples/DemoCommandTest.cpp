@@ -25,6 +25,7 @@
 #include "samples/SampleInstallation.h"
 #include "shell/settings/Settings.h"
 #include "support/MboxReadBack.h"
+#include "support/ShellRun.h"
 #include "support/TempDir.h"
 
 namespace qb::samples {
@@ -32,20 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
-// A shell command line run in cwd.
-CliRun runShell(const fs::path& cwd, const std::string& commandLine) {
-    test::TempDir capture;
-    const std::string command = "cd '" + cwd.string() + "' && " + commandLine + " >'" +
-                                (capture / "out").string() + "' 2>'" + (capture / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readFile(capture / "out"),
-            test::readFile(capture / "err")};
-}
+using test::CliRun;
+using test::runShell;
 
 CliRun runCli(const fs::path& cwd, const std::string& args) {
     return runShell(cwd, "'" QB_CLI_PATH "' " + args);

@@ -138,6 +138,7 @@ TEST_F(CliTransferTest, JsonSummarisesTheRun) {
     EXPECT_EQ(done.out,
               std::string("{\n  \"succeeded\": true,\n  \"messagesCarried\": 2,\n  \"memosWritten\": 2,\n"
                           "  \"messagesMarkedRead\": 2,\n  \"messagesSent\": 1,\n  \"memosMarkedSent\": 1,\n"
+                          "  \"memosLeftInOutbox\": 0,\n  \"memosLeft\": [],\n  \"busy\": false,\n"
                           "  \"errors\": [],\n  \"statuses\": [\"") +
                   kStatusReading + "\", \"" + kStatusIncoming + "\", \"" + kStatusOutgoing + "\", \"" +
                   kStatusDone + "\"]\n}\n");
@@ -229,6 +230,77 @@ TEST_F(CliTransferTest, RefusalsAndTheirExitStatus) {
     const auto missing = runCli(inst, "transfer");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("no settings file at"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+TEST_F(CliTransferTest, AKeyGivenTwiceIsCarriedOnce) {
+    const auto result =
+        runCli(inst, "transfer --receive-only --keys " + key(store.lunch) + "," + key(store.budget) + "," +
+                         key(store.lunch) + " --keys " + key(store.budget));
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto all = memos();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].text.substr(0, 7), "Lunch\r\n");
+    EXPECT_EQ(all[2].text.substr(0, 8), "Budget\r\n");
+}
+
+TEST_F(CliTransferTest, QuietPrintsNothingWhenTheRunGoesThrough) {
+    const auto quiet = runCli(inst, "transfer --quiet --keys " + key(store.lunch));
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(outgoingFolder(pfcFile()).size(), 1u);
+    // A failure is still told.
+    std::filesystem::remove(inst.memoPadOf("JoDoe"));
+    const auto failed = runCli(inst, "transfer --quiet");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_NE(failed.err.find("transfer failed"), std::string::npos) << failed.err;
+}
+
+// A run that cannot start names the directory and the setting to change, and in JSON still
+// answers with one document.
+TEST_F(CliTransferTest, ARunThatCannotStartSaysWhyInTextAndJson) {
+    struct Case {
+        const char* name;
+        std::string pilot;  // the [Files] Pilot= value
+        std::string said;
+    };
+    const Case cases[] = {
+        {"no Pilot directory", "", "the Pilot Desktop directory is not set ([Files] Pilot= in "},
+        {"a Windows directory", "C:\\PILOT\\", "holds the Windows directory C:\\PILOT\\; set it to"},
+        {"a directory that is gone", inst.pilotDirText() + "gone/",
+         "gone/ does not exist ([Files] Pilot= in "},
+        {"no users.dat", inst.aolDirText(),
+         "users.dat is missing (the Pilot Desktop directory is [Files] Pilot= in "},
+    };
+    const std::string good = readFile(inst.iniPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string ini = good;
+        const auto at = ini.find("Pilot=") + 6;
+        ini.replace(at, ini.find("\r\n", at) - at, c.pilot);
+        writeFile(inst.iniPath(), ini);
+        const auto text = runCli(inst, "transfer");
+        EXPECT_EQ(text.status, 1);
+        EXPECT_NE(text.err.find(c.said), std::string::npos) << text.err;
+        const auto json = runCli(inst, "transfer --json");
+        EXPECT_EQ(json.status, 1);
+        EXPECT_EQ(json.out.rfind("{\n  \"succeeded\": false,", 0), 0u) << json.out;
+        EXPECT_NE(json.out.find("\"errors\": [{\"step\": \"start\", \"file\": null, \"cause\": \""),
+                  std::string::npos)
+            << json.out;
+        EXPECT_NE(json.out.find(c.said.substr(0, 20)), std::string::npos) << json.out;
+    }
+    std::filesystem::remove(inst.iniPath());
+    const auto noSettings = runCli(inst, "transfer --json");
+    EXPECT_EQ(noSettings.status, 1);
+    EXPECT_NE(noSettings.out.find("\"cause\": \"no settings file at "), std::string::npos) << noSettings.out;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/cli/Json.h"
 #include "app/cli/ProgressLine.h"
 #include "app/cli/TransferOutcome.h"
+#include "platform/Cp1252.h"
 #include "shell/SettingsLoad.h"
 #include "transfer/TransferRun.h"
 #include "ui/Application.h"
@@ -28,6 +29,7 @@ struct TransferOptions {
     bool haveKeys = false;
     bool sendOnly = false;
     bool receiveOnly = false;
+    bool quiet = false;
 };
 
 std::vector<std::uint32_t> parseKeys(const std::string& list) {
@@ -47,10 +49,12 @@ TransferOptions parseOptions(const Invocation& inv) {
     TransferOptions o;
     o.sendOnly = inv.has("--send-only");
     o.receiveOnly = inv.has("--receive-only");
-    // Every --keys list, joined in the order given.
+    o.quiet = inv.has("--quiet");
+    // Every --keys list, joined in the order given; a key given again is carried once, where
+    // it first stands.
     for (const std::string& list : inv.values("--keys")) {
-        const std::vector<std::uint32_t> keys = parseKeys(list);
-        o.keys.insert(o.keys.end(), keys.begin(), keys.end());
+        for (const std::uint32_t key : parseKeys(list))
+            if (std::find(o.keys.begin(), o.keys.end(), key) == o.keys.end()) o.keys.push_back(key);
         o.haveKeys = true;
     }
     if (o.sendOnly && o.receiveOnly) throw UsageError{"--send-only and --receive-only exclude each other"};
@@ -58,13 +62,13 @@ TransferOptions parseOptions(const Invocation& inv) {
 }
 
 // The chosen messages on the transfer list, each with its listing line, in the order given.
-// False (reported) when a key names no mail item of the store.
-bool queueMessages(const Invocation& inv, Program& program, const std::vector<std::uint32_t>& keys) {
+// Failure when a key names no mail item of the store.
+void queueMessages(Program& program, const std::vector<std::uint32_t>& keys) {
     Form1& main = program.hub().form1;
-    if (program.hub().state.AolDir.empty()) {
-        inv.error("no AOL directory is set, so no message can be chosen (run quillbay to set it up)");
-        return false;
-    }
+    if (program.hub().state.AolDir.empty())
+        throw Failure(
+            "no AOL directory is set, so no message can be chosen (set one with quillbay-cli config set "
+            "aol-dir DIR)");
     main.clearTransferList();
     const BinaryFile file = program.pfc().open();
     const pfc::PfcBytes bytes = pfc::PfcBytes::of(file);
@@ -73,15 +77,12 @@ bool queueMessages(const Invocation& inv, Program& program, const std::vector<st
         const bool indexed = std::find(slots.begin(), slots.end(), key) != slots.end();
         const std::uint32_t offset = pfc::offsetOfKey(key);
         if (!indexed || !bytes.has(offset, pfc::kSummaryRecordSize) ||
-            !pfc::isItemType(pfc::recordType(bytes, offset))) {
-            inv.error("no message has the key " + pfc::keyText(key) + " (see quillbay-cli messages)");
-            return false;
-        }
+            !pfc::isItemType(pfc::recordType(bytes, offset)))
+            throw Failure("no message has the key " + pfc::keyText(key) + " (see quillbay-cli messages)");
         main.List13.addItem(pfc::recordText(bytes, offset));
         main.List14.addItem(pfc::keyText(key));
     }
     main.showTransferCount();
-    return true;
 }
 
 // A message of the run starts on a line of its own, not behind the progress line.
@@ -102,8 +103,6 @@ private:
     ProgressLine& progress_;
 };
 
-// The exit status of a run: 0 only when every step went through. After a failure the last
-// line on standard error says which step failed, on which file, and why.
 // The run in JSON: what it did, what failed, and the statuses it showed.
 Json summaryJson(const TransferSummary& summary, const std::vector<std::string>& statuses) {
     Json errors = Json::array();
@@ -114,6 +113,12 @@ Json summaryJson(const TransferSummary& summary, const std::vector<std::string>&
                         .set("cause", textOf(f.cause)));
     Json shown = Json::array();
     for (const std::string& status : statuses) shown.push(textOf(status));
+    Json left = Json::array();
+    for (const MemoLeftInOutbox& memo : summary.memosLeftInOutbox)
+        left.push(Json::object()
+                      .set("key", memo.key)
+                      .set("title", textOf(memo.title))
+                      .set("reason", textOf(memo.reason)));
     return Json::object()
         .set("succeeded", summary.succeeded())
         .set("messagesCarried", summary.messagesCarried)
@@ -121,26 +126,34 @@ Json summaryJson(const TransferSummary& summary, const std::vector<std::string>&
         .set("messagesMarkedRead", summary.messagesMarkedRead)
         .set("messagesSent", summary.messagesSent)
         .set("memosMarkedSent", summary.memosMarkedSent)
+        .set("memosLeftInOutbox", summary.memosLeftInOutbox.size())
+        .set("memosLeft", std::move(left))
+        .set("busy", summary.busy)
         .set("errors", std::move(errors))
         .set("statuses", std::move(shown));
 }
 
-int runTransfer(Invocation& inv) {
-    const TransferOptions options = parseOptions(inv);
-    const bool json = inv.json();
+// The run itself, once the command line is read; JSON, when asked for, is printed at its end.
+int transferWith(Invocation& inv, const TransferOptions& options, bool json) {
+    inv.requireSettingsFile();
     Settings settings(inv.settingsPath);
-    // Without a settings file the program would open the Setup dialog; there is none here.
-    if (!inv.settingsFileFound()) return kExitFailure;
     ProgressLine progress(inv);
     TransferHost host(inv, progress);
     Application app(host, settings);
-    // A mail store that is not there, or an AOL directory written as Windows writes it, is
-    // named with the key to change; the start-up would only say that AOL holds the store. A
-    // run without an AOL directory works the Pilot side alone.
+    // A directory that is not there, or one written as Windows writes it, is named with the key
+    // to change, and so is a mail store that is not there; the start-up would only say that AOL
+    // holds the store. A run without an AOL directory works the Pilot side alone.
     loadSettings(app.hub());
     requireSettingsRead(settings);
     if (!app.hub().state.AolDir.empty()) requireMailStorePath(settings, app.hub().state);
-    startUpOn(app, settings);
+    requirePilotUsers(settings, app.hub().state.PilotDir);
+    try {
+        startUpOn(app, settings);
+    } catch (const ProgramEnd& end) {
+        // The start-up met the store held: by another run of ours, the run can be tried again.
+        if (end.status != kExitOk && app.pfc().lastProbeMetOurRun()) throw ProgramEnd{kExitTempFail};
+        throw;
+    }
 
     Form1& main = app.hub().form1;
     // For this run only: the check boxes are never written back.
@@ -154,6 +167,7 @@ int runTransfer(Invocation& inv) {
             statuses.push_back(status);
             return;
         }
+        if (options.quiet) return;
         progress.clear();
         inv.printLine(status);
         inv.out->flush();
@@ -163,35 +177,75 @@ int runTransfer(Invocation& inv) {
     };
 
     if (options.haveKeys) {
-        if (!queueMessages(inv, app, options.keys)) return kExitFailure;
+        queueMessages(app, options.keys);
         run.runTransfer();
     } else {
         // As the daily schedule does it: the stored last folder's unread messages.
         app.scheduler().scheduledTransfer();
     }
     progress.clear();
+    // Each memo that gave no letter is the user's to mend: said on standard error, so that a
+    // scheduled job's mail shows it, without failing the run.
+    for (const MemoLeftInOutbox& memo : run.summary().memosLeftInOutbox)
+        inv.error("warning: OutBox memo " + memo.key + " \"" + memo.title +
+                  "\" gave no letter and stays in the OutBox: " + memo.reason);
     if (json) inv.printJson(summaryJson(run.summary(), statuses));
     return reportTransferOutcome(inv, run.summary(), settings);
 }
 
+int runTransfer(Invocation& inv) {
+    const TransferOptions options = parseOptions(inv);
+    const bool json = inv.json();
+    if (!json) return transferWith(inv, options, false);
+    // A run that cannot start still answers with one document, which says why.
+    const auto notStarted = [&](const std::string& utf8Cause, bool busy = false) {
+        TransferSummary summary;
+        summary.busy = busy;
+        summary.failures.push_back({"start", {}, utf8ToCp1252(utf8Cause).value_or(utf8Cause)});
+        inv.printJson(summaryJson(summary, {}));
+    };
+    try {
+        return transferWith(inv, options, true);
+    } catch (const Failure& e) {
+        notStarted(e.what());
+        throw;
+    } catch (const FileError& e) {
+        notStarted(e.what());
+        throw;
+    } catch (const ProgramEnd& end) {
+        const bool busy = end.status == kExitTempFail;
+        notStarted(busy ? "another Quillbay run is working on this mail store"
+                        : "the program ended at its start (see the message above)",
+                   busy);
+        throw;
+    }
+}
+
 const CommandRegistration registration{{
     .name = "transfer",
-    .options =
-        withFormatOptions({{.name = "--keys",
-                            .value = "K,K,...",
-                            .help = "carry the messages with these keys (as messages lists them); given "
-                                    "again, the lists are joined",
-                            .repeatable = true},
-                           {.name = "--send-only", .help = "only the outgoing direction, for this run"},
-                           {.name = "--receive-only", .help = "only the incoming direction, for this run"}}),
+    .options = withFormatOptions(
+        {{.name = "--keys",
+          .value = "K,K,...",
+          .help = "carry the messages with these keys (as messages lists them); given "
+                  "again, the lists are joined",
+          .repeatable = true},
+         {.name = "--send-only", .help = "only the outgoing direction, for this run"},
+         {.name = "--receive-only", .help = "only the incoming direction, for this run"},
+         {.name = "--quiet", .help = "print nothing when the run goes through (for cron)"}}),
     .summary = "run one transfer in both directions, as START does",
     .description = "Without --keys the run takes the unread messages of the folder last shown, as the "
-                   "daily schedule does. The statuses the main window shows are printed as they come. "
-                   "Exits 0 only when every step of the run went through; after any failure it exits 1 "
-                   "and the last lines on standard error say which step failed, on which file, and why.\n"
+                   "daily schedule does. The statuses the main window shows are printed as they come "
+                   "(not with --quiet). An OutBox memo that gives no letter stays in the OutBox: a "
+                   "warning on standard error names it, by key and title, with the reason.\n"
+                   "Exit status: 0 when every step of the run went through; 1 after any failure, when "
+                   "the last lines on standard error say which step failed, on which file, and why; 75 "
+                   "when another run holds the installation and nothing was done (try again later); 2 "
+                   "for a wrong command line.\n"
                    "With --format json the statuses are not printed as they come: one object at the end "
                    "tells what the run did (messages carried, memos written, messages marked read, "
-                   "messages sent, memos marked sent), its errors (step, file, cause) and the statuses.",
+                   "messages sent, memos marked sent, memos left in the OutBox with their reasons), "
+                   "whether another run held the installation, its errors (step, file, cause) and the "
+                   "statuses; a run that cannot start prints one too, with the reason as its error.",
     .run = runTransfer,
 }};
 
@@ -220,6 +274,7 @@ int reportTransferOutcome(const Invocation& inv, const TransferSummary& summary,
     if (!settingsFailed && settings.failedWrites() > 0)
         inv.error("the settings file could not be saved: " + settings.lastWriteFailure());
     const bool settingsWhole = settings.failedReads() == 0 && settings.failedWrites() == 0;
+    if (summary.busy && settingsWhole) return kExitTempFail;
     return summary.succeeded() && settingsWhole ? kExitOk : kExitFailure;
 }
 

@@ -17,8 +17,9 @@ namespace qb::cli {
 
 // Exit statuses shared by every command.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // a failure the program reports
-inline constexpr int kExitUsage = 2;    // the command line is wrong
+inline constexpr int kExitFailure = 1;    // a failure the program reports
+inline constexpr int kExitUsage = 2;      // the command line is wrong
+inline constexpr int kExitTempFail = 75;  // another run holds the installation: try again later (EX_TEMPFAIL)
 
 // Thrown by a command for a wrong command line; main prints it with the command's usage.
 struct UsageError {
