@@ -125,8 +125,14 @@ TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFold
         << run.out;
     // The OutBox also holds a letter deleted and archived on the hand-held (status 0x84): it is
     // no memo any more, and is neither counted nor sent.
-    EXPECT_NE(run.out.find("3 of 4 OutBox memos became messages in the Outgoing FlashMail folder"),
+    EXPECT_NE(run.out.find("3 of 4 OutBox memos became messages in the Outgoing FlashMail folder; 1 gave no "
+                           "letter and stays in the OutBox:\n    02-"),
               std::string::npos)
+        << run.out;
+    EXPECT_NE(
+        run.out.find(" \"subject: Notes for the club talk\": no recipient line (\"to:\", \"an:\" or \"a:\") "
+                     "among its first six lines.\n"),
+        std::string::npos)
         << run.out;
     // The hints name the program that ran, so that they work without it on the PATH.
     const std::string program = fs::canonical(QB_CLI_PATH).string();

@@ -166,9 +166,11 @@ int runDemo(Invocation& inv) {
                   plural(outboxMemos, "OutBox memo", "OutBox memos") + " became messages in the " +
                   outgoingName + " folder" +
                   (outboxMemos > written
-                       ? "; " + std::to_string(outboxMemos - written) +
-                             (outboxMemos - written == 1 ? " names" : " name") + " no recipient."
+                       ? "; " + std::to_string(outboxMemos - written) + " gave no letter and " +
+                             (outboxMemos - written == 1 ? "stays" : "stay") + " in the OutBox:"
                        : std::string(".")));
+    for (const MemoLeftInOutbox& memo : program.transfer().summary().memosLeftInOutbox)
+        inv.printLine("    " + memo.key + " \"" + memo.title + "\": " + memo.reason + ".");
 
     const std::string cli = runningProgram() + " --settings " + shellWord(sample.settingsFile.string());
     out << "\nLook at the result:\n"
