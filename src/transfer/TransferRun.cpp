@@ -60,7 +60,8 @@ void TransferRun::recordFailure(const char* step, const std::exception& error, c
 void TransferRun::requireAolDirectory() const {
     // Without one the store's path would lead into the current directory.
     if (hub_.state.AolDir.empty())
-        throw FileError(FileErrorKind::NotFound, {}, std::nullopt, "no AOL directory is set");
+        throw FileError(FileErrorKind::NotFound, {}, std::nullopt,
+                        "no AOL directory is set ([Files] AOL= in " + hub_.settings.file().string() + ")");
 }
 
 void TransferRun::showStatus(const char* text) {

@@ -194,9 +194,9 @@ TEST_F(CliTransferTest, WithoutAnAolDirectoryTheRunWorksThePilotSideOnly) {
     const auto scheduled = runCli(inst, "transfer");
     EXPECT_EQ(scheduled.status, 1) << scheduled.err;
     EXPECT_EQ(scheduled.out, lines({kStatusReading, kStatusNoIncoming, kStatusOutgoing, kStatusFailed}));
-    EXPECT_EQ(scheduled.err,
-              "quillbay-cli: no AOL directory is set\nError 53 : File not found\n"
-              "quillbay-cli: transfer failed: the outgoing step: no AOL directory is set\n");
+    const std::string cause = "no AOL directory is set ([Files] AOL= in " + inst.iniPath().string() + ")";
+    EXPECT_EQ(scheduled.err, "quillbay-cli: " + cause + "\nError 53 : File not found\n" +
+                                 "quillbay-cli: transfer failed: the outgoing step: " + cause + "\n");
     EXPECT_EQ(memos().at(0).status, 1);  // not sent, so not deleted
 }
 
