@@ -84,7 +84,11 @@ Pc3File readJPilotChanges(ByteView data, const std::string& name) {
     while (at < data.size()) {
         const std::string label = recordLabel(file.records.size(), at);
         const auto tear = [&](const std::string& what) {
-            file.torn = Pc3Torn{at, label + ": " + what + " runs past the end of the file"};
+            std::string text = label;
+            text += ": ";
+            text += what;
+            text += " runs past the end of the file";
+            file.torn = Pc3Torn{at, std::move(text)};
         };
         Pc3Record r;
         r.offset = at;
