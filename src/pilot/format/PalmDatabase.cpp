@@ -110,15 +110,9 @@ PalmDatabase readPalmDatabase(ByteView data, const std::string& name) {
     };
     checkBlock(h.appInfoOffset, kPdbAppInfoOffsetAt, "application info");
     checkBlock(h.sortInfoOffset, 56, "sort info");
-    if (h.appInfoOffset != 0) {
-        if (h.sortInfoOffset != 0 && h.sortInfoOffset < h.appInfoOffset)
-            in.corrupt(56, "the sort info at " + std::to_string(h.sortInfoOffset) +
-                               " lies before the application info at " + std::to_string(h.appInfoOffset));
-        const std::uint64_t appInfoEnd = h.sortInfoOffset != 0 ? h.sortInfoOffset : firstRecord;
-        const ByteView block = data.subspan(h.appInfoOffset, appInfoEnd - h.appInfoOffset);
-        if (block.size() >= kCategoryBlockSize) db.categories = readCategories(block);
-        if (block.size() >= kMemoAppInfoSize) db.sortOrder = block[kMemoSortOrderAt];
-    }
+    if (h.appInfoOffset != 0 && h.sortInfoOffset != 0 && h.sortInfoOffset < h.appInfoOffset)
+        in.corrupt(56, "the sort info at " + std::to_string(h.sortInfoOffset) +
+                           " lies before the application info at " + std::to_string(h.appInfoOffset));
 
     std::set<std::uint32_t> ids;
     std::uint64_t previous = 0;
@@ -144,6 +138,13 @@ PalmDatabase readPalmDatabase(ByteView data, const std::string& name) {
                        label + " has the unique id " + std::to_string(r.uniqueId) + " of an earlier record");
         previous = r.offset;
         db.records.push_back(std::move(r));
+    }
+    // The records lie inside the data now, and so does everything before the first one.
+    if (h.appInfoOffset != 0) {
+        const std::uint64_t appInfoEnd = h.sortInfoOffset != 0 ? h.sortInfoOffset : firstRecord;
+        const ByteView block = data.subspan(h.appInfoOffset, appInfoEnd - h.appInfoOffset);
+        if (block.size() >= kCategoryBlockSize) db.categories = readCategories(block);
+        if (block.size() >= kMemoAppInfoSize) db.sortOrder = block[kMemoSortOrderAt];
     }
     for (std::size_t k = 0; k < db.records.size(); ++k) {
         PalmRecord& r = db.records[k];
