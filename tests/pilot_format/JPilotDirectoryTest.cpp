@@ -27,6 +27,16 @@ TEST(JPilotDirectory, SettingsAreNameValueLines) {
     EXPECT_EQ(empty.memoVersion, 0);  // as J-Pilot's atoi reads it
 }
 
+TEST(JPilotDirectory, PidFileHoldsTheDesktopProgramsProcess) {
+    EXPECT_EQ(readJPilotPid("4242\n"), 4242);
+    EXPECT_EQ(readJPilotPid("17"), 17);
+    EXPECT_EQ(readJPilotPid(""), std::nullopt);
+    EXPECT_EQ(readJPilotPid("0\n"), std::nullopt);
+    EXPECT_EQ(readJPilotPid("pid 12\n"), std::nullopt);
+    EXPECT_TRUE(probeJPilotDirectory({"MemoDB.pdb", "jpilot.pid"}, {}).hasPidFile);
+    EXPECT_FALSE(probeJPilotDirectory({"MemoDB.pdb"}, {}).hasPidFile);
+}
+
 TEST(JPilotDirectory, TheMemoDatabaseIsTheOneJPilotChooses) {
     struct Case {
         const char* name;

@@ -127,6 +127,8 @@ TEST(PalmDatabase, DamagedDatabasesAreRefusedWithTheFieldNamed) {
         {"record count past the end", [](std::string& f) { putBigEndian(f, 76, 60, 2); },
          FileErrorKind::PastEnd,
          "MemoDB.pdb: the record list of 60 entries runs past the end of the file at offset 76"},
+        {"a resource database", [](std::string& f) { f[33] = 0x09; }, FileErrorKind::Io,
+         "MemoDB.pdb: the attributes mark a resource database, not a database of records at offset 32"},
         {"a chained record list", [](std::string& f) { putBigEndian(f, 72, 5, 4); }, FileErrorKind::Io,
          "MemoDB.pdb: the next record list id is 5, where a file holds a single record list at offset 72"},
         {"records out of order", [](std::string& f) { putBigEndian(f, 86, 370, 4); }, FileErrorKind::Io,

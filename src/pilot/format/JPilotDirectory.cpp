@@ -40,6 +40,18 @@ JPilotSettings readJPilotSettings(std::string_view text) {
     return s;
 }
 
+std::optional<long> readJPilotPid(std::string_view text) {
+    long pid = 0;
+    std::size_t digits = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || digits == 9) break;
+        pid = pid * 10 + (c - '0');
+        ++digits;
+    }
+    if (digits == 0 || pid == 0) return std::nullopt;
+    return pid;
+}
+
 bool isCp1252CharSet(long charSet) { return charSet == 0 || charSet == 8; }
 
 JPilotDirectoryProbe probeJPilotDirectory(const std::vector<std::string>& names,
@@ -51,6 +63,7 @@ JPilotDirectoryProbe probeJPilotDirectory(const std::vector<std::string>& names,
     JPilotDirectoryProbe probe;
     probe.hasSettings = listed(kJPilotSettingsFile);
     probe.hasNextId = listed(kJPilotNextIdFile);
+    probe.hasPidFile = listed(kJPilotPidFile);
 
     long version = 0;
     if (probe.hasSettings) {

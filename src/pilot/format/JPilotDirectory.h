@@ -18,6 +18,12 @@ inline constexpr std::string_view kJPilotSettingsFile = "jpilot.rc";
 inline constexpr std::string_view kJPilotNextIdFile = "next_id";
 // J-Pilot holds a lock on this file while it syncs.
 inline constexpr std::string_view kJPilotSyncLockFile = "sync_pid";
+// The desktop program writes its process id here while it runs and removes the file when it
+// ends; one whose process is gone is left by a J-Pilot that died.
+inline constexpr std::string_view kJPilotPidFile = "jpilot.pid";
+
+// The process id of jpilot.pid: the decimal number at its start; nothing when there is none.
+std::optional<long> readJPilotPid(std::string_view text);
 
 // The settings of jpilot.rc that say where the memos are and how their text is encoded. The
 // file holds one "name value" line per setting.
@@ -40,6 +46,7 @@ struct JPilotDirectoryProbe {
     bool hasChanges = false;   // databaseName + ".pc3" is listed
     bool hasNextId = false;
     bool hasSettings = false;
+    bool hasPidFile = false;  // J-Pilot runs, or died (whether its process lives is the caller's)
     // Why the directory cannot be used as a Pilot side, or empty: no memo database, the memo
     // database of pedit32, a character set other than code page 1252.
     std::string problem;

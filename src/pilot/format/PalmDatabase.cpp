@@ -82,6 +82,9 @@ PalmDatabase readPalmDatabase(ByteView data, const std::string& name) {
     PalmDatabase db;
     db.header = readHeader(in);
     const PalmDatabaseHeader& h = db.header;
+    // A resource database (.prc) lists its entries in another form.
+    if ((h.attributes & kPdbResourceAttribute) != 0)
+        in.corrupt(32, "the attributes mark a resource database, not a database of records");
     // Files keep one record list; a chained one is the hand-held's memory layout, never a file's.
     if (h.nextRecordListId != 0)
         in.corrupt(72, "the next record list id is " + std::to_string(h.nextRecordListId) +

@@ -25,6 +25,9 @@ inline constexpr std::uint64_t kPdbRecordEntrySize = 8;
 inline constexpr std::uint64_t kPdbAppInfoOffsetAt = 52;
 inline constexpr std::uint64_t kPdbRecordCountAt = 76;
 
+// The header attribute of a resource database, whose entries are not records.
+inline constexpr std::uint16_t kPdbResourceAttribute = 0x0001;
+
 // The attribute byte of a record: four flags in the high nibble, the category in the low one.
 inline constexpr std::uint8_t kRecordDeleted = 0x80;
 inline constexpr std::uint8_t kRecordDirty = 0x40;
@@ -99,7 +102,8 @@ struct PalmDatabase {
     std::vector<PalmRecord> records;           // in record list order
 };
 
-// The database, or PilotFormatError naming the field and its offset when the header, the
+// The database, or PilotFormatError naming the field and its offset when it is a resource
+// database, or the header, the
 // record list, the application info or a record does not lie where the file says, record
 // offsets do not rise strictly (overlapping or out of order), or two records share a unique
 // id. name only names the file in the error.
