@@ -1,6 +1,7 @@
 // cli: whole quillbay-cli processes, as a user runs them, on a stored installation (written back
 // to the disk, its time an hour back, the page cache primed), each against cat of the same mail
-// store in the same run: every message listed (messages without FOLDER), one message shown
+// store in the same run: every message listed (messages without FOLDER; in JSON, against the
+// text listing), one message shown
 // (show KEY, against the program's own start and end, --version, plus cat) and every message
 // exported into a file (export --output, with the flush that makes the file durable).
 #include <fcntl.h>
@@ -28,6 +29,7 @@ namespace {
 
 constexpr double kListTarget = 3.0;
 constexpr double kShowTarget = 2.0;
+constexpr double kJsonListTarget = 1.5;
 
 // Runs a program to its end, its output thrown away, as a shell runs `program args >/dev/null`;
 // whether it ended with exit status 0.
@@ -106,6 +108,14 @@ void listEvery(benchmark::State& state, bool twoFolders) {
             static_cast<double>(samples::largeStorePlan(samples::LargeSize::Full).items), kListTarget);
 }
 
+// The same listing in JSON, every message in full from its content record, against the text
+// listing of the same store.
+void listEveryInJson(benchmark::State& state) {
+    const Installation& i = installation(false);
+    compare(state, cli(i, {"messages", "--format", "json"}), {cli(i, {"messages"})},
+            static_cast<double>(samples::largeStorePlan(samples::LargeSize::Full).items), kJsonListTarget);
+}
+
 void showOne(benchmark::State& state) {
     const Installation& i = installation(false);
     if (i.someKey.empty()) return state.SkipWithError("no message to show");
@@ -124,6 +134,7 @@ void exportEvery(benchmark::State& state) {
 [[maybe_unused]] const bool registered = [] {
     registerFigure("cli messages", "full", [](benchmark::State& s) { listEvery(s, false); });
     registerFigure("cli messages", "two-folders", [](benchmark::State& s) { listEvery(s, true); });
+    registerFigure("cli messages json", "full", listEveryInJson);
     registerFigure("cli show", "full", showOne);
     registerFigure("cli export", "full", exportEvery);
     return true;

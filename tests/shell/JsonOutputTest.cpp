@@ -1,6 +1,8 @@
 // The JSON that quillbay-cli prints: strings escaped as JSON requires, never invalid UTF-8.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/cli/Json.h"
 
 namespace qb::cli {
@@ -40,6 +42,55 @@ TEST(JsonOutput, ListsPrintOneElementALine) {
     EXPECT_EQ(list.printed(), "[\n  {\"n\": 1, \"ok\": true, \"none\": null},\n  [-2, \"x\"]\n]\n");
     EXPECT_EQ(Json::object().set("a", Json::array().push(1)).set("b", "t").printed(),
               "{\n  \"a\": [1],\n  \"b\": \"t\"\n}\n");
+}
+
+// The writer lays out what it writes as printed() lays out the same value built first.
+TEST(JsonOutput, TheWriterLaysOutAsAValueBuiltFirst) {
+    struct Case {
+        const char* name;
+        Json built;
+        std::function<void(JsonWriter&)> write;
+    };
+    const Case cases[] = {
+        {"empty array", Json::array(), [](JsonWriter& w) { w.beginArray().endArray(); }},
+        {"empty object", Json::object(), [](JsonWriter& w) { w.beginObject().endObject(); }},
+        {"a list of objects and arrays",
+         Json::array()
+             .push(Json::object().set("n", 1).set("ok", true).set("none", Json()).set("e", Json::array()))
+             .push(Json::array().push(-2).push("x").push(Json::object())),
+         [](JsonWriter& w) {
+             w.beginArray().beginObject().key("n").value(1LL).key("ok").value(true).key("none").null();
+             w.key("e").beginArray().endArray().endObject();
+             w.beginArray().value(-2LL).value("x").beginObject().endObject().endArray().endArray();
+         }},
+        {"an object with a list and a built value",
+         Json::object()
+             .set("a", Json::array().push(1).push(2))
+             .set("b", "t\"q")
+             .set("c", Json::object().set("d", 3)),
+         [](JsonWriter& w) {
+             w.beginObject().key("a").beginArray().value(1LL).value(2LL).endArray().key("b").value("t\"q");
+             w.key("c").value(Json::object().set("d", 3)).endObject();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out;
+        JsonWriter writer(out);
+        c.write(writer);
+        EXPECT_TRUE(writer.done());
+        EXPECT_EQ(out + "\n", c.built.printed());
+    }
+}
+
+TEST(JsonOutput, TheWriterConvertsFileTextAsTextOfDoes) {
+    const std::string_view texts[] = {"plain", "Zo\xE9 \x80 \x93quoted\x94", "tab\there\r\n\"\\",
+                                      std::string_view("\x81\x01\0", 3)};
+    for (const std::string_view text : texts) {
+        std::string out;
+        JsonWriter(out).text(text);
+        EXPECT_EQ(out, textOf(text).compact()) << text;
+    }
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ int runMessages(Invocation& inv) {
     const auto session = AolSession::open(inv);
     const pfc::FolderTree tree = session->readFolderTree();
     bool damaged = false;
-    Json messages = Json::array();
-    // The lines go out a folder at a time rather than one by one.
+    // The lines, or the messages in JSON, go out a folder at a time rather than one by one.
     std::string lines;
+    JsonWriter messages(lines);
+    if (json) messages.beginArray();
     for (const std::size_t i : session->chosenFolders(tree, inv)) {
         const pfc::FolderListing listing =
             pfc::listFolderItems(session->bytes(), session->index(), tree.folderTable[i]);
@@ -35,15 +36,18 @@ int runMessages(Invocation& inv) {
             }
             // In full, from the content record: what the listing line cuts or leaves out.
             const MessageFacts facts = readMessageFacts(session->bytes(), session->index(), item.key);
-            Json message = messageJson(facts);
-            message.set("folder", i).set("line", textOf(item.line));
-            messages.push(std::move(message));
+            messages.beginObject();
+            writeMessageMembers(messages, facts);
+            messages.key("folder").value(static_cast<long long>(i)).key("line").text(item.line).endObject();
             if (facts.damage) {
                 inv.report(mailStoreDamage(*facts.damage) + " (message " + pfc::keyText(item.key) + ")");
                 damaged = true;
             }
         }
-        inv.print(lines);
+        if (json)
+            *inv.out << lines;  // UTF-8 already
+        else
+            inv.print(lines);
         lines.clear();
         if (listing.damage) {
             inv.report(mailStoreDamage(*listing.damage) + " (in folder " + std::to_string(i) + ", " +
@@ -51,7 +55,10 @@ int runMessages(Invocation& inv) {
             damaged = true;
         }
     }
-    if (json) inv.printJson(messages);
+    if (json) {
+        messages.endArray();
+        *inv.out << lines << '\n';
+    }
     return damaged ? kExitFailure : kExitOk;
 }
 

@@ -73,12 +73,19 @@ int runShow(Invocation& inv) {
     if (json) {
         // The facts as the file is now, marked or not.
         const BinaryFile now = openForReading(session->path(), "the mail store");
-        Json shown = messageJson(readMessageFacts(pfc::PfcBytes::of(now), session->index(), messageKey));
+        std::string shown;
+        JsonWriter json(shown);
+        json.beginObject();
+        writeMessageMembers(json, readMessageFacts(pfc::PfcBytes::of(now), session->index(), messageKey));
         std::string title = message.titleLine.value_or("");
         if (title.ends_with("\r\n")) title.resize(title.size() - 2);
-        shown.set("title", textOf(title))
-            .set("text", message.titleLine ? textOf(withLfLineEnds(message.text)) : Json());
-        inv.printJson(shown);
+        json.key("title").text(title).key("text");
+        if (message.titleLine)
+            json.text(withLfLineEnds(message.text));
+        else
+            json.null();
+        json.endObject();
+        *inv.out << shown << '\n';
     } else if (message.titleLine) {
         // What rendered before any damage is shown; a message that is not whole was not marked.
         inv.printText(message.text);

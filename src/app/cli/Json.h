@@ -1,6 +1,7 @@
 #pragma once
-// JSON output of quillbay-cli: a value built in memory, then printed so that a person can read
-// it and a script can parse it (an array one element a line, an object one member a line).
+// JSON output of quillbay-cli: a value built in memory, or written out as it is produced, and
+// printed so that a person can read it and a script can parse it (an array one element a line,
+// an object one member a line).
 // Texts are UTF-8; bytes that are not (a file name from elsewhere) come out as U+FFFD.
 
 #include <cstdint>
@@ -55,6 +56,45 @@ private:
 
 // A text from the data files (code page 1252) as a JSON string value.
 Json textOf(std::string_view cp1252);
+
+// JSON written straight into a text as it is produced, laid out as Json::printed lays it out
+// (the outermost array or object one element or member a line, everything inside on one line),
+// without building the value first: a listing of every message costs its output and no more.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::string& out) : out_(out) {}
+
+    JsonWriter& beginObject() { return open('{'); }
+    JsonWriter& endObject() { return close('}'); }
+    JsonWriter& beginArray() { return open('['); }
+    JsonWriter& endArray() { return close(']'); }
+    // A member's name: a name of the program's own, plain ASCII that needs no escaping.
+    JsonWriter& key(std::string_view name);
+    JsonWriter& value(std::string_view utf8);
+    JsonWriter& value(const char* utf8) { return value(std::string_view(utf8)); }
+    JsonWriter& value(const std::string& utf8) { return value(std::string_view(utf8)); }
+    JsonWriter& value(long long number);
+    JsonWriter& value(bool flag);
+    JsonWriter& null();
+    // A text from the data files (code page 1252), converted on the way.
+    JsonWriter& text(std::string_view cp1252);
+    // A value built as a Json, in its one-line form.
+    JsonWriter& value(const Json& json);
+
+    // True when every array and object opened has been closed.
+    bool done() const { return depth_ == 0; }
+
+private:
+    JsonWriter& open(char bracket);
+    JsonWriter& close(char bracket);
+    // The separator before an element or a member of the container open now.
+    void separate();
+
+    std::string& out_;
+    int depth_ = 0;
+    bool first_ = true;      // nothing written yet in the container open now
+    bool afterKey_ = false;  // the value of a member comes next
+};
 
 // The text as a JSON string, quotes included.
 std::string jsonString(std::string_view utf8);

@@ -49,23 +49,21 @@ std::string statusWord(std::uint8_t status) {
     }
 }
 
-Json messageJson(const MessageFacts& facts) {
-    Json attachments = Json::array();
+void writeMessageMembers(JsonWriter& json, const MessageFacts& facts) {
+    json.key("key").value(static_cast<long long>(facts.key));
+    json.key("status").value(statusWord(facts.status));
+    json.key("read").value(pfc::isReadStatus(facts.status));
+    json.key("statusCode").text(std::string_view(reinterpret_cast<const char*>(&facts.status), 1));
+    json.key("date").text(facts.date);
+    json.key("from").text(facts.from);
+    json.key("to").text(facts.to);
+    json.key("cc").text(facts.cc);
+    json.key("subject").text(facts.subject);
+    json.key("attachments").beginArray();
     for (const AttachedFile& file : facts.attachments)
-        attachments.push(Json::object().set("name", textOf(file.name)).set("size", file.size));
-    Json json = Json::object();
-    json.set("key", facts.key)
-        .set("status", statusWord(facts.status))
-        .set("read", pfc::isReadStatus(facts.status))
-        .set("statusCode", textOf(std::string(1, static_cast<char>(facts.status))))
-        .set("date", textOf(facts.date))
-        .set("from", textOf(facts.from))
-        .set("to", textOf(facts.to))
-        .set("cc", textOf(facts.cc))
-        .set("subject", textOf(facts.subject))
-        .set("attachments", std::move(attachments));
-    if (facts.damage) json.set("damage", facts.damage->what());
-    return json;
+        json.beginObject().key("name").text(file.name).key("size").value(file.size).endObject();
+    json.endArray();
+    if (facts.damage) json.key("damage").value(std::string_view(facts.damage->what()));
 }
 
 }  // namespace qb::cli

@@ -36,8 +36,8 @@ MessageFacts readMessageFacts(const pfc::PfcBytes& file, const pfc::PfcIndex& in
 // "not mail" for a code of none of the pairs.
 std::string statusWord(std::uint8_t status);
 
-// key, status, read, statusCode, date, from, to, cc, subject, attachments; and damage when
-// something could not be read.
-Json messageJson(const MessageFacts& facts);
+// The members key, status, read, statusCode, date, from, to, cc, subject, attachments; and
+// damage when something could not be read: written into the object open in json.
+void writeMessageMembers(JsonWriter& json, const MessageFacts& facts);
 
 }  // namespace qb::cli
