@@ -531,3 +531,57 @@ TEST_F(TransferRunTest, LeftoverScratchFileIsNotMerged) {
 
 }  // namespace
 }  // namespace qb::test
+
+namespace qb::test {
+namespace {
+
+// An OutBox memo that gives no letter stays in the OutBox, whatever Delete sent mail says, and
+// the run says why; one whose lines end in a line feed alone is a letter like any other.
+TEST(OutBoxMemosThatGiveNoLetter, StayInTheOutBoxWithTheirReason) {
+    struct Case {
+        const char* name;
+        std::string memo;
+        std::string reason;  // empty: the memo gives a letter
+    };
+    const Case cases[] = {
+        {"lines ending in a line feed alone", "to: ann@aol.com\nsubject: Hi\n\nHello Ann\nBye", ""},
+        {"no recipient line", "Shopping\r\nbread\r\n\r\nmilk",
+         std::string(noLetterReason(NoLetter::NoRecipientLine))},
+        {"a recipient line with no address", "to:\r\nsubject: s\r\n\r\nbody",
+         std::string(noLetterReason(NoLetter::EmptyRecipient))},
+        {"a lone recipient line without a line break", "to: ann@aol.com",
+         std::string(noLetterReason(NoLetter::RecipientOnLastLine))},
+        {"the recipient on the seventh line", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\nto: ann@aol.com\r\n\r\nbody",
+         std::string(noLetterReason(NoLetter::NoRecipientLine))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Running r;
+        TransferStore s = transferStore();
+        MemoPadBuilder memos = transferMemoPad();
+        memos.addMemo(c.memo, kOutBox);
+        layOutTransfer(r.inst, s.builder, memos, "Delete Sent= 1\r\n");
+        r.app.startUp();
+        r.main().Command3d11.click();
+        EXPECT_EQ(r.main().Label2.caption(), kStatusDone);
+        const auto& summary = r.app.transfer().summary();
+        const auto letters = outgoingFolder(r.inst.aolDir() / "organize" / "jdoe");
+        const auto memo = readMemos(r.inst.memoPadOf("JoDoe"), "JoDoe").at(0);
+        if (c.reason.empty()) {
+            ASSERT_EQ(letters.size(), 1u);
+            EXPECT_EQ(letters[0].text, "Hi\r\nTo: ann@aol.com\r\n\r\nHello Ann\r\nBye");
+            EXPECT_EQ(memo.status, 4);  // deleted, as sent
+            EXPECT_TRUE(summary.memosLeftInOutbox.empty());
+        } else {
+            EXPECT_TRUE(letters.empty());
+            EXPECT_EQ(memo, (MemoRecord{1, kOutBox, c.memo}));
+            ASSERT_EQ(summary.memosLeftInOutbox.size(), 1u);
+            EXPECT_EQ(summary.memosLeftInOutbox[0].reason, c.reason);
+            EXPECT_EQ(summary.memosLeftInOutbox[0].title, c.memo.substr(0, c.memo.find_first_of("\r\n")));
+            EXPECT_EQ(summary.memosMarkedSent, 0u);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qb::test
