@@ -5,9 +5,11 @@
 // With --write-seeds DIR it writes the seeds as files instead (the libFuzzer runs start there).
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,13 @@ std::vector<std::string> qbFuzzSeeds();
 
 namespace {
 
+// The input in a buffer of exactly its size, as libFuzzer hands it over: a read one past its
+// end lands outside the allocation, where the address sanitizer sees it (a string's spare room
+// and terminator would hide it).
 void runOne(const std::string& bytes) {
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    const auto exact = std::make_unique<std::uint8_t[]>(bytes.size());
+    std::memcpy(exact.get(), bytes.data(), bytes.size());
+    LLVMFuzzerTestOneInput(exact.get(), bytes.size());
 }
 
 }  // namespace
