@@ -110,8 +110,6 @@ public:
     std::uint64_t entryOffset(PfcRef ref) const {
         return std::uint64_t{indexTableOffset()} + 12 + 4ull * ref;
     }
-    // Entry numbers in use, the closing entry not counted.
-    std::uint32_t lastEntry() const { return static_cast<std::uint32_t>(entries_.size() - 1); }
     // The offset just past the table's last entry (the closing entry included), where the
     // bytes after the table start.
     std::uint64_t tableEnd() const;

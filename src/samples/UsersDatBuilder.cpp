@@ -55,8 +55,6 @@ UsersDatBuilder& UsersDatBuilder::setHeader(const std::array<std::uint8_t, 16>& 
     return *this;
 }
 
-std::size_t UsersDatBuilder::settingsSize(bool hasMemoConduit) { return 2 + 8 * (hasMemoConduit ? 3 : 2); }
-
 std::string UsersDatBuilder::build() const {
     std::string out;
     // Byte 0: the user count. Bytes 1..16: not interpreted.

@@ -36,9 +36,6 @@ public:
     std::string build() const;
     void write(const std::filesystem::path& path) const;
 
-    // Bytes that the settings of one user take after the directory name, before any padding.
-    static std::size_t settingsSize(bool hasMemoConduit);
-
 private:
     std::vector<UsersDatUser> users_;
     std::optional<std::uint8_t> count_;

@@ -36,7 +36,6 @@ public:
     Json& set(std::string key, Json value);
     // Adds an element to an array.
     Json& push(Json value);
-    bool isArray() const { return std::holds_alternative<Elements>(value_); }
 
     // The value on one line.
     std::string compact() const;

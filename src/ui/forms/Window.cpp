@@ -59,13 +59,6 @@ void Window::addTimers(std::initializer_list<Timer*> timers) {
     timers_.insert(timers_.end(), timers.begin(), timers.end());
 }
 
-Control* Window::findControl(const std::string& name) const {
-    for (Control* control : controls_) {
-        if (control->name() == name) return control;
-    }
-    return nullptr;
-}
-
 Window*& Window::underConstruction() {
     thread_local Window* window = nullptr;
     return window;

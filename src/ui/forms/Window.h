@@ -103,8 +103,6 @@ public:
     // Back to front: later controls are drawn over earlier ones.
     const std::vector<Control*>& controls() const { return controls_; }
     const std::vector<Timer*>& timers() const { return timers_; }
-    // The control named, or nullptr.
-    Control* findControl(const std::string& name) const;
 
 protected:
     Host& host() const { return host_; }
