@@ -74,17 +74,17 @@ int runShow(Invocation& inv) {
         // The facts as the file is now, marked or not.
         const BinaryFile now = openForReading(session->path(), "the mail store");
         std::string shown;
-        JsonWriter json(shown);
-        json.beginObject();
-        writeMessageMembers(json, readMessageFacts(pfc::PfcBytes::of(now), session->index(), messageKey));
+        JsonWriter facts(shown);
+        facts.beginObject();
+        writeMessageMembers(facts, readMessageFacts(pfc::PfcBytes::of(now), session->index(), messageKey));
         std::string title = message.titleLine.value_or("");
         if (title.ends_with("\r\n")) title.resize(title.size() - 2);
-        json.key("title").text(title).key("text");
+        facts.key("title").text(title).key("text");
         if (message.titleLine)
-            json.text(withLfLineEnds(message.text));
+            facts.text(withLfLineEnds(message.text));
         else
-            json.null();
-        json.endObject();
+            facts.null();
+        facts.endObject();
         *inv.out << shown << '\n';
     } else if (message.titleLine) {
         // What rendered before any damage is shown; a message that is not whole was not marked.
