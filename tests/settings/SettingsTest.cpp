@@ -204,12 +204,27 @@ TEST(SettingEncodings, LenientNumberParse) {
     EXPECT_EQ(parseInt16("40000"), std::nullopt);
 }
 
-TEST(SettingEncodings, SignatureRoundTrip) {
-    EXPECT_EQ(encodeSignature("a\r\nb\r\nc"), "a</p>b</p>c");
-    EXPECT_EQ(decodeSignature("a</p>b</p>c"), "a\r\nb\r\nc");
-    EXPECT_EQ(encodeSignature("trailing\r\n"), "trailing</p>");
-    EXPECT_EQ(decodeSignature("trailing</p>"), "trailing\r\n");
-    EXPECT_EQ(encodeSignature(""), "");
+// Every line break is stored as "</p>" and read back as CR LF, whichever form it was typed in.
+TEST(SettingEncodings, SignatureLineBreaksOfEveryFormAreStoredAndReadBack) {
+    struct Case {
+        std::string_view text, stored, loaded;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\nc", "a</p>b</p>c", "a\r\nb\r\nc"},
+        {"trailing\r\n", "trailing</p>", "trailing\r\n"},
+        {"", "", ""},
+        // A lone CR kept the next character out before: "a\rbc" was stored as "a</p>c".
+        {"a\rbc", "a</p>bc", "a\r\nbc"},
+        {"a\nb", "a</p>b", "a\r\nb"},
+        {"\r\r\n\n", "</p></p></p>", "\r\n\r\n\r\n"},
+        {"end\r", "end</p>", "end\r\n"},
+        {"\n\rx", "</p></p>x", "\r\n\r\nx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(encodeSignature(c.text), c.stored);
+        EXPECT_EQ(decodeSignature(c.stored), c.loaded);
+    }
 }
 
 }  // namespace

@@ -123,6 +123,9 @@ TEST_F(ConfigCommand, SetStoresAChoiceInTheFilesOwnEncodings) {
         {{"--", "signature", "-- \nJo Doe\n\xc3\xa0 bient\xc3\xb4t"},
          "signature=-- \\nJo Doe\\n\xc3\xa0 bient\xc3\xb4t\n",
          {"Signature=-- </p>Jo Doe</p>\xe0 bient\xf4t"}},
+        // A lone CR is a line break of its own; it used to take the next character with it.
+        {{"signature", "Jo\rDoe\r\nx"}, "signature=Jo\\nDoe\\nx\n", {"Signature=Jo</p>Doe</p>x"}},
+        {{"signature", std::string(999, 's')}, "signature=" + std::string(999, 's') + "\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -152,6 +155,16 @@ TEST_F(ConfigCommand, RefusesWhatTheSetupDialogCouldNotChooseAndWritesNothing) {
         {{"set", "mark-read", "maybe"}, 2, "mark-read takes 1 or 0 (yes or no, on or off), not 'maybe'"},
         {{"set", "transfer-time", "25:00"}, 2, "'25:00' is no time of day such as 14:30 or 2:30 PM"},
         {{"set", "signature", std::string(1000, 's')}, 2, "the signature is 1000 characters long"},
+        // 400 characters typed, 1000 stored: each line break takes the 4 characters "</p>".
+        {{"set", "signature",
+          [] {
+              std::string lines;
+              for (int i = 0; i < 200; ++i) lines += "a\n";
+              return lines;
+          }()},
+         2,
+         "the signature is 1000 characters long as the settings file stores it (each line break as the 4 "
+         "characters </p>); the program reads back 999"},
         {{"set", "signature", "\xe2\x82\xac\xe2\x98\x83"},
          2,
          "the signature holds a character that code page 1252 has not"},

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cli/AolSession.h"
@@ -233,19 +234,18 @@ std::vector<Change> changesFor(const Invocation& inv, const ConfigSetting& s, co
         const std::size_t folder = session->findFolder(session->readFolderTree(), value);
         return {{&s, encodeNumber(static_cast<long>(folder))}};
     }
-    // The signature: typed with LF or CR LF line ends, stored with "</p>" for each.
+    // The signature: each line break, however typed, is stored as "</p>".
     const auto text = utf8ToCp1252(value);
     if (!text) throw UsageError{"the signature holds a character that code page 1252 has not"};
-    std::string crlf;
-    for (std::size_t i = 0; i < text->size(); ++i) {
-        if ((*text)[i] == '\n' && (i == 0 || (*text)[i - 1] != '\r')) crlf += '\r';
-        crlf += (*text)[i];
-    }
-    // Read back, a signature ends at its 999th character: longer ones would be cut unseen.
-    if (crlf.size() > 999)
-        throw UsageError{"the signature is " + std::to_string(crlf.size()) +
-                         " characters long (line breaks count two); the program reads 999"};
-    return {{&s, encodeSignature(crlf)}};
+    std::string stored = encodeSignature(*text);
+    // The program reads back no more than that: a longer one would be cut unseen.
+    const std::size_t limit = setting::kSignature.capacity - 1;
+    if (stored.size() > limit)
+        throw UsageError{"the signature is " + std::to_string(stored.size()) +
+                         " characters long as the settings file stores it (each line break as the 4 "
+                         "characters </p>); the program reads back " +
+                         std::to_string(limit)};
+    return {{&s, std::move(stored)}};
 }
 
 int setSetting(const Invocation& inv, const std::string& name, const std::string& value) {
