@@ -12,6 +12,7 @@
 #include "app/cli/InstallationCheck.h"
 #include "app/cli/Json.h"
 #include "app/cli/PilotSession.h"
+#include "pilot/MemoCategories.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "shell/SettingsLoad.h"
@@ -50,11 +51,26 @@ std::vector<const ConfigSetting*> allSettings() {
     return all;
 }
 
+// The category a Pilot user has chosen for each role, kept in the section named after the user.
+struct CategoryRole {
+    const char* name;
+    const PilotUserSettingKey& stored;
+};
+const CategoryRole kRoles[] = {
+    {"inbox", setting::kInbox}, {"outbox", setting::kOutbox}, {"sentmail", setting::kSentMail}};
+
+const CategoryRole* roleNamed(const std::string& name) {
+    for (const CategoryRole& r : kRoles)
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
 const ConfigSetting& settingNamed(const std::string& name) {
     for (const ConfigSetting& s : kSettings)
         if (name == s.name) return s;
     std::string names;
     for (const ConfigSetting& s : kSettings) names += (names.empty() ? "" : ", ") + std::string(s.name);
+    for (const CategoryRole& r : kRoles) names += ", " + std::string(r.name);
     throw UsageError{"no setting is named '" + name + "'; the settings are " + names};
 }
 
@@ -120,23 +136,132 @@ Json settingJson(const Loaded& loaded, const ConfigSetting& s) {
         .set("value", s.numeric ? Json(std::stol(value)) : textOf(withLfLineEnds(value)));
 }
 
+// The Pilot user of users.dat that a name (in any letter case) or number stands for.
+std::optional<std::size_t> pilotUserIndex(const ComboBox& users, const std::string& typed) {
+    const auto wanted = utf8ToCp1252(typed);
+    for (std::size_t i = 0; i < users.count(); ++i)
+        if (typed == std::to_string(i) || (wanted && equalsIgnoreCaseCp1252(users.item(i), *wanted)))
+            return i;
+    return std::nullopt;
+}
+
+// The Pilot user that --pilot-user names, else the current one, made current: its categories
+// fill the category lists. Returns its name, which is its section in the settings file.
+std::string selectPilotUserOf(PilotSession& session, const Invocation& inv) {
+    ComboBox& users = session.hub().form1.Combo2;
+    if (const auto wanted = inv.value("--pilot-user")) {
+        const auto index = pilotUserIndex(users, *wanted);
+        if (!index)
+            throw Failure("users.dat lists no Pilot user \"" + *wanted + "\" (see quillbay-cli users)");
+        users.setListIndex(static_cast<int>(*index));
+    }
+    if (users.listIndex() < 0) throw Failure("users.dat lists no Pilot user to choose");
+    return users.text();
+}
+
+// The current Pilot user's memo file read for its categories: one that is there must read whole,
+// as the category lists would otherwise hold Unfiled alone unsaid; a user without one yet has
+// Unfiled only.
+void requireCategoriesRead(PilotSession& session) {
+    const auto path = pilot::currentMemoFilePath(session.hub());
+    if (!path || fileExists(*path)) session.requireMemoFile();
+}
+
+// A role's category as the program takes it for the current Pilot user.
+struct CategoryChoice {
+    const CategoryRole* role;
+    std::string user;
+    int number;
+    std::optional<std::string> categoryName;  // none when the memo file has no such category
+};
+
+CategoryChoice choiceOf(const Hub& hub, const CategoryRole& role) {
+    const ComboBox& categories = hub.form1.Combo1;
+    std::vector<std::string> names;
+    for (std::size_t k = 1; k < categories.count(); ++k) names.push_back(categories.item(k));
+    CategoryChoice choice{&role, hub.form1.Combo2.text(), 0, std::nullopt};
+    const auto number = pilot::chosenCategory(hub.settings, choice.user, role.stored, names);
+    if (!number) throw Failure(hub.settings.lastReadFailure());
+    choice.number = *number;
+    if (*number >= 0 && static_cast<std::size_t>(*number) < categories.count())
+        choice.categoryName = categories.item(static_cast<std::size_t>(*number));
+    return choice;
+}
+
+Json choiceJson(const CategoryChoice& c) {
+    return Json::object()
+        .set("name", c.role->name)
+        .set("section", textOf(c.user))
+        .set("key", c.role->stored.key)
+        .set("value", c.number)
+        .set("categoryName", c.categoryName ? textOf(*c.categoryName) : Json());
+}
+
+// The line of config show: NAME, where the file keeps it, the number and the category's name.
+std::string choiceLine(const CategoryChoice& c) {
+    return std::string(c.role->name) + "\t[" + c.user + "] " + std::string(c.role->stored.key) + "\t" +
+           std::to_string(c.number) + "\t" + c.categoryName.value_or("");
+}
+
+// Every Pilot user's choices; none when no Pilot Desktop directory is set. When the Pilot side
+// cannot be read, problem says why, for the settings to be shown before the failure is told.
+std::vector<CategoryChoice> everyUsersChoices(const Invocation& inv, const Loaded& loaded,
+                                              std::string& problem) {
+    if (loaded.hub.state.PilotDir.empty()) return {};
+    try {
+        const auto session = PilotSession::open(inv);
+        ComboBox& users = session->hub().form1.Combo2;
+        std::vector<CategoryChoice> choices;
+        for (std::size_t i = 0; i < users.count(); ++i) {
+            users.setListIndex(static_cast<int>(i));
+            requireCategoriesRead(*session);
+            for (const CategoryRole& r : kRoles) choices.push_back(choiceOf(session->hub(), r));
+        }
+        return choices;
+    } catch (const Failure& e) {
+        problem = e.what();
+    } catch (const FileError& e) {
+        problem = e.what();
+    }
+    return {};
+}
+
 int showSettings(const Invocation& inv, const std::vector<const ConfigSetting*>& which, bool bare) {
     const bool json = inv.json();
     inv.requireSettingsFile();
     const Loaded loaded(inv);
+    std::string problem;
+    const std::vector<CategoryChoice> choices =
+        bare ? std::vector<CategoryChoice>{} : everyUsersChoices(inv, loaded, problem);
     if (json) {
         Json list = Json::array();
         for (const ConfigSetting* s : which) list.push(settingJson(loaded, *s));
+        for (const CategoryChoice& c : choices) list.push(choiceJson(c));
         inv.printJson(bare ? settingJson(loaded, *which.front()) : list);
-        return kExitOk;
+    } else {
+        for (const ConfigSetting* s : which) {
+            if (bare)
+                inv.printText(loaded.value(*s));
+            else
+                inv.printLine(std::string(s->name) + "\t[" + std::string(s->stored.section) + "] " +
+                              std::string(s->stored.key) + "\t" + oneLine(loaded.value(*s)));
+        }
+        for (const CategoryChoice& c : choices) inv.printLine(choiceLine(c));
     }
-    for (const ConfigSetting* s : which) {
-        if (bare)
-            inv.printText(loaded.value(*s));
-        else
-            inv.printLine(std::string(s->name) + "\t[" + std::string(s->stored.section) + "] " +
-                          std::string(s->stored.key) + "\t" + oneLine(loaded.value(*s)));
-    }
+    if (!problem.empty()) throw Failure("the Pilot users' category choices cannot be listed: " + problem);
+    return kExitOk;
+}
+
+int showChoice(const Invocation& inv, const CategoryRole& role) {
+    const bool json = inv.json();
+    const auto session = PilotSession::open(inv);
+    selectPilotUserOf(*session, inv);
+    requireCategoriesRead(*session);
+    const CategoryChoice choice = choiceOf(session->hub(), role);
+    if (json)
+        inv.printJson(choiceJson(choice));
+    else
+        inv.printLine(std::to_string(choice.number));
     return kExitOk;
 }
 
@@ -222,11 +347,8 @@ std::vector<Change> changesFor(const Invocation& inv, const ConfigSetting& s, co
     }
     if (name == "pilot-user") {
         const auto session = PilotSession::open(inv);
-        const ComboBox& users = session->hub().form1.Combo2;
-        const auto wanted = utf8ToCp1252(value);
-        for (std::size_t i = 0; i < users.count(); ++i)
-            if (value == std::to_string(i) || (wanted && equalsIgnoreCaseCp1252(users.item(i), *wanted)))
-                return {{&s, encodePlainInteger(static_cast<long>(i))}};
+        if (const auto i = pilotUserIndex(session->hub().form1.Combo2, value))
+            return {{&s, encodePlainInteger(static_cast<long>(*i))}};
         throw Failure("users.dat lists no Pilot user \"" + value + "\" (see quillbay-cli users)");
     }
     if (name == "last-folder") {
@@ -248,14 +370,44 @@ std::vector<Change> changesFor(const Invocation& inv, const ConfigSetting& s, co
     return {{&s, std::move(stored)}};
 }
 
+void store(Settings& settings, const SettingKey& key, const std::string& value) {
+    if (!settings.writeSetting(key, value))
+        throw Failure("cannot write the settings file " + settings.file().string());
+}
+
+// A role's category for the Pilot user, by number or by name (in any letter case) among the
+// user's memo file's categories, stored as the main window's category lists store it.
+int setChoice(const Invocation& inv, const CategoryRole& role, const std::string& value) {
+    const auto session = PilotSession::open(inv);
+    const std::string user = selectPilotUserOf(*session, inv);
+    session->requireMemoFile();
+    const ComboBox& categories = session->hub().form1.Combo1;
+    std::optional<std::size_t> chosen;
+    for (std::size_t k = 0; k < categories.count() && !chosen; ++k)
+        if (value == std::to_string(k)) chosen = k;
+    const auto wanted = utf8ToCp1252(value);
+    for (std::size_t k = 0; k < categories.count() && !chosen && wanted; ++k)
+        if (equalsIgnoreCaseCp1252(categories.item(k), *wanted)) chosen = k;
+    if (!chosen) {
+        std::string listed;
+        for (std::size_t k = 0; k < categories.count(); ++k)
+            listed += (k ? ", " : "") + std::to_string(k) + " " + cp1252ToUtf8(categories.item(k));
+        throw Failure("the memo file of Pilot user " + nameInQuotes(user) + " has no category \"" + value +
+                      "\" (its categories: " + listed + ")");
+    }
+    Settings settings(inv.settingsPath);
+    store(settings, role.stored.of(user), encodeNumber(static_cast<long>(*chosen)));
+    inv.printLine(std::string(role.name) + "=" + std::to_string(*chosen) + "\t" + categories.item(*chosen));
+    return kExitOk;
+}
+
 int setSetting(const Invocation& inv, const std::string& name, const std::string& value) {
     if (inv.json()) throw UsageError{"config set prints no JSON; config get NAME --json shows the result"};
+    if (const CategoryRole* role = roleNamed(name)) return setChoice(inv, *role, value);
     const ConfigSetting& setting = settingNamed(name);
     const std::vector<Change> changes = changesFor(inv, setting, value);
     Settings settings(inv.settingsPath);
-    for (const Change& c : changes)
-        if (!settings.writeSetting(c.setting->stored, c.stored))
-            throw Failure("cannot write the settings file " + settings.file().string());
+    for (const Change& c : changes) store(settings, c.setting->stored, c.stored);
     const Loaded loaded(inv);
     for (const Change& c : changes)
         inv.printLine(std::string(c.setting->name) + "=" + oneLine(loaded.value(*c.setting)));
@@ -268,12 +420,16 @@ int runConfig(Invocation& inv) {
     const auto count = [&](std::size_t n, const char* usage) {
         if (args.size() != n) throw UsageError{"config " + action + " takes " + usage};
     };
+    const CategoryRole* role = args.size() > 1 && action != "show" ? roleNamed(args[1]) : nullptr;
+    if (inv.has("--pilot-user") && !role)
+        throw UsageError{"--pilot-user goes with config get or set of inbox, outbox or sentmail"};
     if (action == "show") {
         count(args.empty() ? 0 : 1, "no more arguments");
         return showSettings(inv, allSettings(), false);
     }
     if (action == "get") {
         count(2, "one NAME");
+        if (role) return showChoice(inv, *role);
         return showSettings(inv, {&settingNamed(args[1])}, true);
     }
     if (action == "set") {
@@ -287,7 +443,10 @@ const CommandRegistration registration{{
     .name = "config",
     .operands = {"[ACTION]", "[NAME]", "[VALUE]"},
     .operandsUsage = "[show | get NAME | set NAME VALUE]",
-    .options = withFormatOptions(),
+    .options = withFormatOptions({{.name = "--pilot-user",
+                                   .value = "USER",
+                                   .help = "with inbox, outbox or sentmail: the Pilot user whose choice it "
+                                           "is, by name or number (default: the current one)"}}),
     .summary = "show the settings, or change one",
     .description =
         "config (or config show) lists every setting: NAME, where the settings file keeps it and "
@@ -300,7 +459,13 @@ const CommandRegistration registration{{
         "for none. last-folder FOLDER: the folder whose unread mail a transfer without --keys "
         "takes. mark-read, send-only, receive-only, purge-inbox, delete-sent, move-sent, "
         "load-unread: 1 or 0 (send-only and receive-only exclude each other, as delete-sent and "
-        "move-sent do). signature TEXT: the lines added to outgoing mail.\n"
+        "move-sent do). signature TEXT: the lines added to outgoing mail, at most 999 characters "
+        "as stored (a line break takes 4).\n"
+        "inbox, outbox, sentmail CATEGORY: the memo categories that a Pilot user's mail comes into, "
+        "goes out from and is moved to once sent, by name (in any letter case) or number as "
+        "categories lists them, for the current Pilot user or the one --pilot-user names. config "
+        "show lists them for every Pilot user, NUMBER and NAME; a user who never chose starts on "
+        "the categories named InBox, OutBox and SentMail, else on Unfiled (0).\n"
         "A VALUE that starts with - comes after --: config set -- signature \"-- Jo\".",
     .run = runConfig,
 }};
