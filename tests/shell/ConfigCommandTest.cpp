@@ -3,6 +3,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/cli/Command.h"
@@ -289,6 +290,47 @@ TEST_F(ConfigCommand, SetStoresAChoiceInTheFilesOwnEncodings) {
             EXPECT_NE(file.find("\r\n" + line + "\r\n"), std::string::npos) << file;
         EXPECT_EQ(file.rfind("; written by hand\r\n", 0), 0u);
     }
+}
+
+// A directory is the file system's bytes: stored as typed, shown as they are (in JSON, UTF-8 as it
+// stands and other bytes as U+FFFD), so that what get prints set takes again. Texts that are
+// code page 1252 by format (a screen name) are still shown in UTF-8.
+TEST_F(ConfigCommand, DirectoriesAreKeptAndShownAsTheirBytes) {
+    struct Case {
+        std::string name;    // of the directory, as the file system holds it
+        std::string inJson;  // as JSON shows it
+    };
+    const Case cases[] = {
+        {"B\xc3\xbcro", "B\xc3\xbcro"},              // UTF-8: "Büro"
+        {"B\xfcro", "B\xef\xbf\xbdro"},              // a byte no UTF-8 has: shown as U+FFFD in JSON only
+        {"snow \xe2\x98\x83", "snow \xe2\x98\x83"},  // a character code page 1252 lacks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inJson);
+        const fs::path pilot = dir / c.name / "pilot", aol = dir / c.name / "aol";
+        fs::create_directories(pilot);
+        fs::copy_file(pilotDir / "users.dat", pilot / "users.dat");
+        fs::create_directories(aol / "organize");
+        fs::copy_file(aolDir / "organize" / "zed", aol / "organize" / "zed");
+        for (const auto& [name, path, key, also] :
+             {std::tuple{"pilot-dir", pilot, "Pilot=", ""}, {"aol-dir", aol, "AOL=", "aol-user=zed\n"}}) {
+            const std::string shown = path.string() + "/";
+            const std::string printed = std::string(name) + "=" + shown + "\n" + also;
+            EXPECT_NE(setAs({name, path.string()}, printed).find("\r\n" + std::string(key) + shown + "\r\n"),
+                      std::string::npos);
+            const CliRun got = config({"config", "get", name});
+            EXPECT_EQ(got.out, shown + "\n");
+            // What get printed, set again: config set pilot-dir "$(config get pilot-dir)".
+            setAs({name, got.out.substr(0, got.out.size() - 1)}, printed);
+            EXPECT_NE(config({"config"}).out.find(std::string("\t") + shown + "\n"), std::string::npos);
+            const std::string inJson = (dir / c.inJson / path.filename()).string() + "/";
+            EXPECT_NE(config({"config", "get", name, "--json"}).out.find("\"value\": \"" + inJson + "\""),
+                      std::string::npos);
+        }
+        EXPECT_EQ(config({"config", "get", "aol-user"}).out, "zed\n");
+    }
+    writeFile(ini, "[Files]\r\nUser Name=Andr\xe9\r\n");
+    EXPECT_EQ(config({"config", "get", "aol-user"}).out, "Andr\xc3\xa9\n");
 }
 
 TEST_F(ConfigCommand, RefusesWhatTheSetupDialogCouldNotChooseAndWritesNothing) {

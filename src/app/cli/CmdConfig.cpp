@@ -28,21 +28,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Texts are code page 1252 (a screen name, the signature), shown in UTF-8; directories are the
+// file system's bytes, shown as they are, so that what config get prints config set takes.
+enum class Kind { Text, Number, Directory };
+
 struct ConfigSetting {
     const char* name;
     const SettingKey& stored;  // where the settings file keeps it
-    bool numeric;
+    Kind kind;
 };
 
 // In the order the file and the Setup dialog have them.
 const ConfigSetting kSettings[] = {
-    {"pilot-dir", setting::kPilotDir, false},      {"aol-dir", setting::kAolDir, false},
-    {"aol-user", setting::kAolUser, false},        {"transfer-time", setting::kAutoTime, false},
-    {"pilot-user", setting::kPilotUser, true},     {"last-folder", setting::kLastFolder, true},
-    {"mark-read", setting::kMark, true},           {"send-only", setting::kSendOnly, true},
-    {"receive-only", setting::kReceiveOnly, true}, {"purge-inbox", setting::kPurgeInbox, true},
-    {"delete-sent", setting::kDeleteSent, true},   {"move-sent", setting::kMoveSent, true},
-    {"load-unread", setting::kLoadUnread, true},   {"signature", setting::kSignature, false},
+    {"pilot-dir", setting::kPilotDir, Kind::Directory},
+    {"aol-dir", setting::kAolDir, Kind::Directory},
+    {"aol-user", setting::kAolUser, Kind::Text},
+    {"transfer-time", setting::kAutoTime, Kind::Text},
+    {"pilot-user", setting::kPilotUser, Kind::Number},
+    {"last-folder", setting::kLastFolder, Kind::Number},
+    {"mark-read", setting::kMark, Kind::Number},
+    {"send-only", setting::kSendOnly, Kind::Number},
+    {"receive-only", setting::kReceiveOnly, Kind::Number},
+    {"purge-inbox", setting::kPurgeInbox, Kind::Number},
+    {"delete-sent", setting::kDeleteSent, Kind::Number},
+    {"move-sent", setting::kMoveSent, Kind::Number},
+    {"load-unread", setting::kLoadUnread, Kind::Number},
+    {"signature", setting::kSignature, Kind::Text},
 };
 
 std::vector<const ConfigSetting*> allSettings() {
@@ -127,13 +138,32 @@ std::string oneLine(std::string_view text) {
     return out;
 }
 
+Json valueJson(const ConfigSetting& s, const std::string& value) {
+    switch (s.kind) {
+        case Kind::Number: return std::stol(value);
+        // UTF-8 as it stands; other bytes come out as U+FFFD.
+        case Kind::Directory: return value;
+        case Kind::Text: break;
+    }
+    return textOf(withLfLineEnds(value));
+}
+
 Json settingJson(const Loaded& loaded, const ConfigSetting& s) {
-    const std::string value = loaded.value(s);
     return Json::object()
         .set("name", s.name)
         .set("section", s.stored.section)
         .set("key", s.stored.key)
-        .set("value", s.numeric ? Json(std::stol(value)) : textOf(withLfLineEnds(value)));
+        .set("value", valueJson(s, loaded.value(s)));
+}
+
+// "NAME<tab>VALUE" lines and the like, the value on its line: a directory's bytes as they are,
+// a text in UTF-8 (as the file holds it with --raw).
+void printWithValue(const Invocation& inv, const std::string& lead, const ConfigSetting& s,
+                    const std::string& value) {
+    if (s.kind == Kind::Directory)
+        *inv.out << lead << oneLine(value) << '\n';
+    else
+        inv.printLine(lead + oneLine(value));
 }
 
 // The Pilot user of users.dat that a name (in any letter case) or number stands for.
@@ -240,11 +270,15 @@ int showSettings(const Invocation& inv, const std::vector<const ConfigSetting*>&
         inv.printJson(bare ? settingJson(loaded, *which.front()) : list);
     } else {
         for (const ConfigSetting* s : which) {
-            if (bare)
+            if (bare && s->kind == Kind::Directory)
+                *inv.out << loaded.value(*s) << (inv.raw ? "" : "\n");
+            else if (bare)
                 inv.printText(loaded.value(*s));
             else
-                inv.printLine(std::string(s->name) + "\t[" + std::string(s->stored.section) + "] " +
-                              std::string(s->stored.key) + "\t" + oneLine(loaded.value(*s)));
+                printWithValue(inv,
+                               std::string(s->name) + "\t[" + std::string(s->stored.section) + "] " +
+                                   std::string(s->stored.key) + "\t",
+                               *s, loaded.value(*s));
         }
         for (const CategoryChoice& c : choices) inv.printLine(choiceLine(c));
     }
@@ -410,7 +444,7 @@ int setSetting(const Invocation& inv, const std::string& name, const std::string
     for (const Change& c : changes) store(settings, c.setting->stored, c.stored);
     const Loaded loaded(inv);
     for (const Change& c : changes)
-        inv.printLine(std::string(c.setting->name) + "=" + oneLine(loaded.value(*c.setting)));
+        printWithValue(inv, std::string(c.setting->name) + "=", *c.setting, loaded.value(*c.setting));
     return kExitOk;
 }
 
