@@ -126,6 +126,31 @@ TEST(Settings, AFileThatCannotBeReadIsNotReplaced) {
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
+// A file saved as UTF-16 (Notepad's "Unicode") holds no value that reads as it stands: it is no
+// settings file of all defaults, but one that cannot be read, and is not rewritten.
+TEST(Settings, AUtf16FileIsRefusedSayingSoNeverReadAsEmpty) {
+    const auto utf16 = [](std::string_view bom, std::string_view ascii, bool bigEndian) {
+        std::string out(bom);
+        for (const char c : ascii) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    const std::string text = "[Files]\r\nAuto=9:05\r\n";
+    const std::string files[] = {utf16("\xFF\xFE", text, false), utf16("\xFE\xFF", text, true)};
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes.substr(0, 2) == "\xFF\xFE" ? "little-endian" : "big-endian");
+        TempDir dir;
+        writeFile(dir / "quillbay.ini", bytes);
+        Settings s(dir / "quillbay.ini");
+        EXPECT_EQ(s.readSetting(setting::kAutoTime), "");
+        EXPECT_TRUE(s.lastReadFailed(setting::kAutoTime));
+        EXPECT_EQ(s.lastReadFailure(), "cannot read the settings file " + (dir / "quillbay.ini").string() +
+                                           ": it is UTF-16 text; save it as ANSI or UTF-8");
+        EXPECT_FALSE(s.writeSetting(setting::kMark, " 1"));
+        EXPECT_EQ(s.lastWriteFailure(), s.lastReadFailure());
+        EXPECT_EQ(readFile(dir / "quillbay.ini"), bytes);
+    }
+}
+
 TEST(Settings, ALinkedSettingsFileStaysALink) {
     TempDir dir;
     std::filesystem::create_directories(dir / "dotfiles");

@@ -406,7 +406,8 @@ std::vector<Change> changesFor(const Invocation& inv, const ConfigSetting& s, co
 
 void store(Settings& settings, const SettingKey& key, const std::string& value) {
     if (!settings.writeSetting(key, value))
-        throw Failure("cannot write the settings file " + settings.file().string());
+        throw Failure("cannot write the settings file " + settings.file().string() + ": " +
+                      settings.lastWriteFailure());
 }
 
 // A role's category for the Pilot user, by number or by name (in any letter case) among the
@@ -439,6 +440,9 @@ int setSetting(const Invocation& inv, const std::string& name, const std::string
     if (inv.json()) throw UsageError{"config set prints no JSON; config get NAME --json shows the result"};
     if (const CategoryRole* role = roleNamed(name)) return setChoice(inv, *role, value);
     const ConfigSetting& setting = settingNamed(name);
+    // A settings file that is there must read, or the change would be refused after the checks
+    // without saying why.
+    const Loaded readable(inv);
     const std::vector<Change> changes = changesFor(inv, setting, value);
     Settings settings(inv.settingsPath);
     for (const Change& c : changes) store(settings, c.setting->stored, c.stored);
