@@ -489,7 +489,8 @@ const CommandRegistration registration{{
     .description =
         "config (or config show) lists every setting: NAME, where the settings file keeps it and "
         "VALUE as the program uses it, tab-separated. config get NAME prints one value; config set "
-        "NAME VALUE stores one, creating the settings file when there is none.\n"
+        "NAME VALUE stores one, creating the settings file when there is none. Directories are "
+        "printed as the file system names them, so that what get prints set takes.\n"
         "pilot-dir DIR and aol-dir DIR: a directory that holds users.dat, or organize/ (a new AOL "
         "directory keeps the AOL user when it holds that user's mail store, else takes its first). "
         "aol-user NAME: a screen name of the AOL directory. pilot-user NAME: a Pilot user of "
