@@ -109,6 +109,7 @@ TextBox::TextBox(std::string name, Rect layout, Look look, bool multiLine)
     : Control(std::move(name), layout, std::move(look)), multiLine_(multiLine) {}
 
 void TextBox::setText(std::string text) {
+    bool cut = false;
     if (maxLength > 0) {
         const auto length = [this](std::string_view t) { return lengthOf ? lengthOf(t) : t.size(); };
         if (length(text) > maxLength) {
@@ -122,9 +123,11 @@ void TextBox::setText(std::string text) {
                     over = mid;
             }
             text.resize(fits);
+            cut = true;
         }
     }
-    if (text_ == text) return;
+    // A cut text is told even when the box held it already: what a view shows was longer.
+    if (text_ == text && !cut) return;
     text_ = std::move(text);
     changed();
 }
