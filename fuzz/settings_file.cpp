@@ -5,7 +5,8 @@
 // 127 characters at the default capacity), through a fresh read of the file. Every other key
 // of the file reads as before, and every line of the old file is still there in its order, with
 // its line breaks, save the one line that held the key: the write changes that line, or adds
-// the key (and its section at the end of the file when there is none).
+// the key (and its section at the end of the file when there is none). A file saved as UTF-16
+// is refused whole: nothing reads from it, nothing replaces it.
 //
 // Framing: a byte whose low two bits + 1 say how many writes are made and whose bit 2 starts
 // without a settings file; per write a section byte (below 5: one of the program's sections;
@@ -106,6 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = fuzz::freshDirectory("settings_file") / "quillbay.ini";
     if ((how & 4) == 0) fuzz::writeWhole(file, original);
     Settings settings(file);
+    // A file saved as UTF-16 is refused: no key reads from it and no write replaces it.
+    if ((how & 4) == 0 && (original.starts_with("\xFF\xFE") || original.starts_with("\xFE\xFF"))) {
+        for (const Write& w : writes) {
+            QB_FUZZ_CHECK(settings.readSetting(w.section, w.key, kUnset, 0) == kUnset);
+            QB_FUZZ_CHECK(!settings.writeSetting(w.section, w.key, w.value));
+        }
+        QB_FUZZ_CHECK(fuzz::readWhole(file).value() == original);
+        return 0;
+    }
 
     for (const Write& w : writes) {
         // A line break cannot stand in a section header: such a name is no Pilot user's.
@@ -185,5 +195,6 @@ std::vector<std::string> qbFuzzSeeds() {
         framed(4 | 1, {{"Main Window", "Top", "120"}, {"Main Window", "Left", "80"}}, ""),
         framed(0, {{"Support", "Contact", std::string(200, 'c')}}, "[PFC]\nLast Folder=3\nno value line\n"),
         framed(0, {{"PFC", "Last Folder", "4"}}, "[PFC]\r\nLast Folder=3"),
+        framed(0, {{"Files", "Auto", "9:05"}}, std::string("\xFF\xFE[\0P\0F\0C\0]\0", 12)),
     };
 }

@@ -95,8 +95,9 @@ TEST_F(PilotCliTest, JsonGivesEveryValueInFull) {
               "  {\"index\": 1, \"name\": \"Zo\xC3\xA9\", \"directory\": \"ZoeD\", \"current\": true}\n]\n");
     EXPECT_EQ(run({"categories", "--json"}), 0);
     EXPECT_EQ(out.str(),
-              "[\n  {\"number\": 0, \"name\": \"Unfiled\"},\n  {\"number\": 1, \"name\": \"InBox\"},\n"
-              "  {\"number\": 2, \"name\": \"Caf\xC3\xA9\"}\n]\n");
+              "[\n  {\"number\": 0, \"name\": \"Unfiled\", \"roles\": [\"outbox\", \"sentmail\"]},\n"
+              "  {\"number\": 1, \"name\": \"InBox\", \"roles\": [\"inbox\"]},\n"
+              "  {\"number\": 2, \"name\": \"Caf\xC3\xA9\", \"roles\": []}\n]\n");
 }
 
 TEST_F(PilotCliTest, FailuresAndWrongCommandLines) {

@@ -108,6 +108,20 @@ TEST_F(SetupTextTest, SignatureTypedInUnicodeIsStoredAsCp1252WithCrLf) {
               "5");
 }
 
+// The box holds what the settings file gives back: 999 characters as stored, where a line break
+// takes 4. A paste beyond it is cut, and the box shows what is kept.
+TEST_F(SetupTextTest, SignaturePastedBeyondWhatIsReadBackIsCut) {
+    signature->insertPlainText(QString(996, QLatin1Char('x')) + QStringLiteral("\nyz"));
+    settle();
+    EXPECT_EQ(hub.form5.Text4.text(), std::string(996, 'x'));
+    EXPECT_EQ(signature->toPlainText(), QString(996, QLatin1Char('x')));
+    signature->moveCursor(QTextCursor::End);
+    QTest::keyClicks(signature, "abcd");
+    settle();
+    EXPECT_EQ(hub.form5.Text4.text(), std::string(996, 'x') + "abc");
+    EXPECT_EQ(signature->toPlainText(), QString(996, QLatin1Char('x')) + QStringLiteral("abc"));
+}
+
 TEST_F(SetupTextTest, CharacterThatCp1252CannotHoldIsRefusedWithAMessage) {
     QTest::keyClicks(signature, "Ann");
     settle();

@@ -230,18 +230,34 @@ TEST(FailedOperations, NoCommandGoesOnWithoutItsSettings) {
         {"users"},
         {"categories"},
         {"memos", "OutBox"},
+        {"config", "set", "inbox", "1"},
+        {"config", "get", "inbox"},
     };
-    const std::string settingsBefore = readFile(s.inst.iniPath());
-    for (const auto& args : commands) {
-        SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
-        s.layOut();
-        faults::armForPath(s.inst.iniPath().filename().string(), faults::Reach::WritesAndReads);
-        const CliRun run = runCliHere(s.inst.iniPath(), args);
-        faults::disarm();
-        EXPECT_EQ(run.status, 1) << run.out << run.err;
-        EXPECT_NE(run.err.find(s.inst.iniPath().string()), std::string::npos) << run.err;
-        EXPECT_EQ(damageOrLoss(s, {}), "");
-        EXPECT_EQ(readFile(s.inst.iniPath()), settingsBefore);
+    // The file fails every read, or it is the same settings saved as UTF-16 (Notepad's "Unicode"),
+    // which no command takes for a file of defaults.
+    for (const bool utf16 : {false, true}) {
+        for (const auto& args : commands) {
+            SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : "") + (utf16 ? " (UTF-16)" : ""));
+            s.layOut();
+            std::string settingsBefore = readFile(s.inst.iniPath());
+            if (utf16) {
+                std::string text = "\xFF\xFE";
+                for (const char c : settingsBefore) text += {c, '\0'};
+                settingsBefore = text;
+                writeFile(s.inst.iniPath(), settingsBefore);
+            } else {
+                faults::armForPath(s.inst.iniPath().filename().string(), faults::Reach::WritesAndReads);
+            }
+            const CliRun run = runCliHere(s.inst.iniPath(), args);
+            faults::disarm();
+            EXPECT_EQ(run.status, 1) << run.out << run.err;
+            EXPECT_NE(run.err.find(s.inst.iniPath().string()), std::string::npos) << run.err;
+            if (utf16) {
+                EXPECT_NE(run.err.find(": it is UTF-16 text; save it as ANSI or UTF-8"), std::string::npos);
+            }
+            EXPECT_EQ(damageOrLoss(s, {}), "");
+            EXPECT_EQ(readFile(s.inst.iniPath()), settingsBefore);
+        }
     }
 }
 

@@ -126,6 +126,31 @@ TEST(Settings, AFileThatCannotBeReadIsNotReplaced) {
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
+// A file saved as UTF-16 (Notepad's "Unicode") holds no value that reads as it stands: it is no
+// settings file of all defaults, but one that cannot be read, and is not rewritten.
+TEST(Settings, AUtf16FileIsRefusedSayingSoNeverReadAsEmpty) {
+    const auto utf16 = [](std::string_view bom, std::string_view ascii, bool bigEndian) {
+        std::string out(bom);
+        for (const char c : ascii) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+        return out;
+    };
+    const std::string text = "[Files]\r\nAuto=9:05\r\n";
+    const std::string files[] = {utf16("\xFF\xFE", text, false), utf16("\xFE\xFF", text, true)};
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes.substr(0, 2) == "\xFF\xFE" ? "little-endian" : "big-endian");
+        TempDir dir;
+        writeFile(dir / "quillbay.ini", bytes);
+        Settings s(dir / "quillbay.ini");
+        EXPECT_EQ(s.readSetting(setting::kAutoTime), "");
+        EXPECT_TRUE(s.lastReadFailed(setting::kAutoTime));
+        EXPECT_EQ(s.lastReadFailure(), "cannot read the settings file " + (dir / "quillbay.ini").string() +
+                                           ": it is UTF-16 text; save it as ANSI or UTF-8");
+        EXPECT_FALSE(s.writeSetting(setting::kMark, " 1"));
+        EXPECT_EQ(s.lastWriteFailure(), s.lastReadFailure());
+        EXPECT_EQ(readFile(dir / "quillbay.ini"), bytes);
+    }
+}
+
 TEST(Settings, ALinkedSettingsFileStaysALink) {
     TempDir dir;
     std::filesystem::create_directories(dir / "dotfiles");
@@ -204,12 +229,27 @@ TEST(SettingEncodings, LenientNumberParse) {
     EXPECT_EQ(parseInt16("40000"), std::nullopt);
 }
 
-TEST(SettingEncodings, SignatureRoundTrip) {
-    EXPECT_EQ(encodeSignature("a\r\nb\r\nc"), "a</p>b</p>c");
-    EXPECT_EQ(decodeSignature("a</p>b</p>c"), "a\r\nb\r\nc");
-    EXPECT_EQ(encodeSignature("trailing\r\n"), "trailing</p>");
-    EXPECT_EQ(decodeSignature("trailing</p>"), "trailing\r\n");
-    EXPECT_EQ(encodeSignature(""), "");
+// Every line break is stored as "</p>" and read back as CR LF, whichever form it was typed in.
+TEST(SettingEncodings, SignatureLineBreaksOfEveryFormAreStoredAndReadBack) {
+    struct Case {
+        std::string_view text, stored, loaded;
+    };
+    const Case cases[] = {
+        {"a\r\nb\r\nc", "a</p>b</p>c", "a\r\nb\r\nc"},
+        {"trailing\r\n", "trailing</p>", "trailing\r\n"},
+        {"", "", ""},
+        // A lone CR kept the next character out before: "a\rbc" was stored as "a</p>c".
+        {"a\rbc", "a</p>bc", "a\r\nbc"},
+        {"a\nb", "a</p>b", "a\r\nb"},
+        {"\r\r\n\n", "</p></p></p>", "\r\n\r\n\r\n"},
+        {"end\r", "end</p>", "end\r\n"},
+        {"\n\rx", "</p></p>x", "\r\n\r\nx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(encodeSignature(c.text), c.stored);
+        EXPECT_EQ(decodeSignature(c.stored), c.loaded);
+    }
 }
 
 }  // namespace

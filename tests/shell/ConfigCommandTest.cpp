@@ -3,9 +3,11 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/cli/Command.h"
+#include "samples/MemoPadBuilder.h"
 #include "samples/UsersDatBuilder.h"
 #include "support/PfcFixtures.h"
 #include "support/TempDir.h"
@@ -35,13 +37,37 @@ protected:
         samples::UsersDatBuilder()
             .addUser("Jo Doe", "DoeJ")
             .addUser("Zo\xE9", "ZoeD")
+            .addUser("Max", "MaxM")
             .write(pilotDir / "users.dat");
+        // Jo's categories name an inbox (in lower case) and an OutBox, Zoe's a SentMail; Max has
+        // no memo file yet.
+        fs::create_directories(pilotDir / "DoeJ" / "memopad");
+        samples::MemoPadBuilder("DoeJ")
+            .addCategory("Business", "Bus")
+            .addCategory("inbox", "In")
+            .addCategory("OutBox", "Out")
+            .write(pilotDir / "DoeJ" / "memopad" / "memopad.dat");
+        fs::create_directories(pilotDir / "ZoeD" / "memopad");
+        samples::MemoPadBuilder("ZoeD")
+            .addCategory("Caf\xE9", "Caf")
+            .addCategory("SentMail", "Sent")
+            .write(pilotDir / "ZoeD" / "memopad" / "memopad.dat");
     }
     CliRun config(std::vector<std::string> args) const {
         args.insert(args.begin(), {"--settings", ini.string()});
         std::ostringstream out, err;
         const int status = cli::runCli(args, out, err);
         return {status, out.str(), err.str()};
+    }
+
+    // config set ARGS, which must print printed; returns the settings file as it then is.
+    std::string setAs(const std::vector<std::string>& args, const std::string& printed) const {
+        std::vector<std::string> line{"config", "set"};
+        line.insert(line.end(), args.begin(), args.end());
+        const CliRun r = config(line);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, printed);
+        return readFile(ini);
     }
 
     test::TempDir dir;
@@ -71,7 +97,17 @@ TEST_F(ConfigCommand, ShowsEverySettingByBothNamesAsTheProgramLoadsIt) {
         "delete-sent\t[Options] Delete Sent\t-1\n"
         "move-sent\t[Options] Move Sent\t0\n"
         "load-unread\t[Options] Load Unread\t1\n"
-        "signature\t[Options] Signature\tJo \\\\o/\\nCaf\xc3\xa9\n";
+        "signature\t[Options] Signature\tJo \\\\o/\\nCaf\xc3\xa9\n"
+        // Nobody chose yet: the categories named InBox, OutBox and SentMail, else Unfiled.
+        "inbox\t[Jo Doe] inbox\t2\tinbox\n"
+        "outbox\t[Jo Doe] outbox\t3\tOutBox\n"
+        "sentmail\t[Jo Doe] sentmail\t0\tUnfiled\n"
+        "inbox\t[Zo\xc3\xa9] inbox\t0\tUnfiled\n"
+        "outbox\t[Zo\xc3\xa9] outbox\t0\tUnfiled\n"
+        "sentmail\t[Zo\xc3\xa9] sentmail\t2\tSentMail\n"
+        "inbox\t[Max] inbox\t0\tUnfiled\n"
+        "outbox\t[Max] outbox\t0\tUnfiled\n"
+        "sentmail\t[Max] sentmail\t0\tUnfiled\n";
     for (const char* command : {"config", "settings"}) {
         const CliRun r = config({command});
         EXPECT_EQ(r.status, 0) << r.err;
@@ -84,10 +120,130 @@ TEST_F(ConfigCommand, ShowsEverySettingByBothNamesAsTheProgramLoadsIt) {
               "{\n  \"name\": \"delete-sent\",\n  \"section\": \"Options\",\n  \"key\": \"Delete Sent\",\n"
               "  \"value\": -1\n}\n");
     const CliRun json = config({"config", "--json"});
-    EXPECT_NE(json.out.find("\n  {\"name\": \"signature\", \"section\": \"Options\", \"key\": \"Signature\", "
-                            "\"value\": \"Jo \\\\o/\\nCaf\xc3\xa9\"}\n]\n"),
-              std::string::npos)
+    EXPECT_NE(
+        json.out.find(
+            "\n  {\"name\": \"signature\", \"section\": \"Options\", \"key\": \"Signature\", "
+            "\"value\": \"Jo \\\\o/\\nCaf\xc3\xa9\"},\n  {\"name\": \"inbox\", \"section\": \"Jo Doe\", "
+            "\"key\": \"inbox\", \"value\": 2, \"categoryName\": \"inbox\"},\n"),
+        std::string::npos)
         << json.out;
+}
+
+// A stored choice is the one taken, a name the memo file lacks is shown empty (null in JSON),
+// and a choice not stored is the category named after the role.
+TEST_F(ConfigCommand, CategoryChoicesAreShownAsTheProgramTakesThem) {
+    writeFile(ini, "[Files]\r\nPilot=" + pilotDir.string() +
+                       "\r\n[Jo Doe]\r\nsentmail= 1\r\n[Zo\xe9]\r\noutbox= 1\r\n[MAX]\r\ninbox= 4\r\n");
+    const CliRun show = config({"config"});
+    EXPECT_EQ(show.status, 0) << show.err;
+    EXPECT_NE(show.out.find("\nsignature\t[Options] Signature\t\n"
+                            "inbox\t[Jo Doe] inbox\t2\tinbox\n"
+                            "outbox\t[Jo Doe] outbox\t3\tOutBox\n"
+                            "sentmail\t[Jo Doe] sentmail\t1\tBusiness\n"
+                            "inbox\t[Zo\xc3\xa9] inbox\t0\tUnfiled\n"
+                            "outbox\t[Zo\xc3\xa9] outbox\t1\tCaf\xc3\xa9\n"
+                            "sentmail\t[Zo\xc3\xa9] sentmail\t2\tSentMail\n"
+                            "inbox\t[Max] inbox\t4\t\n"
+                            "outbox\t[Max] outbox\t0\tUnfiled\n"
+                            "sentmail\t[Max] sentmail\t0\tUnfiled\n"),
+              std::string::npos)
+        << show.out;
+    EXPECT_NE(config({"config", "--json"})
+                  .out.find("{\"name\": \"inbox\", \"section\": \"Max\", \"key\": \"inbox\", \"value\": 4, "
+                            "\"categoryName\": null}"),
+              std::string::npos);
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"config", "get", "inbox"}, "2\n"},  // the current Pilot user: 0, Jo Doe
+        {{"config", "get", "outbox", "--pilot-user", "zo\xc3\xa9"}, "1\n"},
+        {{"config", "get", "sentmail", "--pilot-user", "1"}, "2\n"},
+        {{"config", "get", "outbox", "--pilot-user", "1", "--json"},
+         "{\n  \"name\": \"outbox\",\n  \"section\": \"Zo\xc3\xa9\",\n  \"key\": \"outbox\",\n  \"value\": "
+         "1,\n"
+         "  \"categoryName\": \"Caf\xc3\xa9\"\n}\n"},
+        {{"categories", "--json"},
+         "[\n  {\"number\": 0, \"name\": \"Unfiled\", \"roles\": []},\n"
+         "  {\"number\": 1, \"name\": \"Business\", \"roles\": [\"sentmail\"]},\n"
+         "  {\"number\": 2, \"name\": \"inbox\", \"roles\": [\"inbox\"]},\n"
+         "  {\"number\": 3, \"name\": \"OutBox\", \"roles\": [\"outbox\"]}\n]\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args.back());
+        const CliRun r = config(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+    // One category may play two roles; JSON lists both.
+    writeFile(ini, "[Files]\r\nPilot=" + pilotDir.string() + "\r\n[Jo Doe]\r\noutbox= 2\r\n");
+    EXPECT_NE(
+        config({"categories", "--json"}).out.find("\"name\": \"inbox\", \"roles\": [\"inbox\", \"outbox\"]"),
+        std::string::npos);
+    // The settings are shown when the Pilot side cannot be read, then the failure is told.
+    writeFile(ini, "[Files]\r\nPilot=C:\\PILOT\\\r\n");
+    const CliRun windows = config({"config"});
+    EXPECT_EQ(windows.status, 1);
+    EXPECT_NE(windows.out.find("\nsignature\t[Options] Signature\t\n"), std::string::npos) << windows.out;
+    EXPECT_EQ(windows.out.find("\ninbox\t"), std::string::npos) << windows.out;
+    EXPECT_NE(windows.err.find("quillbay-cli: the Pilot users' category choices cannot be listed: "),
+              std::string::npos)
+        << windows.err;
+    // Without a Pilot Desktop directory there is no Pilot user to list.
+    writeFile(ini, "[Files]\r\nAOL=" + aolDir.string() + "\r\n");
+    const CliRun noPilot = config({"config"});
+    EXPECT_EQ(noPilot.status, 0) << noPilot.err;
+    EXPECT_EQ(noPilot.err, "");
+}
+
+// A choice is taken by number or by name in any letter case, for the current Pilot user or the
+// one named, and stored as the main window stores it: a number after a blank, in the user's
+// section. The program then takes it.
+TEST_F(ConfigCommand, SetChoosesACategoryOfThePilotUsersMemoFile) {
+    writeFile(ini, "[Files]\r\nPilot=" + pilotDir.string() + "\r\n[Options]\r\nUser=0\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string printed;
+        std::string section, line;  // the line the user's section then holds
+        std::vector<std::string> get;
+        std::string got;  // what config get then prints
+    };
+    const Case cases[] = {
+        {{"inbox", "BUSINESS"}, "inbox=1\tBusiness\n", "[Jo Doe]", "inbox= 1", {"inbox"}, "1\n"},
+        {{"outbox", "3"}, "outbox=3\tOutBox\n", "[Jo Doe]", "outbox= 3", {"outbox"}, "3\n"},
+        {{"sentmail", "unfiled"}, "sentmail=0\tUnfiled\n", "[Jo Doe]", "sentmail= 0", {"sentmail"}, "0\n"},
+        {{"inbox", "caf\xc3\x89", "--pilot-user", "ZO\xc3\x89"},
+         "inbox=1\tCaf\xc3\xa9\n",
+         "[Zo\xe9]",
+         "inbox= 1",
+         {"inbox", "--pilot-user", "1"},
+         "1\n"},
+        {{"--pilot-user", "1", "sentmail", "0"},
+         "sentmail=0\tUnfiled\n",
+         "[Zo\xe9]",
+         "sentmail= 0",
+         {"sentmail", "--pilot-user", "zo\xc3\xa9"},
+         "0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const std::string file = setAs(c.args, c.printed);
+        const std::size_t section = file.find("\r\n" + c.section + "\r\n");
+        ASSERT_NE(section, std::string::npos) << file;
+        const std::size_t next = file.find("\r\n[", section + 2);
+        EXPECT_NE(file.substr(section, next - section).find("\r\n" + c.line + "\r\n"), std::string::npos)
+            << file;
+        std::vector<std::string> get{"config", "get"};
+        get.insert(get.end(), c.get.begin(), c.get.end());
+        EXPECT_EQ(config(get).out, c.got);
+    }
+    // The Pilot settings as the program loads them for the current user stand on those choices.
+    EXPECT_EQ(config({"categories", "--json"}).out,
+              "[\n  {\"number\": 0, \"name\": \"Unfiled\", \"roles\": [\"sentmail\"]},\n"
+              "  {\"number\": 1, \"name\": \"Business\", \"roles\": [\"inbox\"]},\n"
+              "  {\"number\": 2, \"name\": \"inbox\", \"roles\": []},\n"
+              "  {\"number\": 3, \"name\": \"OutBox\", \"roles\": [\"outbox\"]}\n]\n");
 }
 
 // Each set writes its key and the keys the choice changes with it, as the Setup dialog would,
@@ -123,19 +279,58 @@ TEST_F(ConfigCommand, SetStoresAChoiceInTheFilesOwnEncodings) {
         {{"--", "signature", "-- \nJo Doe\n\xc3\xa0 bient\xc3\xb4t"},
          "signature=-- \\nJo Doe\\n\xc3\xa0 bient\xc3\xb4t\n",
          {"Signature=-- </p>Jo Doe</p>\xe0 bient\xf4t"}},
+        // A lone CR is a line break of its own; it used to take the next character with it.
+        {{"signature", "Jo\rDoe\r\nx"}, "signature=Jo\\nDoe\\nx\n", {"Signature=Jo</p>Doe</p>x"}},
+        {{"signature", std::string(999, 's')}, "signature=" + std::string(999, 's') + "\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-        std::vector<std::string> args{"config", "set"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const CliRun r = config(args);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, c.printed);
-        const std::string file = readFile(ini);
+        const std::string file = setAs(c.args, c.printed);
         for (const std::string& line : c.lines)
             EXPECT_NE(file.find("\r\n" + line + "\r\n"), std::string::npos) << file;
         EXPECT_EQ(file.rfind("; written by hand\r\n", 0), 0u);
     }
+}
+
+// A directory is the file system's bytes: stored as typed, shown as they are (in JSON, UTF-8 as it
+// stands and other bytes as U+FFFD), so that what get prints set takes again. Texts that are
+// code page 1252 by format (a screen name) are still shown in UTF-8.
+TEST_F(ConfigCommand, DirectoriesAreKeptAndShownAsTheirBytes) {
+    struct Case {
+        std::string name;    // of the directory, as the file system holds it
+        std::string inJson;  // as JSON shows it
+    };
+    const Case cases[] = {
+        {"B\xc3\xbcro", "B\xc3\xbcro"},              // UTF-8: "Büro"
+        {"B\xfcro", "B\xef\xbf\xbdro"},              // a byte no UTF-8 has: shown as U+FFFD in JSON only
+        {"snow \xe2\x98\x83", "snow \xe2\x98\x83"},  // a character code page 1252 lacks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inJson);
+        const fs::path pilot = dir / c.name / "pilot", aol = dir / c.name / "aol";
+        fs::create_directories(pilot);
+        fs::copy_file(pilotDir / "users.dat", pilot / "users.dat");
+        fs::create_directories(aol / "organize");
+        fs::copy_file(aolDir / "organize" / "zed", aol / "organize" / "zed");
+        for (const auto& [name, path, key, also] :
+             {std::tuple{"pilot-dir", pilot, "Pilot=", ""}, {"aol-dir", aol, "AOL=", "aol-user=zed\n"}}) {
+            const std::string shown = path.string() + "/";
+            const std::string printed = std::string(name) + "=" + shown + "\n" + also;
+            EXPECT_NE(setAs({name, path.string()}, printed).find("\r\n" + std::string(key) + shown + "\r\n"),
+                      std::string::npos);
+            const CliRun got = config({"config", "get", name});
+            EXPECT_EQ(got.out, shown + "\n");
+            // What get printed, set again: config set pilot-dir "$(config get pilot-dir)".
+            setAs({name, got.out.substr(0, got.out.size() - 1)}, printed);
+            EXPECT_NE(config({"config"}).out.find(std::string("\t") + shown + "\n"), std::string::npos);
+            const std::string inJson = (dir / c.inJson / path.filename()).string() + "/";
+            EXPECT_NE(config({"config", "get", name, "--json"}).out.find("\"value\": \"" + inJson + "\""),
+                      std::string::npos);
+        }
+        EXPECT_EQ(config({"config", "get", "aol-user"}).out, "zed\n");
+    }
+    writeFile(ini, "[Files]\r\nUser Name=Andr\xe9\r\n");
+    EXPECT_EQ(config({"config", "get", "aol-user"}).out, "Andr\xc3\xa9\n");
 }
 
 TEST_F(ConfigCommand, RefusesWhatTheSetupDialogCouldNotChooseAndWritesNothing) {
@@ -149,9 +344,24 @@ TEST_F(ConfigCommand, RefusesWhatTheSetupDialogCouldNotChooseAndWritesNothing) {
     };
     const Case cases[] = {
         {{"set", "colour", "red"}, 2, "no setting is named 'colour'; the settings are pilot-dir, aol-dir"},
+        {{"get", "colour"},
+         2,
+         "no setting is named 'colour'; the settings are pilot-dir, aol-dir, aol-user, transfer-time, "
+         "pilot-user, last-folder, mark-read, send-only, receive-only, purge-inbox, delete-sent, move-sent, "
+         "load-unread, signature, inbox, outbox, sentmail"},
         {{"set", "mark-read", "maybe"}, 2, "mark-read takes 1 or 0 (yes or no, on or off), not 'maybe'"},
         {{"set", "transfer-time", "25:00"}, 2, "'25:00' is no time of day such as 14:30 or 2:30 PM"},
         {{"set", "signature", std::string(1000, 's')}, 2, "the signature is 1000 characters long"},
+        // 400 characters typed, 1000 stored: each line break takes the 4 characters "</p>".
+        {{"set", "signature",
+          [] {
+              std::string lines;
+              for (int i = 0; i < 200; ++i) lines += "a\n";
+              return lines;
+          }()},
+         2,
+         "the signature is 1000 characters long as the settings file stores it (each line break as the 4 "
+         "characters </p>); the program reads back 999"},
         {{"set", "signature", "\xe2\x82\xac\xe2\x98\x83"},
          2,
          "the signature holds a character that code page 1252 has not"},
@@ -171,8 +381,19 @@ TEST_F(ConfigCommand, RefusesWhatTheSetupDialogCouldNotChooseAndWritesNothing) {
          1,
          "no mail store of AOL user \"nobody\" in " + aolDir.string() +
              "/organize/ (screen names there: jdoe, zed)"},
-        {{"set", "pilot-user", "2"}, 1, "users.dat lists no Pilot user \"2\""},
+        {{"set", "pilot-user", "3"}, 1, "users.dat lists no Pilot user \"3\""},
         {{"set", "last-folder", "99"}, 1, "there is no folder 99"},
+        {{"set", "inbox", "Personal"},
+         1,
+         "the memo file of Pilot user \"Jo Doe\" has no category \"Personal\" (its categories: 0 Unfiled, 1 "
+         "Business, 2 inbox, 3 OutBox)"},
+        {{"set", "outbox", "4"}, 1, "the memo file of Pilot user \"Jo Doe\" has no category \"4\""},
+        {{"set", "sentmail", "--", "-1"}, 1, "the memo file of Pilot user \"Jo Doe\" has no category \"-1\""},
+        {{"set", "inbox", "1", "--pilot-user", "Nobody"}, 1, "users.dat lists no Pilot user \"Nobody\""},
+        {{"set", "inbox", "0", "--pilot-user", "Max"}, 1, "the memo file "},
+        {{"set", "mark-read", "1", "--pilot-user", "0"},
+         2,
+         "--pilot-user goes with config get or set of inbox, outbox or sentmail"},
         {{"set", "mark-read"}, 2, "config set takes NAME and VALUE"},
         {{"set", "mark-read", "1", "--json"}, 2, "config set prints no JSON"},
         {{"get"}, 2, "config get takes one NAME"},
@@ -204,7 +425,7 @@ TEST_F(ConfigCommand, SetCreatesTheSettingsFileWhereNoneIsYet) {
                                  "/\r\nUser Name=jdoe\r\nPilot=" + pilotDir.string() + "/\r\n");
     // What it set up works: the mail store of the user it chose, the Pilot users.
     EXPECT_EQ(config({"folders"}).status, 0);
-    EXPECT_EQ(config({"users"}).out, "0\tJo Doe\tDoeJ\n1\tZo\xc3\xa9\tZoeD\n");
+    EXPECT_EQ(config({"users"}).out, "0\tJo Doe\tDoeJ\n1\tZo\xc3\xa9\tZoeD\n2\tMax\tMaxM\n");
 }
 
 }  // namespace

@@ -116,22 +116,30 @@ TEST_F(Install, BashCompletesCommandsOptionsSettingsAndFolders) {
     EXPECT_EQ(completions("config ''"), (std::set<std::string>{"show", "get", "set"}));
     EXPECT_EQ(completions("config set send-only ''"), (std::set<std::string>{"1", "0"}));
 
-    // The names config knows, as config itself lists them.
     test::TempDir dir;
-    test::writeFile(dir / "quillbay.ini", "");
+    const ShellRun demo = shell("cd '" + dir.path().string() + "' && '" QB_CLI_PATH "' demo sample");
+    ASSERT_EQ(demo.status, 0) << demo.out;
+    const std::string sample = "--settings '" + (dir / "sample/quillbay.ini").string() + "' ";
+
+    // The names config knows, as config itself lists them (the Pilot users' categories too).
     std::ostringstream out, err;
-    ASSERT_EQ(cli::runCli({"--settings", (dir / "quillbay.ini").string(), "config"}, out, err), 0)
+    ASSERT_EQ(cli::runCli({"--settings", (dir / "sample/quillbay.ini").string(), "config"}, out, err), 0)
         << err.str();
     std::set<std::string> settings;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) settings.insert(line.substr(0, line.find('\t')));
+    EXPECT_TRUE(settings.count("sentmail")) << out.str();
     EXPECT_EQ(completions("config get ''"), settings);
 
-    // Folders of the installation that --settings names.
-    const ShellRun demo = shell("cd '" + dir.path().string() + "' && '" QB_CLI_PATH "' demo sample");
-    ASSERT_EQ(demo.status, 0) << demo.out;
-    EXPECT_EQ(completions("--settings '" + (dir / "sample/quillbay.ini").string() + "' messages ''"),
+    // Folders, categories and Pilot users of the installation that --settings names.
+    EXPECT_EQ(completions(sample + "messages ''"),
               (std::set<std::string>{"0", "1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(completions(sample + "config set outbox ''"),
+              (std::set<std::string>{"Unfiled", "InBox", "OutBox", "SentMail", "Business", "Personal"}));
+    EXPECT_EQ(completions(sample + "config set inbox --pilot-user A"),
+              (std::set<std::string>{"Anne", "Leroux"}));
+    EXPECT_EQ(completions(sample + "config set --pilot-user 1 sentmail S"),
+              (std::set<std::string>{"SentMail"}));
 }
 
 }  // namespace

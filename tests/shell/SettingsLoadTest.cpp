@@ -161,6 +161,42 @@ TEST(SaveSetupSettings, WritesTheDialogInItsEncodings) {
     EXPECT_TRUE(loadUnreadSet(f.settings));
 }
 
+// The signature box holds no more than the settings file gives back, counted as it is stored
+// (a line break as the four characters "</p>"): what OK saves loads again whole.
+TEST(SaveSetupSettings, TheSignatureBoxHoldsWhatLoadsBackWhole) {
+    std::string lines;  // "ab" lines: 4 characters typed, 6 stored each
+    for (int i = 0; i < 200; ++i) lines += "ab\r\n";
+    std::string fitting;  // 166 lines stored in 996 characters, then "ab"; the next break is over
+    for (int i = 0; i < 166; ++i) fitting += "ab\r\n";
+    fitting += "ab";
+    struct Case {
+        std::string typed, kept, loaded;
+    };
+    const Case cases[] = {
+        {std::string(999, 'x'), std::string(999, 'x'), std::string(999, 'x')},
+        {std::string(1000, 'x'), std::string(999, 'x'), std::string(999, 'x')},
+        {lines, fitting, fitting},
+        {"a\nb\rc", "a\nb\rc", "a\r\nb\r\nc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.substr(0, 20));
+        Fixture f;
+        f.hub.form5.Text4.setText(c.typed);
+        EXPECT_EQ(f.hub.form5.Text4.text(), c.kept);
+        saveSetupSettings(f.hub);
+        loadSettings(f.hub);
+        EXPECT_EQ(f.hub.state.SignatureText, c.loaded);
+    }
+    // Typed a character at a time, the box stops at the limit too.
+    Fixture f;
+    f.hub.form5.Text4.setText(std::string(997, 'x'));
+    f.hub.form5.Text4.type("\r\nyz");
+    EXPECT_EQ(f.hub.form5.Text4.text(), std::string(997, 'x'));
+    f.hub.form5.Text4.type("yz");
+    f.hub.form5.Text4.type("!");
+    EXPECT_EQ(f.hub.form5.Text4.text(), std::string(997, 'x') + "yz");
+}
+
 TEST(SaveSetupSettings, AFailureLeavesTheFileAsItWas) {
     Fixture f;
     const std::string before = "[Files]\r\nPilot=c:\\old\\\r\n\r\n[Options]\r\nMark= 0\r\n";

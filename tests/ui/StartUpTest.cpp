@@ -137,6 +137,28 @@ TEST(StartUp, AMailStoreHeldOpenStillEndsTheProgramAfterTheMessage) {
     EXPECT_TRUE(r.host.modalRuns.empty());
 }
 
+// A settings file saved as UTF-16 is no installation without settings: the program says so and
+// stops, leaving the file as it is, rather than start on the defaults or offer the Setup dialog.
+TEST(StartUp, ASettingsFileThatCannotBeReadStopsTheProgramSayingWhy) {
+    Running r;
+    layOutStandard(r.inst);
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : "[Files]\r\nPilot=" + r.inst.pilotDirText() + "\r\n") utf16 += {c, '\0'};
+    test::writeFile(r.inst.iniPath(), utf16);
+    try {
+        r.app.startUp();
+        ADD_FAILURE() << "the start-up went on";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 1);
+    }
+    EXPECT_EQ(r.host.messages,
+              std::vector<std::string>{"Quillbay cannot read the settings file " + r.inst.iniPath().string() +
+                                       ": it is UTF-16 text; save it as ANSI or UTF-8.\n"
+                                       "It stops rather than start without its settings."});
+    EXPECT_TRUE(r.host.modalRuns.empty());
+    EXPECT_EQ(readFile(r.inst.iniPath()), utf16);
+}
+
 TEST(StartUp, LoadUnreadPutsTheUnreadMessagesOnTheTransferList) {
     Running r;
     const auto store = layOutStandard(r.inst);

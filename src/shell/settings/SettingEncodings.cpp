@@ -37,21 +37,17 @@ std::optional<std::int16_t> toInt16(double value) {
 std::optional<std::int16_t> parseInt16(std::string_view text) { return toInt16(parseNumber(text)); }
 
 std::string encodeSignature(std::string_view text) {
-    // Everything up to each CR is copied, "</p>" stands for the CR and the character after it.
+    // A CR LF, and a CR or LF alone (typed or pasted from elsewhere), is one line break: each
+    // becomes "</p>", so that no character after a lone CR is taken for its LF.
     std::string out;
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t cr = text.find('\r', pos);
-        if (cr == std::string_view::npos) break;
-        out.append(text.substr(pos, cr - pos));
-        out += "</p>";
-        pos = cr + 2;
-        if (pos >= text.size()) {
-            pos = text.size();
-            break;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += "</p>";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
         }
     }
-    out.append(text.substr(pos));
     return out;
 }
 

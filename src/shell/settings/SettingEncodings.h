@@ -20,7 +20,7 @@ std::optional<std::int16_t> toInt16(double value);
 // parseNumber then toInt16; 0 when out of range is not wanted, so callers see the failure.
 std::optional<std::int16_t> parseInt16(std::string_view text);
 
-// Signature: CR LF line breaks stored as "</p>".
+// Signature: line breaks (CR LF, or a CR or LF alone) stored as "</p>"; read back as CR LF.
 std::string encodeSignature(std::string_view text);
 std::string decodeSignature(std::string_view stored);
 

@@ -62,6 +62,13 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::string* fail
                             path.string() + " is no file");
         const BinaryFile in(path, OpenMode::Read);
         const std::vector<std::uint8_t> bytes = in.readBytes(0, static_cast<std::size_t>(in.length()));
+        // Notepad's "Unicode": every value would read as missing, and a rewrite would mix
+        // encodings. It is refused as unreadable, with what to do about it.
+        if (bytes.size() >= 2 &&
+            ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+            if (failure) *failure = "it is UTF-16 text; save it as ANSI or UTF-8";
+            return std::nullopt;
+        }
         return std::string(bytes.begin(), bytes.end());
     } catch (const FileError& e) {
         if (failure) *failure = e.what();
@@ -141,10 +148,12 @@ bool Settings::writeSettings(std::span<const Entry> entries) {
         const auto lock = lockForWriting(target.parent_path());
         if (!lock)
             return failWrite("the settings file " + file_.string() + " is being written by another program");
-        const std::optional<std::string> current = readWholeFile(file_);
+        std::string unreadable;
+        const std::optional<std::string> current = readWholeFile(file_, &unreadable);
         // A file that is there but cannot be read is not replaced by one that holds this key alone.
         if (!current && fs::exists(file_, ec))
-            return failWrite("cannot read the settings file " + file_.string());
+            return failWrite("cannot read the settings file " + file_.string() +
+                             (unreadable.empty() ? "" : ": " + unreadable));
         IniFile ini = IniFile::parse(current.value_or(""));
         for (const Entry& e : entries) ini.set(e.key.section, e.key.key, e.value);
         const std::string text = ini.serialize();

@@ -109,7 +109,25 @@ TextBox::TextBox(std::string name, Rect layout, Look look, bool multiLine)
     : Control(std::move(name), layout, std::move(look)), multiLine_(multiLine) {}
 
 void TextBox::setText(std::string text) {
-    if (text_ == text) return;
+    bool cut = false;
+    if (maxLength > 0) {
+        const auto length = [this](std::string_view t) { return lengthOf ? lengthOf(t) : t.size(); };
+        if (length(text) > maxLength) {
+            // The longest start that fits: a longer start never counts less.
+            std::size_t fits = 0, over = text.size();
+            while (over - fits > 1) {
+                const std::size_t mid = fits + (over - fits) / 2;
+                if (length(std::string_view(text).substr(0, mid)) <= maxLength)
+                    fits = mid;
+                else
+                    over = mid;
+            }
+            text.resize(fits);
+            cut = true;
+        }
+    }
+    // A cut text is told even when the box held it already: what a view shows was longer.
+    if (text_ == text && !cut) return;
     text_ = std::move(text);
     changed();
 }

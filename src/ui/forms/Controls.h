@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -212,6 +213,11 @@ public:
     std::function<void(char& key)> onKeyPress;
     // A user's typing: runs onKeyPress for each character, keeps those not discarded.
     void type(const std::string& characters);
+    // The longest text the box holds, as lengthOf counts it (one a character when it is not
+    // set); 0 for no limit. A text set, typed or pasted beyond it is cut to its longest start
+    // that fits.
+    std::size_t maxLength = 0;
+    std::function<std::size_t(std::string_view)> lengthOf;
 
     void keepDesign() override;
     void restoreDesign() override;

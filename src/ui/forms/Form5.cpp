@@ -1,7 +1,11 @@
 #include "ui/forms/Form5.h"
 
 #include <initializer_list>
+#include <string_view>
 #include <utility>
+
+#include "shell/settings/SettingEncodings.h"
+#include "shell/settings/SettingKeys.h"
 
 namespace qb {
 
@@ -25,6 +29,10 @@ Form5::Form5(Host& host, Form1& mainWindow, int& setupState)
     // The directories change only through their buttons.
     Text1.setEnabled(false);
     Text2.setEnabled(false);
+    // The signature as the settings file stores it (a line break as "</p>") is read back up
+    // to the limit of its key: the box holds no more, so that what OK saves comes back whole.
+    Text4.maxLength = setting::kSignature.capacity - 1;
+    Text4.lengthOf = [](std::string_view text) { return encodeSignature(text).size(); };
     Command3d3.isDefault = true;
     Command3d4.isCancel = true;
     modalParent = &mainWindow;
