@@ -8,8 +8,8 @@
 
 namespace qb {
 
-// The directory part of a chosen file, with its last separator, in lower case ("" when the
-// path has no separator).
+// The directory part of a chosen file, with its last separator, its ASCII letters in lower
+// case ("" when the path has no separator).
 std::string directoryOfChosenFile(std::string_view path);
 
 // The names of the ordinary files in aolDir + "organize/" (one per screen name), in listing
