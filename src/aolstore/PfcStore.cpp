@@ -1,6 +1,7 @@
 #include "aolstore/PfcStore.h"
 
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 #include "aolstore/format/MessageKey.h"
@@ -43,21 +44,28 @@ StoreView PfcStore::view() const {
     try {
         return StoreView(kept_.view(pfcPath()));
     } catch (const FileError& e) {
-        ++readFailures_;
-        lastReadFailure_ = e.what();
+        countReadFailure(e.what());
         throw;
     }
 }
 
 bool PfcStore::probe(OpenMode mode) {
+    trouble_ = StoreTrouble::None;
+    lastOpenFailure_.clear();
+    lastProbeMetOurRun_ = false;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(pfcPath(), error)) {
+        trouble_ = StoreTrouble::Missing;
+        lastOpenFailure_ = pfcPath().string() + ": no such file";
+        countReadFailure(lastOpenFailure_);
+        return false;
+    }
     // A lock held by another run of ours at its own probe or write lasts a moment; the AOL
     // client holds the file for as long as it runs. A locked file is tried again for half a
     // second before it counts as AOL's.
-    lastProbeMetOurRun_ = false;
     for (int attempt = 0;; ++attempt) {
         try {
             BinaryFile(pfcPath(), mode, ShareMode::DenyWrite).close();
-            lastOpenFailure_.clear();
             return true;
         } catch (const FileError& e) {
             bool lockedOnly = false;
@@ -73,6 +81,7 @@ bool PfcStore::probe(OpenMode mode) {
                 continue;
             }
             lastOpenFailure_ = e.what();
+            trouble_ = lockedOnly ? StoreTrouble::Held : StoreTrouble::Unreadable;
             // A lock that is not AOL's: another run of ours is working on the store.
             if (lockedOnly) {
                 try {
@@ -83,6 +92,17 @@ bool PfcStore::probe(OpenMode mode) {
                 } catch (const FileError&) {
                 }
             }
+            // Refused for writing but open for reading: the file or its disk is read-only.
+            if (!lockedOnly && e.kind() == FileErrorKind::AccessDenied && mode != OpenMode::Read) {
+                try {
+                    BinaryFile(pfcPath(), OpenMode::Read, ShareMode::Shared).close();
+                    trouble_ = StoreTrouble::ReadOnly;
+                } catch (const FileError&) {
+                }
+            }
+            // What is listed after a failed probe is not the store's: a transfer that chose its
+            // messages from it must know (a read-only store still reads whole).
+            if (trouble_ != StoreTrouble::ReadOnly) countReadFailure(lastOpenFailure_);
             return false;
         }
     }
@@ -94,6 +114,7 @@ void PfcStore::loadIndex() {
         store = view();
     } catch (const FileError&) {
         index_ = PfcIndex();
+        indexDamage_.reset();
         scanned_.reset();
         throw;
     }
@@ -101,15 +122,18 @@ void PfcStore::loadIndex() {
         index_ = PfcIndex();
         root_.clear();
         stamp_.clear();
+        indexDamage_.reset();
         const PfcBytes bytes = store->bytes();
         try {
             root_ = rootFolderName(bytes);
-        } catch (const PfcError&) {
+        } catch (const PfcError& e) {
+            noteDamage(indexDamage_, e);
         }
         try {
             index_ = PfcIndex::scan(bytes);
             stamp_ = fileStamp(bytes);
-        } catch (const PfcError&) {
+        } catch (const PfcError& e) {
+            noteDamage(indexDamage_, e);
         }
         scanned_ = store->mark();
     }
@@ -126,6 +150,9 @@ void PfcStore::collectFlashMailFolder(FlashMailFolder which) {
     f.List9.clear();
     f.List2.clear();
     collected_ = pfc::collectFlashMailFolder(view().bytes(), index_, which);
+    // A folder that cannot be read where it should be is a damaged store, told as a failure of
+    // the file: only a folder read whole with another name is the folder-check message.
+    if (!collected_.nameAccepted && collected_.damage) throw *collected_.damage;
     if (!collected_.nameAccepted) {
         hub_.host.messageBox("You've dicovered a bug. Please contact the author at: " + supportContact() +
                              " ");
@@ -199,8 +226,8 @@ void PfcStore::showMessage(MessageList list) {
     } catch (const FileError& e) {
         f.List9.removeItem(f.List9.count() - 1);
         restore();
-        lastOpenFailure_ = e.what();
-        accessMessage();
+        reportReadFailure(e);
+        return;
     }
     hub_.form3.show();
     hub_.form3.Text1.setText(f.Text1.text());
@@ -210,6 +237,9 @@ void PfcStore::showMessage(MessageList list) {
 
 void PfcStore::showAccessMessage() {
     if (!lastOpenFailure_.empty()) hub_.host.explain(lastOpenFailure_);
+    hub_.host.advise(
+        "Quillbay ends now. Close the AOL application (or sign off), then start Quillbay again. To work with "
+        "another AOL user, choose it with: quillbay-cli config set aol-user NAME");
     hub_.host.messageBox(
         "You must close the AOL application or select another AOL user before using Quillbay.\n(\"" +
         hub_.state.AolUser + "\" is currently selected in Quillbay)");

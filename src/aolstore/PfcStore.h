@@ -28,6 +28,14 @@ struct Hub;
 
 enum class ReadState { Unread, Read };
 enum class MessageList { List11, List13 };  // the folder view or the transfer list
+// Why the mail store could not be opened for writing.
+enum class StoreTrouble {
+    None,
+    Held,        // another program (the AOL client) holds it
+    ReadOnly,    // it may be read but not written
+    Missing,     // no file at its path: no AOL user, no store for the user, no AOL directory
+    Unreadable,  // any other failure (no permission to read, a failing disk)
+};
 
 // Where the folder-check message sends the user (a FlashMail folder without an accepted name):
 // the settings file's Support/Contact, so that a distributor can name theirs, else this.
@@ -71,10 +79,20 @@ public:
 
     // Opens the file in the mode, with other writers kept out, and closes it again; false when
     // it cannot be opened (AOL holds it, or it is missing or read-only). Why it failed is kept
-    // for accessMessage.
+    // for the message (trouble(), reportTrouble()).
     bool probe(OpenMode mode = OpenMode::ReadWrite);
     // True when the last probe failed because another run of ours holds the store, not AOL.
     bool lastProbeMetOurRun() const { return lastProbeMetOurRun_; }
+    StoreTrouble trouble() const { return trouble_; }
+    // The message for what the last probe found, with its cause and what mends it: for a store
+    // that another program holds the access message, after which the program ends; for a store
+    // that is read-only, missing or unreadable words of their own, and the caller goes on.
+    void reportTrouble();
+    // The same for a store that failed while it was read: damaged, or the trouble a probe
+    // finds now.
+    void reportReadFailure(const FileError& error);
+    // A store whose walk broke off: the folders or messages before the damage are shown.
+    void reportDamage(const pfc::PfcError& damage);
 
     // Rebuilds the loaded index; Label25 = " " + the root folder's name (then pending events
     // run once), Text5 = the file stamp. A damaged header leaves the index empty. Throws
@@ -82,6 +100,8 @@ public:
     // since and still standing for the file, are not scanned again.
     void loadIndex();
     const pfc::PfcIndex& index() const { return index_; }
+    // What kept the last loadIndex from reading the header or the index whole.
+    const std::optional<pfc::PfcError>& indexDamage() const { return indexDamage_; }
     // The record's offset plus one, from the loaded index (reference − 2 is the slot).
     std::optional<std::uint32_t> positionOf(std::uint32_t entryRef) const {
         return index_.positionOf(entryRef);
@@ -144,9 +164,15 @@ private:
     // The bytes index_ was scanned from, and their root folder name and file stamp.
     KeptFile::View::Mark scanned_;
     std::string root_, stamp_;
+    std::optional<pfc::PfcError> indexDamage_;
     pfc::CollectedFolder collected_;
     std::string lastOpenFailure_;
     bool lastProbeMetOurRun_ = false;
+    StoreTrouble trouble_ = StoreTrouble::None;
+    void countReadFailure(const std::string& what) const {
+        ++readFailures_;
+        lastReadFailure_ = what;
+    }
     mutable std::size_t readFailures_ = 0;
     mutable std::string lastReadFailure_;
 };

@@ -34,8 +34,13 @@ public:
     // An OK message box with the text (cp1252); returns when the user has dismissed it.
     virtual void messageBox(const std::string& text) = 0;
     // The cause behind the message box that follows (the file and the system's error text),
-    // for a host that can say more than the box's own text; a desktop host may ignore it.
+    // for a host that can say more than the box's own text. The desktop shows it under the
+    // box's text; a cause told without a box after it is dropped at the end of the event.
     virtual void explain(const std::string& /*cause*/) {}
+    // What the user can do about the message box that follows, in the words of the windows (the
+    // Setup field, the option, the command). The desktop shows it under the cause; the CLI,
+    // whose user works with commands and settings, has words of its own.
+    virtual void advise(const std::string& /*remedy*/) {}
     // Lets pending window events run (timer ticks and clicks may be handled inside).
     virtual void doEvents() = 0;
     virtual void setMousePointer(MousePointer pointer) = 0;

@@ -16,6 +16,7 @@ class RecordingHost : public Host {
 public:
     void messageBox(const std::string& text) override;
     void explain(const std::string& cause) override { causes.push_back(cause); }
+    void advise(const std::string& remedy) override { advice.push_back(remedy); }
     void doEvents() override;
     void setMousePointer(MousePointer pointer) override;
     std::optional<std::string> chooseFile(const FileDialogRequest& request) override;
@@ -29,6 +30,7 @@ public:
     // What was asked, in order.
     std::vector<std::string> messages;
     std::vector<std::string> causes;  // what explain was told
+    std::vector<std::string> advice;  // what advise was told
     std::vector<FileDialogRequest> fileDialogs;
     std::vector<std::string> modalRuns;
     std::vector<std::string> topmost;

@@ -46,7 +46,8 @@ void Program::startUp() {
                 endProgram(host(), 1);
             }
             if (mailStoreMissing()) {
-                pfc_.showAccessMessage();
+                (void)pfc_.probe();
+                pfc_.reportTrouble();
                 throw StartUpFailed{};
             }
             // Without an AOL directory this only empties the views and shows the stored options.

@@ -39,6 +39,7 @@ void TransferRun::writeIncomingMemos() {
     std::vector<std::uint32_t> rendered;
     const auto fail = [&](const std::exception& e, const std::string& context = {}) {
         host.explain(e.what());
+        host.advise(failureAdvice(e));
         host.messageBox(transferErrorMessage(transferErrorNumber(e), !madePiece));
         recordFailure("incoming", e, context);
         if (scratchMade) (void)removeFile(*scratchPath);  // the next run clears the name first

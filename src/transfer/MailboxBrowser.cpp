@@ -29,8 +29,14 @@ bool MailboxBrowser::aolConfigured() const { return !hub_.state.AolDir.empty(); 
 void MailboxBrowser::fillFolderTree() {
     Form1& f = hub_.form1;
     // Without an AOL directory there is no mail store to hold open: the views are emptied
-    // and stay empty, as at start-up.
-    if (aolConfigured() && !pfc_.probe()) pfc_.accessMessage();
+    // and stay empty, as at start-up. A store held by another program ends the program after
+    // its message; one that may only be read is listed after its message; one that is not
+    // there, or cannot be opened, leaves the views empty.
+    bool listable = aolConfigured();
+    if (listable && !pfc_.probe()) {
+        pfc_.reportTrouble();
+        listable = pfc_.trouble() == StoreTrouble::ReadOnly;
+    }
     hub_.host.setMousePointer(MousePointer::Hourglass);
     for (ListBox* list :
          {&f.List9, &f.List2, &f.List1, &f.List10, &f.List11, &f.List12, &f.List13, &f.List14})
@@ -52,18 +58,21 @@ void MailboxBrowser::fillFolderTree() {
     }
 
     pfc::FolderTree tree;
-    if (!aolConfigured()) {
+    if (!listable) {
         hub_.host.setMousePointer(MousePointer::Default);
         return;
     }
     try {
         pfc_.loadIndex();
         tree = pfc_.readFolderTree();
-    } catch (const FileError&) {
-        // The file went away between the probe and the scan: as if the probe had failed.
+    } catch (const FileError& e) {
+        // The file went away or failed between the probe and the scan.
         hub_.host.setMousePointer(MousePointer::Default);
-        pfc_.accessMessage();
+        pfc_.reportReadFailure(e);
+        return;
     }
+    if (const auto& damage = pfc_.indexDamage() ? pfc_.indexDamage() : tree.damage)
+        pfc_.reportDamage(*damage);
     // A damaged store shows the folders read before the damage.
     for (std::size_t i = 0; i < tree.entries.size(); ++i) {
         f.Outline1.addItem(tree.entries[i].name, tree.entries[i].level);
@@ -164,7 +173,8 @@ void MailboxBrowser::reselectFolder(std::size_t index) {
 
 void MailboxBrowser::refreshMailbox() {
     Form1& f = hub_.form1;
-    if (aolConfigured() && !pfc_.probe()) pfc_.accessMessage();
+    // Only a store held by another program stops the refresh here; the folder tree tells the rest.
+    if (aolConfigured() && !pfc_.probe() && pfc_.trouble() == StoreTrouble::Held) pfc_.accessMessage();
     hub_.host.setMousePointer(MousePointer::Hourglass);
     const int remembered = f.Outline1.listIndex();
     f.Outline1.clear();

@@ -19,4 +19,8 @@ int transferErrorNumber(const std::exception& error);
 // other number "PARTIE1 =0" follows directly when nothing had been done yet.
 std::string transferErrorMessage(int number, bool nothingDoneYet);
 
+// What mends the failure, for the user of the windows: by the kind of failure and the file it
+// met (the memo file, the mail store, the Pilot users, another); empty when nothing can be said.
+std::string failureAdvice(const std::exception& error);
+
 }  // namespace qb

@@ -39,6 +39,31 @@ private:
     bool old_;
 };
 
+// A run stopped by a failure it does not handle itself still gives the schedule back: the check
+// timer on, the schedule text back in the status label, the arrow pointer.
+class ResumeAfterFailure {
+public:
+    ResumeAfterFailure(Form1& form, Host& host) : form_(form), host_(host) {}
+    ~ResumeAfterFailure() {
+        if (std::uncaught_exceptions() == uncaught_) return;
+        try {
+            form_.Timer1.setEnabled(true);
+            form_.Timer2.setEnabled(false);
+            form_.Timer2.setEnabled(true);
+            host_.setMousePointer(MousePointer::Default);
+        } catch (...) {
+            // Unwinding already: the failure on its way is the one to tell.
+        }
+    }
+    ResumeAfterFailure(const ResumeAfterFailure&) = delete;
+    ResumeAfterFailure& operator=(const ResumeAfterFailure&) = delete;
+
+private:
+    Form1& form_;
+    Host& host_;
+    int uncaught_ = std::uncaught_exceptions();
+};
+
 // Messages written to the mail store are made durable, and their memos marked as sent, after
 // this many: a run killed in between sends at most this many memos again.
 constexpr std::size_t kSentBatch = 8;
@@ -158,6 +183,7 @@ void TransferRun::runTransfer() {
     TransferLock lock(hub_);
     Form1& f = hub_.form1;
     Host& host = hub_.host;
+    const ResumeAfterFailure resume(f, host);
     summary_ = {};
     const bool prepared = preparedReadFailures_.has_value();
     const std::size_t settingsFailures = prepared ? preparedWriteFailures_ : hub_.settings.failedWrites();
@@ -420,6 +446,7 @@ void TransferRun::reportOutgoingFailure(const std::exception& error) {
         text += " : " + pfcError->problem();
     recordFailure("outgoing", error);
     hub_.host.explain(error.what());
+    hub_.host.advise(failureAdvice(error));
     hub_.host.messageBox(text);
 }
 

@@ -112,8 +112,49 @@ TEST_F(QtHostTest, ProgramEndInsideAModalRunUnwindsEveryLoop) {
     EXPECT_THROW(host.doEvents(), ProgramEnd);
 }
 
-TEST_F(QtHostTest, FailingHandlerEndsQuietlyAndTheProgramGoesOn) {
-    host.forward([] { throw std::runtime_error("disk full"); });
+// The text under a message box's own words, as the next box shows it.
+QString informativeTextOfNextBox(const std::function<void()>& show) {
+    QString more;
+    ModalAnswer answer([&more](QWidget& box) {
+        more = qobject_cast<QMessageBox*>(&box)->informativeText();
+        pressOk(box);
+    });
+    show();
+    EXPECT_TRUE(answer.answered());
+    return more;
+}
+
+TEST_F(QtHostTest, TheCauseAndTheRemedyStandUnderTheBoxsOwnText) {
+    QString text;
+    ModalAnswer answer([&](QWidget& box) {
+        text = qobject_cast<QMessageBox*>(&box)->text();
+        EXPECT_EQ(
+            qobject_cast<QMessageBox*>(&box)->informativeText(),
+            QString::fromUtf8("read /p/memopad.dat at offset 9: cut short\n\nPut back a copy \xE2\x82\xAC"));
+        pressOk(box);
+    });
+    host.forward([this] {
+        host.explain("read /p/memopad.dat at offset 9: cut short");
+        host.advise("Put back a copy \x80");
+        host.messageBox("Error 75PARTIE1 =0");
+    });
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(text, "Error 75PARTIE1 =0");
+    // Told once: the next box has its own words alone, and so has a box after an event that
+    // told a cause but showed none.
+    EXPECT_EQ(informativeTextOfNextBox([this] { host.messageBox("Warning"); }), "");
+    host.forward([this] { host.explain("a damaged message, told to no box"); });
+    EXPECT_EQ(informativeTextOfNextBox([this] { host.forward([this] { host.messageBox("Warning"); }); }), "");
+}
+
+TEST_F(QtHostTest, AFailingHandlerIsToldInAMessageBoxAndTheProgramGoesOn) {
+    host.setMousePointer(MousePointer::Hourglass);
+    const QString more = informativeTextOfNextBox([&] {
+        host.forward([] { throw std::runtime_error("cannot read /p/users.dat: Input/output error"); });
+    });
+    EXPECT_TRUE(more.startsWith("cannot read /p/users.dat: Input/output error\n\nQuillbay goes on"))
+        << more.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(host.endStatus(), std::nullopt);
     bool ran = false;
     host.forward([&ran] { ran = true; });

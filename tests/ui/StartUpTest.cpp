@@ -1,6 +1,8 @@
 // The start-up sequence and the main window's close, on builder installations.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -98,23 +100,36 @@ TEST(StartUp, AMailStoreThatIsNotThereIsReportedAndTheSetupDialogMendsIt) {
         const char* what;
         std::string aolDir;  // empty: the installation's
         std::string user;
+        std::string message;  // "DIR" stands for the AOL directory
+        const char* advice;   // what the advice names
     };
     const std::vector<Case> cases{
-        {"a screen name without a store", "", "nobody"},
-        {"no screen name", "", ""},
-        {"an AOL directory that is gone", "/nonexistent/aol/", "jdoe"},
+        {"a screen name without a store", "", "nobody",
+         "The mail store of the AOL user \"nobody\" is not in DIRorganize/.", "AOL User :"},
+        {"no screen name", "", "", "No AOL user is chosen.", "AOL User :"},
+        {"an AOL directory that is gone", "/nonexistent/aol/", "jdoe",
+         "The AOL directory /nonexistent/aol/ is not there.", "AOL Directory"},
+        {"an organize folder without a store", "EMPTY", "", "The AOL directory DIR holds no mail store.",
+         "AOL Directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Running r;
         layOutStandard(r.inst);
-        const std::string aolDir = c.aolDir.empty() ? r.inst.aolDirText() : c.aolDir;
+        std::string aolDir = c.aolDir.empty() ? r.inst.aolDirText() : c.aolDir;
+        if (c.aolDir == "EMPTY") {
+            aolDir = (r.inst.dir / "bare" / "").string();
+            std::filesystem::create_directories(r.inst.dir / "bare" / "organize");
+        }
         test::writeFile(r.inst.iniPath(), "[Files]\r\nPilot=" + r.inst.pilotDirText() + "\r\nAOL=" + aolDir +
                                               "\r\nUser Name=" + c.user + "\r\n");
+        const std::string message = std::regex_replace(c.message, std::regex("DIR"), aolDir);
         r.host.onModal = [&](const std::string& form) {
             ASSERT_EQ(form, "Form5");
-            // The message came first, and nothing ended the program.
-            EXPECT_EQ(r.host.messages, std::vector<std::string>{accessMessageFor(c.user)});
+            // Its own words came first (not the AOL client's), and nothing ended the program.
+            EXPECT_EQ(r.host.messages, std::vector<std::string>{message});
+            ASSERT_EQ(r.host.advice.size(), 1u);
+            EXPECT_NE(r.host.advice[0].find(c.advice), std::string::npos) << r.host.advice[0];
             EXPECT_FALSE(r.host.endedWith.has_value());
             fillSetupAndConfirm(r);
         };
@@ -135,6 +150,11 @@ TEST(StartUp, AMailStoreHeldOpenStillEndsTheProgramAfterTheMessage) {
     EXPECT_THROW(r.app.startUp(), ProgramEnd);
     EXPECT_EQ(r.host.messages, std::vector<std::string>{accessMessageFor("jdoe")});
     EXPECT_TRUE(r.host.modalRuns.empty());
+    // Under it: the file that could not be opened, and the way to another user from outside.
+    ASSERT_EQ(r.host.causes.size(), 1u);
+    EXPECT_NE(r.host.causes[0].find((r.inst.aolDir() / "organize" / "jdoe").string()), std::string::npos);
+    ASSERT_EQ(r.host.advice.size(), 1u);
+    EXPECT_NE(r.host.advice[0].find("quillbay-cli config set aol-user"), std::string::npos);
 }
 
 // A settings file saved as UTF-16 is no installation without settings: the program says so and

@@ -62,6 +62,14 @@ void QtHost::messageBox(const std::string& text) {
     throwIfEnded();
     QMessageBox box(QMessageBox::NoIcon, kTitle, fromCp1252(text), QMessageBox::Ok, dialogParent());
     box.setObjectName(QStringLiteral("messageBox"));
+    // The box's own words stand first, as they always read; what the program knows of the
+    // cause, and what mends it, come under them.
+    QStringList more;
+    if (!cause_.empty()) more << fromCp1252(cause_);
+    if (!remedy_.empty()) more << fromCp1252(remedy_);
+    cause_.clear();
+    remedy_.clear();
+    if (!more.isEmpty()) box.setInformativeText(more.join(QStringLiteral("\n\n")));
     box.exec();
     throwIfEnded();
 }
@@ -213,13 +221,35 @@ void QtHost::endEventLoops(int status) {
 
 void QtHost::forward(const std::function<void()>& action) {
     if (endStatus_) return;
+    // A cause told in an event that showed no box belongs to no later box.
+    struct Forwarding {
+        QtHost& host;
+        explicit Forwarding(QtHost& h) : host(h) { ++host.forwarding_; }
+        ~Forwarding() {
+            if (--host.forwarding_ == 0) {
+                host.cause_.clear();
+                host.remedy_.clear();
+            }
+        }
+    } forwarding(*this);
     try {
         action();
     } catch (const ProgramEnd& end) {
         endEventLoops(end.status);
     } catch (const std::exception& error) {
-        // Nothing may pass through Qt's event loop; a handler that failed has ended.
+        // Nothing may pass through Qt's event loop. The handler that failed has ended; the
+        // user is told what failed where they look, and the program goes on.
         std::fprintf(stderr, "quillbay: %s\n", error.what());
+        setMousePointer(MousePointer::Default);
+        try {
+            explain(error.what());
+            advise(
+                "Quillbay goes on; the action can be tried again. If it fails again, quillbay-cli "
+                "(folders, users, memos) tells more about the files it works on.");
+            messageBox("Quillbay could not finish what it was doing.");
+        } catch (const ProgramEnd& end) {
+            endEventLoops(end.status);
+        }
     }
 }
 

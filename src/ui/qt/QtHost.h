@@ -30,6 +30,8 @@ public:
     QtHost& operator=(const QtHost&) = delete;
 
     void messageBox(const std::string& text) override;
+    void explain(const std::string& cause) override { cause_ = cause; }
+    void advise(const std::string& remedy) override { remedy_ = remedy; }
     void doEvents() override;
     void setMousePointer(MousePointer pointer) override;
     std::optional<std::string> chooseFile(const FileDialogRequest& request) override;
@@ -38,7 +40,9 @@ public:
     const Clock& clock() const override { return clock_; }
     void programEnding(int status) override;
 
-    // Runs one user event (a click, a key, a tick, a close) on the forms.
+    // Runs one user event (a click, a key, a tick, a close) on the forms. A failure the
+    // operations did not handle ends the event with a message box that says what failed; the
+    // program goes on.
     void forward(const std::function<void()>& action);
     // The status the program ended with, once it has.
     std::optional<int> endStatus() const { return endStatus_; }
@@ -79,6 +83,9 @@ private:
     void endEventLoops(int status);
 
     SystemClock clock_;
+    // Told for the next message box (explain, advise).
+    std::string cause_, remedy_;
+    int forwarding_ = 0;
     std::optional<int> endStatus_;
     bool waitCursor_ = false;
     std::vector<ModalRun*> modalRuns_;
