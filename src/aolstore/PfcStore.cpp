@@ -149,11 +149,21 @@ void PfcStore::collectFlashMailFolder(FlashMailFolder which) {
     f.List1.clear();
     f.List9.clear();
     f.List2.clear();
-    collected_ = pfc::collectFlashMailFolder(view().bytes(), index_, which);
-    // A folder that cannot be read where it should be is a damaged store, told as a failure of
-    // the file: only a folder read whole with another name is the folder-check message.
-    if (!collected_.nameAccepted && collected_.damage) throw *collected_.damage;
+    std::string name;
+    {
+        const StoreView store = view();
+        collected_ = pfc::collectFlashMailFolder(store.bytes(), index_, which);
+        // A folder that cannot be read where it should be is a damaged store, told as a failure
+        // of the file: only a folder read whole with another name is the folder-check message.
+        if (!collected_.nameAccepted && collected_.damage) throw *collected_.damage;
+        if (!collected_.nameAccepted) name = recordText(store.bytes(), collected_.folderOffset);
+    }
     if (!collected_.nameAccepted) {
+        hub_.host.explain("the FlashMail folder of " + pfcPath().string() + " is named \"" + name +
+                          "\", which is none of the names the AOL clients give it");
+        hub_.host.advise(
+            "Quillbay ends now. Give the folder back its name with the AOL application, then start Quillbay "
+            "again.");
         hub_.host.messageBox("You've dicovered a bug. Please contact the author at: " + supportContact() +
                              " ");
         endProgram(hub_.host);

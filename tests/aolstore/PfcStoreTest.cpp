@@ -87,6 +87,9 @@ TEST_F(PfcStoreTest, RenamedFlashMailFolderDrawsTheFolderCheckAndEndsTheProgram)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0],
               "You've dicovered a bug. Please contact the author at: quillbay-support@example.org ");
+    // Under it, the name the folder has now.
+    ASSERT_EQ(host.causes.size(), 1u);
+    EXPECT_NE(host.causes[0].find("is named \"Sent by me\""), std::string::npos) << host.causes[0];
     EXPECT_TRUE(host.endedWith.has_value());
     // A distributor names their own contact in the settings file.
     ASSERT_TRUE(settings.writeSetting("Support", "Contact", "help@distributor.example"));

@@ -157,6 +157,11 @@ void Form1::wireHandlers() {
 void Form1::warnOnCapacity() {
     auto warn = [this](const char* name) {
         return [this, name] {
+            host().explain(std::string("the list ") + name +
+                           " of the main window would hold more than the 32,700 entries a list can hold");
+            host().advise(
+                "Quillbay ends now. Spread the mail over more folders with the AOL application, or put fewer "
+                "messages on the Pilot InBox list; then start Quillbay again.");
             host().messageBox(std::string("Warning ! FORM1!") + name + " > 32700");
             endProgram(host());
         };
