@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "shell/Program.h"
 #include "shell/SettingsLoad.h"
+#include "shell/TimeOfDay.h"
 #include "transfer/AolScreenNames.h"
 
 namespace qb {
@@ -75,6 +76,17 @@ void chooseAolUser(Program& program) {
 void confirmSetup(Program& program) {
     Hub& hub = program.hub();
     Form1& main = hub.form1;
+    // A time the schedule could never reach is refused as quillbay-cli config set refuses it,
+    // before anything is saved: the dialog stays open for it to be mended.
+    const std::string& time = hub.form5.Text3.text();
+    if (!time.empty() && !parseTimeOfDay(time)) {
+        hub.host.advise(
+            "Type the time of the daily transfer in the Automatic Transfer box as 14:30 or 2:30 PM, or leave "
+            "the "
+            "box empty for none; then press OK.");
+        hub.host.messageBox("\"" + time + "\" is no time of day: nothing was saved.");
+        return;
+    }
     const std::size_t failedBefore = hub.settings.failedWrites();
     saveSetupSettings(hub);
     if (hub.settings.failedWrites() != failedBefore) {

@@ -174,6 +174,37 @@ TEST(SetupDialog, ChoosingAnotherAolInstallationAndUserShowsTheirFoldersAtOnce) 
     EXPECT_EQ(r.hub().SetupState, 1);
 }
 
+TEST(SetupDialog, OkRefusesATransferTimeThatIsNoTimeOfDayAndKeepsTheDialogOpen) {
+    Running r;
+    startStandard(r);
+    r.main().Command3d12.click();
+    const std::string iniBefore = readFile(r.inst.iniPath());
+    for (const char* time : {"25:99", "noon", "14:60"}) {
+        SCOPED_TRACE(time);
+        r.host.messages.clear();
+        r.host.advice.clear();
+        r.setup().Text3.setText(time);
+        r.setup().Command3d3.click();
+        EXPECT_EQ(r.host.messages, std::vector<std::string>{"\"" + std::string(time) +
+                                                            "\" is no time of day: nothing was saved."});
+        ASSERT_EQ(r.host.advice.size(), 1u);
+        EXPECT_NE(r.host.advice[0].find("Automatic Transfer"), std::string::npos);
+        EXPECT_TRUE(r.setup().loaded());
+        EXPECT_EQ(readFile(r.inst.iniPath()), iniBefore);
+        EXPECT_NE(r.main().Label2.caption(), "Next Transfer at : " + std::string(time));
+    }
+    // Mended, or emptied, it is saved as typed.
+    for (const char* time : {"2:30 PM", ""}) {
+        r.host.messages.clear();
+        if (!r.setup().loaded()) r.main().Command3d12.click();
+        r.setup().Text3.setText(time);
+        r.setup().Command3d3.click();
+        EXPECT_TRUE(r.host.messages.empty());
+        EXPECT_FALSE(r.setup().loaded());
+        EXPECT_EQ(r.settings.readSetting("Files", "Auto", "?"), time);
+    }
+}
+
 TEST(SetupDialog, OkFromTheMainWindowReloadsAndKeepsTheCategoryChoices) {
     Running r;
     startStandard(r);

@@ -36,6 +36,7 @@ Form5::Form5(Host& host, Form1& mainWindow, int& setupState)
     Command3d3.isDefault = true;
     Command3d4.isCancel = true;
     modalParent = &mainWindow;
+    dialogOfParent = true;
 
     addControls({&Command3d1, &Text1,    &Command3d2, &Text2,      &Label1,     &Combo1,   &Label2,
                  &Text3,      &Label9,   &Label10,    &Check3d6,   &Label8,     &Text4,    &Label22,

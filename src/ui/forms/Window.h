@@ -99,6 +99,9 @@ public:
 
     // The window disabled while this one runs modally.
     Window* modalParent = nullptr;
+    // A dialog of modalParent even when shown not modal: the window manager keeps it in front
+    // of that window and minimises the two together, never this one on its own.
+    bool dialogOfParent = false;
 
     // Back to front: later controls are drawn over earlier ones.
     const std::vector<Control*>& controls() const { return controls_; }

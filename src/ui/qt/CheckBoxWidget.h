@@ -16,8 +16,8 @@ public:
 protected:
     // A click asks the control, which toggles (or not) and runs its handling.
     void nextCheckState() override;
-    // The box is drawn whole, as large as the control is high (or wide), however small the
-    // style's own box would have to be cut; the whole control takes the click.
+    // The box is drawn as large as the control is laid out, whatever size the style's own box
+    // has; the whole control takes the click.
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& point) const override;
 

@@ -102,7 +102,7 @@ void WindowView::applyFlags() {
     const WindowDesign& design = window_.design();
     // A modal window is a dialog to the window system: only dialogs carry the link to the
     // window they belong to. Topmost, once given, stays with the window while it is open.
-    Qt::WindowFlags flags = window_.modal() ? Qt::Dialog : Qt::Window;
+    Qt::WindowFlags flags = isDialog() ? Qt::Dialog : Qt::Window;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint)) flags |= Qt::WindowStaysOnTopHint;
     if (!design.titleBar) {
         flags |= Qt::FramelessWindowHint;
@@ -114,6 +114,8 @@ void WindowView::applyFlags() {
     }
     setWindowFlags(flags);
 }
+
+bool WindowView::isDialog() const { return window_.modal() || window_.dialogOfParent; }
 
 bool WindowView::belongsOnScreen(const Control& control) const {
     if (!control.visible() || control.coveredByDesign) return false;
@@ -235,10 +237,10 @@ void WindowView::placeInFrontOfOwner() {
     // keeps it in front of that one (a click on the disabled window cannot bury it) and
     // minimises and restores the two together.
     QWidget* owner = nullptr;
-    if (window_.modal() && window_.modalParent) owner = host_.window(window_.modalParent->name());
+    if (isDialog() && window_.modalParent) owner = host_.window(window_.modalParent->name());
     if (owner && !owner->windowHandle()) owner->winId();
     QWindow* ownerHandle = owner ? owner->windowHandle() : nullptr;
-    const Qt::WindowType type = window_.modal() ? Qt::Dialog : Qt::Window;
+    const Qt::WindowType type = isDialog() ? Qt::Dialog : Qt::Window;
     if (windowType() == type && windowHandle() && windowHandle()->transientParent() == ownerHandle) return;
     // The window system reads both when the window is mapped.
     if (isVisible()) hide();

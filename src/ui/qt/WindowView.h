@@ -52,6 +52,8 @@ private:
         std::unique_ptr<ControlWidget> widget;
     };
     void applyFlags();
+    // A dialog to the window system: modal now, or a dialog of its parent by design.
+    bool isDialog() const;
     void placeInFrontOfOwner();
     void watch(std::size_t slot);
     bool belongsOnScreen(const Control& control) const;

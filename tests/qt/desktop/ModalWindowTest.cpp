@@ -56,6 +56,22 @@ TEST_F(ModalWindowTest, AClickOnTheDisabledOwnerLeavesTheModalWindowInFrontWithT
     }
 }
 
+TEST_F(ModalWindowTest, SetupOpenedFromTheMainWindowIsItsDialogAndCannotBeMinimisedAlone) {
+    qt::WindowView& main = views.mainWindow();
+    hub.form1.show();
+    ASSERT_TRUE(managed(main));
+    hub.openSetupDialog();
+    qt::WindowView& setup = views.setupDialog();
+    ASSERT_TRUE(managed(setup));
+    EXPECT_EQ(desktop::transientFor(idOf(setup)), idOf(main));
+    EXPECT_EQ(desktop::windowType(idOf(setup)), "DIALOG");
+    EXPECT_FALSE(desktop::minimisable(idOf(setup)));
+    // The main window is no dialog and keeps its own minimise.
+    EXPECT_EQ(desktop::windowType(idOf(main)), "NORMAL");
+    EXPECT_TRUE(desktop::minimisable(idOf(main)));
+    hub.form5.close();
+}
+
 // The window a message box or file dialog appeared over, as the window manager was told.
 desktop::WindowId ownerOfNextDialog(const std::function<void()>& open) {
     desktop::WindowId owner = 0;

@@ -68,6 +68,32 @@ WindowId transientFor(WindowId window) {
     return owner.empty() ? 0 : owner.front();
 }
 
+namespace {
+
+// The name of an atom, less the prefix given.
+std::string atomName(unsigned long atom, const std::string& prefix) {
+    char* name = XGetAtomName(display(), atom);
+    if (!name) return {};
+    std::string text(name);
+    XFree(name);
+    return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+}
+
+}  // namespace
+
+std::string windowType(WindowId window) {
+    const std::vector<WindowId> types = windowProperty(window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    return types.empty() ? std::string() : atomName(types.front(), "_NET_WM_WINDOW_TYPE_");
+}
+
+bool minimisable(WindowId window) {
+    const Atom hints = XInternAtom(display(), "_MOTIF_WM_HINTS", False);
+    // flags, functions, decorations ...: functions count when flag 1 is set; 1 is all, 8 minimise.
+    const std::vector<WindowId> values = windowProperty(window, "_MOTIF_WM_HINTS", hints);
+    if (values.size() < 2 || (values[0] & 1) == 0) return true;
+    return (values[1] & (1 | 8)) != 0;
+}
+
 void click(QPoint point) {
     Display* d = display();
     XTestFakeMotionEvent(d, -1, point.x(), point.y(), CurrentTime);

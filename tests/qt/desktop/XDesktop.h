@@ -5,6 +5,7 @@
 // handles them. X headers stay in XDesktop.cpp; window ids are QWidget::winId() values.
 
 #include <QPoint>
+#include <string>
 #include <vector>
 
 namespace qb::test::desktop {
@@ -20,6 +21,11 @@ std::vector<WindowId> stackingOrder();
 WindowId activeWindow();
 // The window this one is a transient child of (0: none).
 WindowId transientFor(WindowId window);
+// The window's type as the window manager reads it (_NET_WM_WINDOW_TYPE): "DIALOG", "NORMAL" ...
+std::string windowType(WindowId window);
+// Whether the window asks the window manager for a minimise function of its own (the functions
+// of _MOTIF_WM_HINTS; a window without the hint leaves it to the window manager: true).
+bool minimisable(WindowId window);
 // Moves the pointer to the point (screen pixels) and clicks the left button there.
 void click(QPoint point);
 
