@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QVariant>
 #include <QWidget>
 
 #include "ui/qt/LookStyle.h"
@@ -35,12 +36,44 @@ void ControlWidget::syncFrame(QWidget& widget) const {
     const QFont font = fontFor(context_.design, control_.look());
     if (widget.font() != font) widget.setFont(font);
     applyColors(widget, control_.look());
-    widget.setEnabled(control_.enabled());
+    setEnabledKeepingFocus(widget, control_.enabled());
     widget.setVisible(control_.visible());
     const QString name = fromCp1252(control_.accessibleName);
     if (widget.accessibleName() != name) widget.setAccessibleName(name);
     const QString tip = fromCp1252(control_.toolTip);
     if (!tip.isEmpty() && widget.toolTip() != tip) widget.setToolTip(tip);
+}
+
+namespace {
+
+// Where disabling a focused widget last sent the window's focus: while it is still there, the
+// user has not moved it.
+const char* const kFocusMovedTo = "quillbayFocusMovedTo";
+
+}  // namespace
+
+void ControlWidget::setEnabledKeepingFocus(QWidget& widget, bool enabled) const {
+    if (widget.isEnabled() == enabled) return;
+    QWidget* window = widget.window();
+    if (!enabled) {
+        const bool focused = window->focusWidget() == &widget;
+        widget.setEnabled(false);
+        if (focused) {
+            focusParked_ = true;
+            window->setProperty(kFocusMovedTo, QVariant::fromValue<QObject*>(window->focusWidget()));
+        }
+        return;
+    }
+    widget.setEnabled(true);
+    if (!focusParked_) return;
+    focusParked_ = false;
+    // Several controls are disabled in turn (a run disables START, Update, Setup ...): the
+    // focus went on from one to the next, and comes back to the one the user was on.
+    const QVariant movedTo = window->property(kFocusMovedTo);
+    if (!movedTo.isValid() || movedTo.value<QObject*>() != window->focusWidget() || !widget.isVisible())
+        return;
+    window->setProperty(kFocusMovedTo, QVariant());
+    widget.setFocus(Qt::OtherFocusReason);
 }
 
 void ClickTracker::press(const QMouseEvent& event) { pressed_ = event.button() == Qt::LeftButton; }

@@ -43,10 +43,14 @@ protected:
     // Position, size, shown, enabled, font and colours: what every widget mirrors.
     void syncFrame(QWidget& widget) const;
     QRect pixelRect(const Rect& twips) const;
+    void setEnabledKeepingFocus(QWidget& widget, bool enabled) const;
 
 private:
     Control& control_;
     ViewContext context_;
+    // The widget had the focus when it was disabled (a run disables START): enabled again, it
+    // takes the focus back unless the user moved it meanwhile.
+    mutable bool focusParked_ = false;
 };
 
 // A click as the windows count one: the left button pressed and released over the widget.

@@ -151,6 +151,9 @@ void ListBoxWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
     contents_.flush();
+    // The entry the view gave the focus frame when the list took the focus is the current one
+    // for the key too (Enter opens it), though nothing is selected yet.
+    reportUserSelection();
     if (const int code = formKeyCode(event->key())) host().forward([this, code] { list_.userKeyDown(code); });
     // Enter is the list's own (it opens the current message): no default button of the window.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
