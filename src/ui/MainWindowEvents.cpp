@@ -83,6 +83,8 @@ void bindMainWindowEvents(Program& program) {
     storeCategoryIndexOn(hub, main.Combo3, setting::kOutbox);
     storeCategoryIndexOn(hub, main.Combo4, setting::kSentMail);
     main.Label26.onClick = [&hub] { pilot::toggleMemoConduit(hub); };
+    // The switch is pressed while the Memo Pad conduit is set to overwrite the Pilot.
+    main.Label26.accessibleOn = [&main] { return main.Label26.caption() == pilot::kOverwriteCaption; };
 
     // The About window stops the schedule check while it is open; it comes back when the
     // window closes, unless a transfer run (which restarts it at its end) is working.

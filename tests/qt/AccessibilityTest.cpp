@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 #include "HubFixture.h"
+#include "ui/Application.h"
 
 namespace qb::test {
 namespace {
@@ -58,8 +59,8 @@ TEST_F(AccessibilityTest, EveryControlTheKeyboardReachesHasANameOfItsOwn) {
         const char* label;  // the label read with it ("": none)
     };
     const Expected expected[] = {
-        // A drop-down's name is its value on this desktop; its label says what it is.
-        {main(), "Combo2", "Bob Hale", "User Name"},
+        // A drop-down is named by its label, not by its value.
+        {main(), "Combo2", "User Name", "User Name"},
         {main(), "List13", "Pilot InBox", ""},
         {main(), "Outline1", "Folders", ""},
         {main(), "command3d1", "Add to Pilot InBox", ""},
@@ -82,6 +83,110 @@ TEST_F(AccessibilityTest, EveryControlTheKeyboardReachesHasANameOfItsOwn) {
     hub.form1.showMainControlsPage();
     settle();
     EXPECT_EQ(labelOf(widget(main(), "Check3d4")).toStdString(), "Move sent mail");
+}
+
+QAccessibleInterface* accessibleOf(QWidget* widget) {
+    return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+}
+
+TEST_F(AccessibilityTest, ListsTabsSwitchWindowsAndPicturesHaveTheRolesNamesAndStatesAReaderSpeaks) {
+    hub.form1.show();
+    for (ComboBox* list : {&hub.form1.Combo1, &hub.form1.Combo3, &hub.form1.Combo4}) {
+        list->addItem("Unfiled");
+        list->addItem("InBox");
+        list->setListIndex(0);
+    }
+    settle();
+    struct Named {
+        const char* control;
+        QAccessible::Role role;
+        const char* name;
+    };
+    for (const Named& n :
+         {Named{"Combo1", QAccessible::ComboBox, "InBox"}, Named{"Combo3", QAccessible::ComboBox, "OutBox"},
+          Named{"Combo4", QAccessible::ComboBox, "SentMail"},
+          Named{"Label14", QAccessible::PageTab, "Pilot Settings"},
+          Named{"Label15", QAccessible::PageTab, "Main Controls"},
+          Named{"Label26", QAccessible::Button, "HotSync"},
+          Named{"Command3D4", QAccessible::Button, "Select All folder messages"},
+          Named{"Command3d7", QAccessible::Button, "Deselect All folder messages"},
+          Named{"Command3D5", QAccessible::Button, "Select All Pilot InBox"},
+          Named{"Command3d6", QAccessible::Button, "Deselect All Pilot InBox"}}) {
+        QAccessibleInterface* a = accessibleOf(widget(main(), n.control));
+        ASSERT_NE(a, nullptr) << n.control;
+        EXPECT_EQ(a->role(), n.role) << n.control;
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), n.name) << n.control;
+    }
+    // The value is read after the name.
+    EXPECT_EQ(accessibleOf(widget(main(), "Combo1"))->text(QAccessible::Value), "Unfiled");
+
+    // The tab of the page that shows is the selected one.
+    const auto selected = [this](const char* tab) {
+        return accessibleOf(widget(main(), tab))->state().selected;
+    };
+    EXPECT_TRUE(accessibleOf(widget(main(), "Label14"))->state().selectable);
+    EXPECT_TRUE(selected("Label14"));
+    EXPECT_FALSE(selected("Label15"));
+    hub.form1.showMainControlsPage();
+    settle();
+    EXPECT_FALSE(selected("Label14"));
+    EXPECT_TRUE(selected("Label15"));
+
+    // The HotSync switch is a button that can be pressed.
+    EXPECT_TRUE(accessibleOf(widget(main(), "Label26"))->state().checkable);
+
+    // Windows are frames or dialogs with names, the About window's and its picture's too.
+    hub.openSetupDialog();
+    hub.form2.showSplash();
+    settle();
+    struct Window {
+        QWidget& view;
+        QAccessible::Role role;
+        const char* name;
+    };
+    for (const Window& w : {Window{main(), QAccessible::Window, "Quillbay"},
+                            Window{views.setupDialog(), QAccessible::Dialog, "Quillbay Setup"},
+                            Window{views.about(), QAccessible::Window, "About Quillbay"}}) {
+        QAccessibleInterface* a = accessibleOf(&w.view);
+        ASSERT_NE(a, nullptr) << w.name;
+        EXPECT_EQ(a->role(), w.role) << w.name;
+        EXPECT_EQ(a->text(QAccessible::Name).toStdString(), w.name);
+    }
+    QAccessibleInterface* picture = accessibleOf(widget(views.about(), "Image1"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_TRUE(picture->text(QAccessible::Name).startsWith("Quillbay v 2.2"));
+    hub.form2.close();
+    hub.form5.close();
+}
+
+TEST_F(AccessibilityTest, TheStatusLineIsAStatusBarNamedByItsText) {
+    hub.form1.show();
+    settle();
+    QAccessibleInterface* a = accessibleOf(widget(main(), "Label2"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::StatusBar);
+    hub.form1.Label2.setCaption("Transfer accomplished !");
+    EXPECT_EQ(a->text(QAccessible::Name), "Transfer accomplished !");
+}
+
+TEST(HotSyncSwitch, IsPressedWhileTheConduitOverwritesThePilot) {
+    TempDir dir;
+    Settings settings{dir / "quillbay.ini"};
+    qt::QtHost host;
+    Application program{host, settings};
+    qt::HubViews views{program.hub(), host, qt::Scale(96)};
+    Form1& main = program.hub().form1;
+    main.show();
+    settle();
+    QAccessibleInterface* a = accessibleOf(findNamed(views.mainWindow(), "Label26"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->state().checked);
+    main.Label26.setCaption("PC overwrites Pilot");
+    EXPECT_TRUE(a->state().checked);
+    EXPECT_TRUE(a->state().pressed);
+    EXPECT_EQ(a->text(QAccessible::Description).toStdString().empty(), false);
+    main.close();
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ enum class ControlKind {
     Outline
 };
 
+// What a screen reader is told the control is, where its kind does not say it: a label that is
+// a page tab or a switch, the status line, a picture that shows something.
+enum class AccessibleRole { ByKind, PageTab, ToggleButton, StatusLine, Graphic };
+
 class Control {
 public:
     explicit Control(std::string name, Rect layout = {}, Look look = {});
@@ -92,6 +96,9 @@ public:
     std::string toolTip;
     // The label beside the control that names it (screen readers read it with the control).
     const class Label* label = nullptr;
+    AccessibleRole accessibleRole = AccessibleRole::ByKind;
+    // A page tab's selected state, a switch's pressed one (unset: neither).
+    std::function<bool()> accessibleOn;
     // Lies under other controls by design and is never seen: no view draws it.
     bool coveredByDesign = false;
 

@@ -102,6 +102,18 @@ void Form1::describeControls() {
     describe(Command3d11, "START", "Transfers the mail both ways now");
     describe(Command3d14, "Update", "Reads the mail store again");
     describe(Command3d12, "Setup", "Directories, AOL user, transfer time and signature");
+    // The two pairs of list buttons read alike: each is named for its list.
+    describe(Command3D4, "Select All folder messages");
+    describe(Command3d7, "Deselect All folder messages");
+    describe(Command3D5, "Select All Pilot InBox");
+    describe(Command3d6, "Deselect All Pilot InBox");
+    // The tabs tell which page shows: the Main Controls page has its titles visible.
+    Label14.accessibleRole = AccessibleRole::PageTab;
+    Label14.accessibleOn = [this] { return !Label22.visible(); };
+    Label15.accessibleRole = AccessibleRole::PageTab;
+    Label15.accessibleOn = [this] { return Label22.visible(); };
+    Label26.accessibleRole = AccessibleRole::ToggleButton;
+    Label2.accessibleRole = AccessibleRole::StatusLine;
 }
 
 void Form1::wireHandlers() {

@@ -30,6 +30,9 @@ Form2::Form2(Host& host, Settings& settings) : Window(host, "Form2", aboutDesign
     // Without a title bar, the cover that closes the window is the keyboard's way out too.
     Label10.tabStop = true;
     describe(Label10, "Close", "Closes the window");
+    accessibleName = "About Quillbay";
+    describe(Image1, "Quillbay v 2.2, the bridge between your Pilot and America Online");
+    Image1.accessibleRole = AccessibleRole::Graphic;
     Timer1.onTick = [this] {
         close();
         Timer1.setInterval(0);

@@ -97,6 +97,8 @@ public:
     // Told after every change of the window's own state (position, size, shown, enabled ...).
     std::function<void()> onStateChanged;
 
+    // What a screen reader calls the window when its caption is empty.
+    std::string accessibleName;
     // The window disabled while this one runs modally.
     Window* modalParent = nullptr;
     // A dialog of modalParent even when shown not modal: the window manager keeps it in front

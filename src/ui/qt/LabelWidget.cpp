@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/qt/Accessibility.h"
 #include "ui/qt/LookStyle.h"
 #include "ui/qt/Text.h"
 
@@ -29,6 +30,11 @@ void LabelWidget::sync() {
     setAlignment(toAlignment(look.align) | Qt::AlignTop);
     setWordWrap(height() >= 2 * QFontMetrics(font()).lineSpacing());
     fitCaption(fromCp1252(label_.caption()));
+    const bool on = label_.accessibleOn && label_.accessibleOn();
+    if (on != announcedOn_) {
+        announcedOn_ = on;
+        announceStateChange(*this);
+    }
 }
 
 void LabelWidget::fitCaption(const QString& caption) {
@@ -52,7 +58,12 @@ void LabelWidget::fitCaption(const QString& caption) {
         }
         if (fitted != font()) setFont(fitted);
     }
-    if (text() != shown) setText(shown);
+    if (text() != shown) {
+        setText(shown);
+        // The status line's new text is told to screen readers as it shows ("Transfer
+        // accomplished !"), not only when the reader comes to the line.
+        if (label_.accessibleRole == AccessibleRole::StatusLine) announceNameChange(*this);
+    }
     // A tool tip of the control's own wins over the whole caption.
     if (tip.isEmpty()) tip = fromCp1252(label_.toolTip);
     if (toolTip() != tip) setToolTip(tip);

@@ -24,6 +24,7 @@ private:
     Label& label_;
     ClickTracker clicks_;
     KeyClicks keys_{*this};
+    bool announcedOn_ = false;  // the selected or pressed state screen readers were last told
 };
 
 }  // namespace qb::qt

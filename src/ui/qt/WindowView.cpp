@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "ui/qt/Accessibility.h"
 #include "ui/qt/Art.h"
 #include "ui/qt/LookStyle.h"
 
@@ -60,6 +61,7 @@ WindowView::WindowView(Window& window, QtHost& host, Scale scale)
     setObjectName(QString::fromStdString(window.name()));
     setAttribute(Qt::WA_DeleteOnClose, false);
     InputGuard::install();
+    installAccessibility();
     const WindowDesign& design = window.design();
     setFont(windowFont(design));
     if (!design.icon.empty()) setWindowIcon(artIcon(design.icon));

@@ -25,6 +25,7 @@ public:
     ~WindowView() override;
 
     Window& form() const { return window_; }
+    QtHost& host() const { return host_; }
     // The client area, parent of the controls' widgets.
     QWidget& clientArea() const { return *client_; }
     // The widget drawing the control named, once it has one.
