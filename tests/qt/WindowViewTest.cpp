@@ -1,10 +1,14 @@
 // The windows' widgets: where they are, what they show, and what a click on them does.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "HubFixture.h"
 #include "ui/qt/Scale.h"
@@ -57,13 +61,69 @@ TEST_F(WindowViewTest, LayoutScalesWithTheLogicalDpi) {
     EXPECT_EQ(findNamed(large.mainWindow(), "List11")->geometry(), QRect(401, 36, 555, 198));
 }
 
+// How many device pixels thick each side of the frame is, seen across the middle of the picture
+// (runs of the frame colour from each edge inwards).
+std::array<int, 4> frameSides(const QImage& image, const QColor& color) {
+    const int midX = image.width() / 2;
+    const int midY = image.height() / 2;
+    const auto run = [&](int x, int y, int dx, int dy) {
+        int n = 0;
+        while (x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+               image.pixelColor(x, y) == color) {
+            ++n;
+            x += dx;
+            y += dy;
+        }
+        return n;
+    };
+    return {run(midX, 0, 0, 1), run(midX, image.height() - 1, 0, -1), run(0, midY, 1, 0),
+            run(image.width() - 1, midY, -1, 0)};
+}
+
+TEST_F(WindowViewTest, FrameLinesAreWholeDevicePixelsAtFractionalScales) {
+    hub.form1.show();
+    settle();
+    // A bordered label, the Pilot Settings page's rectangle (2 pixels wide) and a line, drawn at
+    // 1.5 and at 1.25, each where it lies in the window, so that it starts part way into a pixel.
+    for (const double ratio : {1.5, 1.25}) {
+        for (const auto& [name, width] :
+             {std::pair{"Label12", 1}, std::pair{"Shape1", 2}, std::pair{"Label26", 1}}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(ratio));
+            QWidget* w = widget(main(), name);
+            ASSERT_NE(w, nullptr);
+            const QPoint at = w->mapTo(&main(), QPoint(0, 0));
+            QImage image(QSize(main().width(), main().height()) * ratio, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::magenta);
+            w->render(&image, at, QRegion(), QWidget::DrawWindowBackground);
+            // What was drawn: the box of every pixel that is not the magenta under it.
+            QRect box;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y) != QColor(Qt::magenta)) box |= QRect(x, y, 1, 1);
+            const QImage drawn = image.copy(box);
+            const QColor border =
+                name == std::string("Shape1") ? QColor(Qt::black) : w->palette().color(QPalette::WindowText);
+            const std::array<int, 4> sides = frameSides(drawn, border);
+            for (const int side : sides) EXPECT_EQ(side, std::lround(width * ratio));
+            EXPECT_EQ(*std::max_element(sides.begin(), sides.end()),
+                      *std::min_element(sides.begin(), sides.end()))
+                << sides[0] << " " << sides[1] << " " << sides[2] << " " << sides[3];
+        }
+    }
+}
+
 TEST_F(WindowViewTest, CaptionsLooksAndWorkingControls) {
     hub.form1.show();
     settle();
     auto* folderTitle = widget<QLabel>(main(), "Label12");
     ASSERT_NE(folderTitle, nullptr);
     EXPECT_EQ(folderTitle->text(), " Personnal Filing Cabinet");
-    EXPECT_EQ(folderTitle->frameShape(), QFrame::Box);
+    // Its single border, in the text colour, around the light grey.
+    const QImage title = folderTitle->grab().toImage();
+    EXPECT_EQ(title.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(title.pixelColor(title.width() - 1, title.height() - 1), QColor(Qt::black));
+    EXPECT_EQ(title.pixelColor(1, 1), QColor(0xE0, 0xE0, 0xE0));
     EXPECT_EQ(folderTitle->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
     EXPECT_TRUE(folderTitle->font().bold());
     EXPECT_FALSE(widget(main(), "Command3d10")->font().bold());

@@ -1,5 +1,7 @@
 #include "ui/qt/CheckBoxWidget.h"
 
+#include "ui/qt/DevicePixels.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -35,11 +37,12 @@ void CheckBoxWidget::paintEvent(QPaintEvent*) {
     const int h = box.height();
     if (w < 4 || h < 4) return;
     painter.fillRect(box, isEnabled() ? Qt::white : QColor(0xC0, 0xC0, 0xC0));
-    const auto hLine = [&painter](int x, int y, int length, QColor color) {
-        painter.fillRect(QRect(x, y, length, 1), color);
+    DevicePixels device(painter);
+    const auto hLine = [&device](int x, int y, int length, QColor color) {
+        device.horizontal(x, x + length, y, 1, color);
     };
-    const auto vLine = [&painter](int x, int y, int length, QColor color) {
-        painter.fillRect(QRect(x, y, 1, length), color);
+    const auto vLine = [&device](int x, int y, int length, QColor color) {
+        device.vertical(y, y + length, x, 1, color);
     };
     const QColor shadow(0x80, 0x80, 0x80), dark(Qt::black), light(Qt::white), face(0xC0, 0xC0, 0xC0);
     hLine(0, 0, w - 1, shadow);

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "ui/qt/Accessibility.h"
+#include "ui/qt/DevicePixels.h"
 #include "ui/qt/LookStyle.h"
 #include "ui/qt/Text.h"
 
@@ -23,8 +24,12 @@ void LabelWidget::sync() {
     syncFrame(*this);
     keys_.sync(label_);
     const Look& look = label_.look();
-    setFrameStyle(look.border ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
-    setLineWidth(1);
+    // The border is drawn here, on device pixels (see paintEvent); the caption keeps the inset a
+    // box frame gives it.
+    setFrameStyle(QFrame::NoFrame);
+    const int inset = look.border ? 1 : 0;
+    if (contentsMargins() != QMargins(inset, inset, inset, inset))
+        setContentsMargins(inset, inset, inset, inset);
     // Captions sit at the top of their box, as the windows were designed; a box tall enough
     // for two lines wraps its caption.
     setAlignment(toAlignment(look.align) | Qt::AlignTop);
@@ -86,6 +91,8 @@ void LabelWidget::keyPressEvent(QKeyEvent* event) {
 void LabelWidget::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     QPainter painter(this);
+    if (label_.look().border)
+        DevicePixels(painter).frame(QRectF(rect()), 1, palette().color(foregroundRole()));
     keys_.paintFocus(painter);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/qt/DevicePixels.h"
 #include "ui/qt/LookStyle.h"
 
 namespace qb::qt {
@@ -26,12 +27,7 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
     if (!look.transparent) painter.fillRect(rect(), toColor(look.backColor));
     if (look.border && shape_.kind() == ControlKind::Shape) {
         // The border lies inside the rectangle, as wide as the look says, in pixels.
-        const int width = std::max(1, look.borderWidth);
-        const QColor color = toColor(look.foreColor);
-        painter.fillRect(0, 0, this->width(), width, color);
-        painter.fillRect(0, height() - width, this->width(), width, color);
-        painter.fillRect(0, 0, width, height(), color);
-        painter.fillRect(this->width() - width, 0, width, height(), color);
+        DevicePixels(painter).frame(QRectF(rect()), std::max(1, look.borderWidth), toColor(look.foreColor));
     }
 }
 
@@ -64,9 +60,9 @@ void LineWidget::paintEvent(QPaintEvent*) {
     const int width = penWidth();
     const QColor color = toColor(line_.look().foreColor);
     if (from.y() == to.y()) {
-        painter.fillRect(QRectF(std::min(from.x(), to.x()), 0, std::abs(to.x() - from.x()), width), color);
+        DevicePixels(painter).horizontal(from.x(), to.x(), 0, width, color);
     } else if (from.x() == to.x()) {
-        painter.fillRect(QRectF(0, std::min(from.y(), to.y()), width, std::abs(to.y() - from.y())), color);
+        DevicePixels(painter).vertical(from.y(), to.y(), 0, width, color);
     } else {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(color, width));
