@@ -38,6 +38,9 @@ void pause(int ms) { QTest::qWait(ms); }
 bool shoot(QWidget& window, const char* name) {
     // Shown, framed by the window manager, and painted.
     if (!QTest::qWaitForWindowExposed(&window, 5000)) std::fprintf(stderr, "%s did not show\n", name);
+    // A window with a title bar is photographed once the window manager has put its frame round it.
+    if (!window.windowFlags().testFlag(Qt::FramelessWindowHint))
+        (void)QTest::qWaitFor([&window] { return window.frameGeometry() != window.geometry(); }, 2000);
     pause(300);
     QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const QRect frame = window.frameGeometry();
@@ -67,10 +70,13 @@ int main(int argc, char** argv) {
 
     QTemporaryDir scratch;
     std::filesystem::path settingsFile;
+    std::filesystem::path memoFile;  // the sample's, which is damaged for the last picture
     if (argc >= 3) {
         settingsFile = argv[2];
     } else {
-        settingsFile = qb::samples::writeSampleInstallation(scratch.path().toStdString()).settingsFile;
+        const auto sample = qb::samples::writeSampleInstallation(scratch.path().toStdString());
+        settingsFile = sample.settingsFile;
+        memoFile = sample.memoFile;
     }
 
     qb::qt::QtHost host;
@@ -126,6 +132,30 @@ int main(int argc, char** argv) {
     });
     clickOn(findNamed(main, "Image1"));
     pause(200);
+
+    // A message box with what the program knows of the cause under its own words: START on a
+    // memo file cut in half (the sample's copy; it is put back afterwards).
+    if (!memoFile.empty()) {
+        const std::filesystem::path whole = memoFile.string() + ".whole";
+        std::filesystem::copy_file(memoFile, whole);
+        std::filesystem::resize_file(memoFile, std::filesystem::file_size(memoFile) / 2);
+        bool shot = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || box->objectName() != QLatin1String("messageBox")) return;
+            poll.stop();
+            shot = shoot(*box, "message-with-cause");
+            qb::test::pressOk(*box);
+        });
+        poll.start(100);
+        clickOn(findNamed(main, "Command3d11"));
+        pause(300);
+        poll.stop();
+        if (!shot) std::fprintf(stderr, "no message box with its cause was shown\n");
+        ok &= shot;
+        std::filesystem::rename(whole, memoFile);
+    }
 
     main.close();
     return ok ? 0 : 1;

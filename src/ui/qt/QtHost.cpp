@@ -69,7 +69,11 @@ void QtHost::messageBox(const std::string& text) {
     if (!remedy_.empty()) more << fromCp1252(remedy_);
     cause_.clear();
     remedy_.clear();
-    if (!more.isEmpty()) box.setInformativeText(more.join(QStringLiteral("\n\n")));
+    if (!more.isEmpty()) {
+        box.setInformativeText(more.join(QStringLiteral("\n\n")));
+        // Wide enough for a path on a line of its own, rather than a narrow column of pieces.
+        box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 30em; }"));
+    }
     box.exec();
     throwIfEnded();
 }
