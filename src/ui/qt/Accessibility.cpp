@@ -43,7 +43,7 @@ public:
             case QAccessible::Name: {
                 // The status line is its text; everything else its name, else its caption.
                 if (role() == QAccessible::StatusBar && label) return label->text();
-                const QString name = fromCp1252(control_.accessibleName);
+                QString name = fromCp1252(control_.accessibleName);
                 if (!name.isEmpty()) return name;
                 if (label) return label->text();
                 break;

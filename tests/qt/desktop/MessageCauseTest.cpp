@@ -109,6 +109,19 @@ TEST(ReadOnlyStore, IsListedAfterAMessageOfItsOwn) {
     EXPECT_TRUE(boxes[0].more.contains("press Update")) << boxes[0].more.toStdString();
     EXPECT_EQ(exitedWith, std::nullopt);
     EXPECT_GT(program.hub().form1.Outline1.count(), 0u);
+
+    // START: the memo file cannot take the memos; the numbered text, with the system's words and
+    // what mends it under it.
+    shown.seen.clear();
+    host.forward([&program] { program.hub().form1.Command3d11.click(); });
+    settle();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].text, "Error 70PARTIE1 =0");
+    EXPECT_TRUE(boxes[0].more.contains(QString::fromStdString(sample.memoFile.string())))
+        << boxes[0].more.toStdString();
+    EXPECT_TRUE(boxes[0].more.contains("Read-only file system")) << boxes[0].more.toStdString();
+    EXPECT_TRUE(boxes[0].more.contains("may write")) << boxes[0].more.toStdString();
+    EXPECT_EQ(exitedWith, std::nullopt);
 }
 
 }  // namespace
