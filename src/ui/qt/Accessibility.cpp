@@ -160,9 +160,4 @@ void announceStateChange(QWidget& widget) {
     QAccessible::updateAccessibility(&event);
 }
 
-void announceNameChange(QWidget& widget) {
-    QAccessibleEvent event(&widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
-}
-
 }  // namespace qb::qt

@@ -13,7 +13,4 @@ void installAccessibility();
 // Tells screen readers that a page tab's selected or a switch's pressed state has changed.
 void announceStateChange(QWidget& widget);
 
-// Tells screen readers that the widget's name (a status line's text) has changed.
-void announceNameChange(QWidget& widget);
-
 }  // namespace qb::qt

@@ -63,12 +63,9 @@ void LabelWidget::fitCaption(const QString& caption) {
         }
         if (fitted != font()) setFont(fitted);
     }
-    if (text() != shown) {
-        setText(shown);
-        // The status line's new text is told to screen readers as it shows ("Transfer
-        // accomplished !"), not only when the reader comes to the line.
-        if (label_.accessibleRole == AccessibleRole::StatusLine) announceNameChange(*this);
-    }
+    // A label without a name of its own tells screen readers its new text as a name change
+    // (the status line's "Transfer accomplished !", read as a status bar).
+    if (text() != shown) setText(shown);
     // A tool tip of the control's own wins over the whole caption.
     if (tip.isEmpty()) tip = fromCp1252(label_.toolTip);
     if (toolTip() != tip) setToolTip(tip);
