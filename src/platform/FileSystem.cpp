@@ -40,15 +40,20 @@ std::optional<std::string> findIgnoringCase(const fs::path& dir, const std::stri
     return best;
 }
 
-void syncDirectory(const fs::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
+
+void syncDirectory(const fs::path& dir) {
+    const std::string name = dir.empty() ? std::string(".") : dir.string();
+    faults::check("syncdir", name);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw fileErrorFromErrno(errno, name, std::nullopt, "cannot open the directory");
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw fileErrorFromErrno(err, name, std::nullopt, "cannot make the changes durable in the directory");
+    }
+    ::close(fd);
+}
 
 fs::path resolvePath(const fs::path& path) {
     if (path.empty() || existsNoThrow(path)) return path;
@@ -261,7 +266,30 @@ void replaceAtomically(const fs::path& target, const std::function<void(BinaryFi
         out.flush();
         out.close();
         if (beforeRename) beforeRename();
-        renameReplacing(temp, real);
+        // The file being replaced keeps a second name until the rename is durable: a directory
+        // that cannot be synced gets it back, and the step fails with the file as it was.
+        faults::check("rename", real.string());
+        fs::path old = temporaryName(real);
+        const bool replacing = existsNoThrow(real);
+        if (!replacing || ::linkat(AT_FDCWD, real.c_str(), AT_FDCWD, old.c_str(), 0) != 0) old.clear();
+        if (std::rename(temp.c_str(), real.c_str()) != 0) {
+            const int err = errno;
+            if (!old.empty()) (void)removeFile(old);
+            throw fileErrorFromErrno(err, real.string(), std::nullopt,
+                                     "cannot rename " + temp.string() + " to");
+        }
+        try {
+            syncDirectory(real.parent_path());
+        } catch (const FileError&) {
+            // Without a second name (a file system without links) the new file stays.
+            if (!old.empty())
+                (void)std::rename(old.c_str(), real.c_str());
+            else if (!replacing)
+                (void)removeFile(real);
+            throw;
+        }
+        // Only a name: one left by a power cut just here holds no data of its own.
+        if (!old.empty()) (void)removeFile(old);
     } catch (...) {
         out.close();
         // The failure that brought us here is the one to tell; a partial file that stays is

@@ -42,6 +42,9 @@ void clearFixedName(const std::filesystem::path& path);
 // Deletes a file; returns false (and throws nothing) when it could not be deleted. A caller
 // that goes on without the answer says why.
 [[nodiscard]] bool removeFile(const std::filesystem::path& path) noexcept;
+// Makes the names created, renamed and removed in dir durable (a rename or a new file is not,
+// after a power cut, until its directory is synced). Throws FileError.
+void syncDirectory(const std::filesystem::path& dir);
 // Renames over an existing target in one step, then makes the rename durable. Throws FileError.
 void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 // Writes a new file beside target through write(), flushes it and renames it over target.

@@ -36,6 +36,15 @@ void writeCarriedJournal(const std::filesystem::path& path, const CarriedMessage
     BinaryFile out(path, OpenMode::CreateNew);
     out.writeAt(0, text);
     out.flush();
+    // The note's name must be on the disk before the memo file's rename can be: a power cut
+    // that kept the rename and lost the note would have the messages carried again.
+    syncDirectory(path.parent_path());
+}
+
+void removeCarriedJournal(const std::filesystem::path& path) {
+    clearFixedName(path);
+    // Gone for good: a note that came back after a power cut would be applied once more.
+    syncDirectory(path.parent_path());
 }
 
 std::optional<CarriedMessages> readCarriedJournal(const std::filesystem::path& path) {

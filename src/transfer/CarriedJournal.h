@@ -29,9 +29,13 @@ struct CarriedMessages {
 // Temp2.jnl beside the memo file.
 std::filesystem::path carriedJournalPath(const std::filesystem::path& memoFile);
 
-// Writes the note, flushed, under a name cleared as the scratch file's is (a leftover of ours
-// goes, anything else is refused). Throws FileError.
+// Writes the note, flushed and its name made durable, under a name cleared as the scratch file's
+// is (a leftover of ours goes, anything else is refused). Throws FileError.
 void writeCarriedJournal(const std::filesystem::path& path, const CarriedMessages& carried);
+
+// Removes the note (a leftover of ours; anything else standing there is refused as
+// clearFixedName does) and makes the removal durable. Throws FileError.
+void removeCarriedJournal(const std::filesystem::path& path);
 
 // The note, or nothing when there is none or it does not read whole (a run killed while it
 // wrote it had not yet replaced the memo file).

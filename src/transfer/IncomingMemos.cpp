@@ -106,11 +106,17 @@ void TransferRun::writeIncomingMemos() {
     if (hub_.state.MarkOption == 0 || rendered.empty()) return;
     try {
         summary_.messagesMarkedRead += pfc_.markRead(rendered);
-        (void)removeFile(journal);  // done with; a note left behind only marks read what is read
     } catch (const FileError& e) {
         // The memos are in place: the note makes the next run mark the messages left unread
         // rather than carry them again.
         fail(e, "the carried messages could not all be marked read; they stay unread");
+        return;
+    }
+    try {
+        removeCarriedJournal(journal);
+    } catch (const FileError& e) {
+        // The next run finds the messages read and leaves them.
+        fail(e, "the note of the carried messages could not be removed");
     }
 }
 

@@ -162,8 +162,10 @@ void TransferRun::finishEarlierRun() {
     // No note, one that was never finished (the memo file was not replaced), or done with. What
     // is no note of ours (a directory, a link) stays, for the incoming step to refuse.
     try {
-        clearFixedName(journal);
-    } catch (const FileError&) {
+        removeCarriedJournal(journal);
+    } catch (const FileError& e) {
+        if (e.kind() != FileErrorKind::AlreadyExists)
+            recordFailure("start", e, "the note of an earlier run could not be removed");
     }
 }
 

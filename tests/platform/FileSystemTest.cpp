@@ -85,8 +85,9 @@ TEST(FileOperations, CopyRemoveAndRename) {
 TEST(ReplaceAtomically, LeavesTheTargetWholeWhenAnyStepFails) {
     TempDir dir;
     writeFile(dir / "target", "old");
-    // Create, write, flush and rename: fail each in turn.
-    for (long failAt = 0; failAt < 4; ++failAt) {
+    // Create, write, flush, rename and the directory's sync: fail each in turn. A rename that
+    // cannot be made durable is undone.
+    for (long failAt = 0; failAt < 5; ++failAt) {
         faults::armAt(failAt);
         EXPECT_THROW(
             replaceAtomically(dir / "target", [](BinaryFile& f) { f.writeAt(0, std::string_view("new")); }),
