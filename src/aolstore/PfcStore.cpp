@@ -319,13 +319,14 @@ std::size_t PfcStore::markRead(const std::vector<std::uint32_t>& messageKeys) {
     return marked;
 }
 
-AppendedMessage PfcStore::appendOutgoingMessage() {
+AppendedMessage PfcStore::appendOutgoingMessage(
+    const std::function<void(const AppendedMessage&)>& beforeLink) {
     const Form1& f = hub_.form1;
     const OutgoingMessage m{f.Text2.text(), f.Text3.text(), f.Text4.text(), f.Text5.text(), f.Text6.text()};
     // Writing takes the file for itself, as the client does while it writes.
     BinaryFile file = kept_.openForWriting(pfcPath(), ShareMode::DenyWrite);
     const AppendedMessage written =
-        pfc::appendOutgoingMessage(file, index_, collected_, m, hub_.host.clock());
+        pfc::appendOutgoingMessage(file, index_, collected_, m, hub_.host.clock(), beforeLink);
     kept_.keepWritten(file);
     // The new message is now the chain's last record: a second message written without
     // collecting the folder again still goes after it.

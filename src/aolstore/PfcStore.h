@@ -149,8 +149,10 @@ public:
 
     // Writes Text2..Text6 as a new message of the Outgoing FlashMail folder collected just
     // before. Throws PfcError when the message cannot be written as the format requires
-    // (nothing is then written) and FileError when the file fails.
-    pfc::AppendedMessage appendOutgoingMessage();
+    // (nothing is then written) and FileError when the file fails. beforeLink runs once the
+    // message's records are durable, before they are linked in (see pfc::appendOutgoingMessage).
+    pfc::AppendedMessage appendOutgoingMessage(
+        const std::function<void(const pfc::AppendedMessage&)>& beforeLink = {});
 
     // For the browser views: the folder tree and one folder's items, from the file as it is.
     // Throw FileError when the file cannot be opened.

@@ -377,9 +377,9 @@ TEST_F(OutgoingWriter, FailureAtAnyWriteLeavesTheFileAsItWas) {
         std::string store;
         long writes;
     } cases[] = {
-        {"free entries side by side: the records, both entries, the link", standardStore().builder.build(),
-         3},
-        {"free entries apart: the records, each entry, the link", apart.build(), 4},
+        {"free entries side by side: the records, both entries, the sync, the link",
+         standardStore().builder.build(), 4},
+        {"free entries apart: the records, each entry, the sync, the link", apart.build(), 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

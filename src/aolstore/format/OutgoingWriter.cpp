@@ -88,7 +88,8 @@ Plan planAppend(const PfcBytes& bytes, const PfcIndex& index, const CollectedFol
 }  // namespace
 
 AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const CollectedFolder& folder,
-                                      const OutgoingMessage& message, const Clock& clock) {
+                                      const OutgoingMessage& message, const Clock& clock,
+                                      const std::function<void(const AppendedMessage&)>& beforeLink) {
     const PfcBytes bytes = PfcBytes::of(file);
     const std::uint64_t s = bytes.size();
     const Plan plan = planAppend(bytes, index, folder);
@@ -110,10 +111,10 @@ AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const C
                        " bytes, past the 24-bit limit");
 
     // Everything that makes the message reachable comes last: the records and their index
-    // entries are written first and only then linked into the folder's chain. A killed process
-    // cannot reorder writes it has made, so the store reads as before or with the whole message.
-    // There is no flush between them: an fsync per message cost a transfer of 200 messages far
-    // more than writing them did, and it would guard only against losing power mid-append.
+    // entries are written and made durable first, and only then linked into the folder's chain.
+    // A disk may keep the writes of a power cut in any order; with the sync between, a link that
+    // reached it always leads to a whole message, so the store reads as before or with it. The
+    // link itself is made durable by the caller (a batch of messages shares one sync).
     UndoLog undo(file, s);
     try {
         file.writeAt(s, records);
@@ -129,6 +130,8 @@ AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const C
             undo.overwrite(entryOffset(table, out.contentRef), contentEntry);
             undo.overwrite(entryOffset(table, out.summaryRef), summaryEntry);
         }
+        file.flush();
+        if (beforeLink) beforeLink(out);
         undo.overwrite(plan.linkAt, referenceSlot(out.summaryRef));
     } catch (...) {
         undo.rollBack();

@@ -4,6 +4,7 @@
 // record of the folder's chain.
 
 #include <cstdint>
+#include <functional>
 
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/OutgoingRecords.h"
@@ -27,9 +28,12 @@ struct AppendedMessage {
 // PfcError, nothing written) when the folder is not whole, when the index has fewer than two
 // free entries, when a text or a block is too long for the format, or when the file would grow
 // past 2^24 bytes. The message becomes reachable only by the last write, the link into the
-// chain; a failure before it leaves the file reading as before, and a failed write is undone
-// as far as the file allows. index is updated only once the message is in.
+// chain, made after the records and index entries are durable; a failure before it leaves the
+// file reading as before, and a failed write is undone as far as the file allows. beforeLink,
+// when given, runs between the sync and the link (it throws to give up, and the append is
+// undone). The link is not synced here. index is updated only once the message is in.
 AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const CollectedFolder& folder,
-                                      const OutgoingMessage& message, const Clock& clock);
+                                      const OutgoingMessage& message, const Clock& clock,
+                                      const std::function<void(const AppendedMessage&)>& beforeLink = {});
 
 }  // namespace qb::pfc
