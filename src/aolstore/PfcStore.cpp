@@ -38,7 +38,9 @@ std::filesystem::path PfcStore::pfcPath() const {
 // Reads go through a shared open for reading: the transfer run keeps the file open while
 // pending events run, and a message shown meanwhile must still open it; a store the user may
 // only read can still be listed.
-BinaryFile PfcStore::open() const { return BinaryFile(pfcPath(), OpenMode::Read, ShareMode::Shared); }
+BinaryFile PfcStore::open() const {
+    return BinaryFile(pfcPath(), OpenMode::Read, ShareMode::Shared, kMailStoreLimit);
+}
 
 StoreView PfcStore::view() const {
     try {
@@ -65,7 +67,7 @@ bool PfcStore::probe(OpenMode mode) {
     // second before it counts as AOL's.
     for (int attempt = 0;; ++attempt) {
         try {
-            BinaryFile(pfcPath(), mode, ShareMode::DenyWrite).close();
+            BinaryFile(pfcPath(), mode, ShareMode::DenyWrite, kMailStoreLimit).close();
             return true;
         } catch (const FileError& e) {
             bool lockedOnly = false;

@@ -21,6 +21,7 @@
 #include "aolstore/format/PfcIndex.h"
 #include "platform/BinaryFile.h"
 #include "platform/KeptFile.h"
+#include "platform/SizeLimits.h"
 
 namespace qb {
 
@@ -161,7 +162,7 @@ public:
 
 private:
     Hub& hub_;
-    KeptFile kept_;
+    KeptFile kept_{kMailStoreLimit};
     pfc::PfcIndex index_;
     // The bytes index_ was scanned from, and their root folder name and file stamp.
     KeptFile::View::Mark scanned_;

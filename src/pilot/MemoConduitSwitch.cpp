@@ -4,6 +4,7 @@
 
 #include "pilot/PilotFiles.h"
 #include "pilot/format/MemoConduit.h"
+#include "platform/SizeLimits.h"
 #include "shell/settings/SettingEncodings.h"
 #include "shell/settings/SettingKeys.h"
 #include "ui/forms/Hub.h"
@@ -21,7 +22,7 @@ void writeConduitAction(const Hub& hub, const std::string& directory, MemoCondui
     const auto at = findMemoConduitAction(ByteView(*data), directory);
     if (!at) return;
     try {
-        BinaryFile file(usersDatPath(hub), OpenMode::ReadWrite);
+        BinaryFile file(usersDatPath(hub), OpenMode::ReadWrite, ShareMode::Shared, kUsersFileLimit);
         const auto value = static_cast<std::uint8_t>(action);
         file.writeAt(*at, std::span<const std::uint8_t>(&value, 1));
     } catch (const FileError&) {

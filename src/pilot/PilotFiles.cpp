@@ -3,6 +3,7 @@
 #include "pilot/format/MemoFileIntegrity.h"
 #include "pilot/format/MemoFilePaths.h"
 #include "platform/FileSystem.h"
+#include "platform/SizeLimits.h"
 #include "ui/forms/Hub.h"
 
 namespace qb::pilot {
@@ -13,7 +14,7 @@ std::filesystem::path usersDatPath(const Hub& hub) {
 
 std::optional<std::vector<std::uint8_t>> readUsersDat(const Hub& hub) {
     try {
-        const BinaryFile file(usersDatPath(hub), OpenMode::Read);
+        const BinaryFile file(usersDatPath(hub), OpenMode::Read, ShareMode::Shared, kUsersFileLimit);
         return file.readBytes(0, static_cast<std::size_t>(file.length()));
     } catch (const FileError&) {
         return std::nullopt;

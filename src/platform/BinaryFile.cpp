@@ -59,6 +59,20 @@ bool examine(int dirfd, const char* path, int flags, BinaryFile::Identity& out) 
     return true;
 }
 
+// What a file that is not a regular one is, for the message that refuses it.
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a named pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
+    if (S_ISSOCK(mode)) return "a socket, not a file";
+    return "not a regular file";
+}
+
+std::string sizeText(std::uint64_t bytes) {
+    if (bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
 // Room for a file's bytes and for some growth: a copy may be handed on to a writer that appends,
 // and room that is never written costs nothing in a large buffer.
 std::size_t roomFor(std::uint64_t length) {
@@ -67,9 +81,11 @@ std::size_t roomFor(std::uint64_t length) {
 
 }  // namespace
 
-BinaryFile::BinaryFile(const std::filesystem::path& path, OpenMode mode, ShareMode share)
+BinaryFile::BinaryFile(const std::filesystem::path& path, OpenMode mode, ShareMode share,
+                       std::optional<SizeLimit> limit)
     : path_(path.string()) {
-    int flags = O_CLOEXEC;
+    // Never waits in the open: a named pipe would hold the run (and the lock it holds) for good.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
         case OpenMode::Read: flags |= O_RDONLY; break;
         case OpenMode::ReadWrite: flags |= O_RDWR; break;
@@ -88,6 +104,10 @@ BinaryFile::BinaryFile(const std::filesystem::path& path, OpenMode mode, ShareMo
         if (err == EEXIST)
             throw FileError(FileErrorKind::AlreadyExists, path_, std::nullopt,
                             "cannot create " + path_ + ": something else already has that name");
+        // A socket (or a device without its driver) cannot be opened at all.
+        if (struct stat special{}; err == ENXIO && ::stat(path_.c_str(), &special) == 0)
+            throw FileError(FileErrorKind::BadName, path_, std::nullopt,
+                            path_ + " is " + kindOf(special.st_mode));
         if (err == ELOOP)
             throw FileError(FileErrorKind::AlreadyExists, path_, std::nullopt,
                             "will not write " + path_ + ": a symbolic link stands there");
@@ -103,10 +123,17 @@ BinaryFile::BinaryFile(const std::filesystem::path& path, OpenMode mode, ShareMo
         fd_ = -1;
         throw fileErrorFromErrno(err, path_, std::nullopt, "cannot examine");
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd_);
         fd_ = -1;
-        throw FileError(FileErrorKind::BadName, path_, std::nullopt, path_ + " is a directory");
+        throw FileError(FileErrorKind::BadName, path_, std::nullopt, path_ + " is " + kindOf(st.st_mode));
+    }
+    if (limit && static_cast<std::uint64_t>(st.st_size) > limit->bytes) {
+        ::close(fd_);
+        fd_ = -1;
+        throw FileError(FileErrorKind::TooLarge, path_, std::nullopt,
+                        path_ + " is " + std::to_string(st.st_size) + " bytes long, more than " +
+                            limit->what + " can be (" + sizeText(limit->bytes) + "); it was not read");
     }
     if (share == ShareMode::DenyWrite && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;

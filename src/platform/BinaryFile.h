@@ -34,10 +34,22 @@ enum class ShareMode {
 
 class FileCopy;
 
+// How long a file of a kind may be before it is refused unread: far above any real file of the
+// kind, so that a file that is none (a disk image, a sparse file of gigabytes) cannot take the
+// memory. what names the kind in the message ("a mail store").
+struct SizeLimit {
+    std::uint64_t bytes = 0;
+    const char* what = "";
+};
+
 class BinaryFile {
 public:
     BinaryFile() = default;
-    BinaryFile(const std::filesystem::path& path, OpenMode mode, ShareMode share = ShareMode::Shared);
+    // Only a regular file is opened: the open cannot wait (for a writer of a named pipe, a
+    // device), and a directory, pipe, device or socket is refused (BadName) with a message that
+    // names it. A file longer than limit is refused (TooLarge) before anything is read.
+    BinaryFile(const std::filesystem::path& path, OpenMode mode, ShareMode share = ShareMode::Shared,
+               std::optional<SizeLimit> limit = std::nullopt);
     ~BinaryFile();
     BinaryFile(BinaryFile&& other) noexcept;
     BinaryFile& operator=(BinaryFile&& other) noexcept;

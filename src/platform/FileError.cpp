@@ -23,6 +23,7 @@ FileErrorKind fileErrorKindFromErrno(int err) {
         case EBUSY:
         case ETXTBSY: return FileErrorKind::AccessDenied;
         case EEXIST: return FileErrorKind::AlreadyExists;
+        case ENXIO: return FileErrorKind::BadName;  // a device or socket that no open reaches
         case ENOSPC:
         case EDQUOT:
         case EFBIG: return FileErrorKind::DiskFull;

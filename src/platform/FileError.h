@@ -16,6 +16,7 @@ enum class FileErrorKind {
     DiskFull,
     AlreadyExists,  // something that is not ours has the name of a file we create
     PastEnd,        // a read of bytes that lie beyond the end of the file
+    TooLarge,       // longer than any real file of its kind: refused before it is read
     Io,             // any other failure of the device or the system
 };
 

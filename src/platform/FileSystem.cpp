@@ -169,9 +169,11 @@ void clearFixedName(const fs::path& path) {
             throw fileErrorFromErrno(errno, path.string(), std::nullopt, "cannot remove the leftover");
         return;
     }
-    const char* what = S_ISDIR(st.st_mode)   ? "a directory"
-                       : S_ISLNK(st.st_mode) ? "a symbolic link"
-                                             : "a special file";
+    const char* what = S_ISDIR(st.st_mode)    ? "a directory"
+                       : S_ISLNK(st.st_mode)  ? "a symbolic link"
+                       : S_ISFIFO(st.st_mode) ? "a named pipe"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "a device";
     throw FileError(
         FileErrorKind::AlreadyExists, path.string(), std::nullopt,
         "will not write " + path.string() + ": " + what + " stands there, where only a file of ours belongs");

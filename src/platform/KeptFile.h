@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -23,6 +24,9 @@ class KeptFile {
     };
 
 public:
+    // A file longer than limit, when given, is refused before it is read (see BinaryFile).
+    explicit KeptFile(std::optional<SizeLimit> limit = std::nullopt) : limit_(limit) {}
+
     // The bytes for one operation. They stay valid for as long as the view lives, even when an
     // event that runs meanwhile reads the file afresh.
     class View {
@@ -76,6 +80,7 @@ public:
 private:
     bool reusable(const FileCopy& copy) const { return copy.identity() && (copy.settled() || visits_ > 0); }
 
+    std::optional<SizeLimit> limit_;
     mutable std::shared_ptr<Copy> kept_;
     int visits_ = 0;
 };

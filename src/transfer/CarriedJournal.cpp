@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/FileSystem.h"
+#include "platform/SizeLimits.h"
 
 namespace qb {
 
@@ -47,17 +48,20 @@ void removeCarriedJournal(const std::filesystem::path& path) {
     syncDirectory(path.parent_path());
 }
 
-std::optional<CarriedMessages> readCarriedJournal(const std::filesystem::path& path) {
+std::optional<CarriedMessages> readCarriedJournal(const std::filesystem::path& path, std::string* problem) {
     std::string text;
     try {
-        const BinaryFile in(path, OpenMode::Read);
+        const BinaryFile in(path, OpenMode::Read, ShareMode::Shared, kNoteLimit);
         const auto bytes = in.readBytes(0, static_cast<std::size_t>(in.length()));
         text.assign(bytes.begin(), bytes.end());
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
+        if (problem && e.kind() != FileErrorKind::NotFound) *problem = e.what();
         return std::nullopt;
     }
-    if (text.rfind(kFirstLine, 0) != 0 || text.size() < 4 || text.compare(text.size() - 4, 4, "end\n") != 0)
+    if (text.rfind(kFirstLine, 0) != 0 || text.size() < 4 || text.compare(text.size() - 4, 4, "end\n") != 0) {
+        if (problem) *problem = path.string() + " is not a whole note";
         return std::nullopt;
+    }
     std::vector<std::string_view> lines;
     std::string_view rest = std::string_view(text).substr(kFirstLine.size());
     for (std::size_t eol; (eol = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(eol + 1))

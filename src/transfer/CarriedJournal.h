@@ -38,8 +38,10 @@ void writeCarriedJournal(const std::filesystem::path& path, const CarriedMessage
 void removeCarriedJournal(const std::filesystem::path& path);
 
 // The note, or nothing when there is none or it does not read whole (a run killed while it
-// wrote it had not yet replaced the memo file).
-std::optional<CarriedMessages> readCarriedJournal(const std::filesystem::path& path);
+// wrote it had not yet replaced the memo file). problem, when given, is told why a note that is
+// there was not taken.
+std::optional<CarriedMessages> readCarriedJournal(const std::filesystem::path& path,
+                                                  std::string* problem = nullptr);
 
 // True when the file that path names (through a symbolic link) is the one the note names.
 bool holdsCarried(const std::filesystem::path& memoFile, const CarriedMessages& carried);

@@ -15,6 +15,7 @@ int transferErrorNumber(FileErrorKind kind) {
         case FileErrorKind::AccessDenied: return 70;
         case FileErrorKind::PastEnd: return 75;
         case FileErrorKind::PathNotFound: return 76;
+        case FileErrorKind::TooLarge:
         case FileErrorKind::Io: return 57;
     }
     return 57;

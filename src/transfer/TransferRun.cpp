@@ -14,6 +14,7 @@
 #include "pilot/PilotFiles.h"
 #include "pilot/PilotUsers.h"
 #include "platform/FileSystem.h"
+#include "platform/SizeLimits.h"
 #include "transfer/CarriedJournal.h"
 #include "transfer/InstallationLock.h"
 #include "transfer/MemoFileCheck.h"
@@ -118,8 +119,9 @@ bool TransferRun::readMemoFileForRun(const char* step) {
             // listed. Listed afresh, the run works for the stored user; a users.dat that still
             // cannot be read is named. Without it the steps report that no memo file is named.
             const auto users = pilot::usersDatPath(hub_);
-            if (fileExists(users)) {
-                const BinaryFile file(users, OpenMode::Read);
+            // Whatever has the name is opened, so that one that is no file is named.
+            if (std::error_code ec; std::filesystem::exists(users, ec)) {
+                const BinaryFile file(users, OpenMode::Read, ShareMode::Shared, kUsersFileLimit);
                 (void)file.view(0, static_cast<std::size_t>(file.length()));
                 pilot::loadPilotUsers(hub_);
                 path = pilot::currentMemoFilePath(hub_);
@@ -146,7 +148,11 @@ void TransferRun::finishEarlierRun() {
     const auto memoFile = pilot::currentMemoFilePath(hub_);
     if (!memoFile) return;
     const auto journal = carriedJournalPath(*memoFile);
-    if (const auto carried = readCarriedJournal(journal)) {
+    std::string problem;
+    const auto carried = readCarriedJournal(journal, &problem);
+    // A note that cannot be taken marks nothing: its messages stay unread, to be carried again.
+    if (!problem.empty()) hub_.host.explain("the note of an earlier run was set aside: " + problem);
+    if (carried) {
         // Only the store the note names, and only while the memo file is the one it names.
         if (holdsCarried(*memoFile, *carried) && !hub_.state.AolDir.empty() &&
             carried->store == pfc_.pfcPath().string()) {

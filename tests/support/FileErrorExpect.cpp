@@ -13,6 +13,7 @@ const char* fileErrorKindName(FileErrorKind kind) {
         case FileErrorKind::DiskFull: return "DiskFull";
         case FileErrorKind::AlreadyExists: return "AlreadyExists";
         case FileErrorKind::PastEnd: return "PastEnd";
+        case FileErrorKind::TooLarge: return "TooLarge";
         case FileErrorKind::Io: return "Io";
     }
     return "an unknown kind";

@@ -16,7 +16,7 @@ std::unique_ptr<AolSession> AolSession::open(const Invocation& inv) {
     loadSettings(session->hub_);
     requireSettingsRead(session->settings_);
     session->path_ = requireMailStorePath(session->settings_, session->hub_.state);
-    session->file_ = openForReading(session->path_, "the mail store");
+    session->file_ = openForReading(session->path_, "the mail store", {}, kMailStoreLimit);
     requireReadableMailStore(session->file_);
     session->bytes_ = pfc::PfcBytes::of(session->file_);
     session->index_ = pfc::PfcIndex::scan(session->bytes_);

@@ -62,7 +62,7 @@ int runShow(Invocation& inv) {
     const pfc::RenderedMessage message = pfc::renderMessage(session->bytes(), session->index(), messageKey);
     if (mark && message.whole()) {
         const DirectoryLock lock = lockDirectoryOf(session->path(), "the mail store");
-        BinaryFile file = openForWriting(session->path(), "the mail store");
+        BinaryFile file = openForWriting(session->path(), "the mail store", kMailStoreLimit);
         // The key was checked on the bytes read before the lock; a store cut short or changed
         // since then may have no mail there to mark.
         if (!pfc::markItemRead(file, messageKey))
@@ -72,7 +72,7 @@ int runShow(Invocation& inv) {
     }
     if (json) {
         // The facts as the file is now, marked or not.
-        const BinaryFile now = openForReading(session->path(), "the mail store");
+        const BinaryFile now = openForReading(session->path(), "the mail store", {}, kMailStoreLimit);
         std::string shown;
         JsonWriter facts(shown);
         facts.beginObject();

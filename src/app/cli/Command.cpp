@@ -209,7 +209,7 @@ void Invocation::requireSettingsFile() const {
                       "; create it with quillbay-cli config set (see quillbay-cli help config), name another "
                       "with --settings FILE, or lay out a sample with quillbay-cli demo");
     // A file that cannot be read would read as all defaults: every setting "not set".
-    openForReading(settingsPath, "the settings file");
+    openForReading(settingsPath, "the settings file", {}, kSettingsFileLimit);
 }
 
 bool Invocation::settingsFileFound() const {

@@ -64,7 +64,8 @@ std::string openProblem(const FileError& e) {
     switch (e.kind()) {
         case FileErrorKind::NotFound:
         case FileErrorKind::PathNotFound: return "is missing";
-        case FileErrorKind::BadName: return "is not a file";
+        case FileErrorKind::BadName:
+        case FileErrorKind::TooLarge: return "is refused: " + std::string(e.what());
         case FileErrorKind::AccessDenied: return "is not readable (permission denied)";
         default: return "cannot be read: " + std::string(e.what());
     }
@@ -103,6 +104,9 @@ fs::path requireMailStorePath(const Settings& settings, const SettingsState& sta
                       " is empty; screen names in " + organize.string() + ": " + namesOrNone(names) + "); " +
                       setIt);
     fs::path store = resolvePath(state.AolDir + "organize/" + state.AolUser);
+    // Something there that is no file (a pipe, a socket) is named as what it is.
+    if (std::error_code ec; fs::exists(store, ec) && !isDirectory(store) && !fs::is_regular_file(store, ec))
+        (void)openForReading(store, "the mail store");
     if (!fileExists(store) || isDirectory(store))
         throw Failure("no mail store of AOL user " + nameInQuotes(state.AolUser) + " in " +
                       organize.string() + " (" + whereStored(settings, setting::kAolUser) +
@@ -110,9 +114,10 @@ fs::path requireMailStorePath(const Settings& settings, const SettingsState& sta
     return store;
 }
 
-BinaryFile openForReading(const fs::path& path, std::string_view what, std::string_view whose) {
+BinaryFile openForReading(const fs::path& path, std::string_view what, std::string_view whose,
+                          std::optional<SizeLimit> limit) {
     try {
-        return BinaryFile(path, OpenMode::Read);
+        return BinaryFile(path, OpenMode::Read, ShareMode::Shared, limit);
     } catch (const FileError& e) {
         throw Failure(std::string(what) + " " + path.string() + " " + openProblem(e) +
                       (whose.empty() ? "" : " (" + std::string(whose) + ")"));
@@ -129,10 +134,10 @@ DirectoryLock lockDirectoryOf(const fs::path& path, std::string_view what) {
     throw Failure(name + " is in use by a transfer running now; try again when it is done");
 }
 
-BinaryFile openForWriting(const fs::path& path, std::string_view what) {
+BinaryFile openForWriting(const fs::path& path, std::string_view what, std::optional<SizeLimit> limit) {
     const std::string name = std::string(what) + " " + path.string();
     try {
-        return BinaryFile(path, OpenMode::ReadWrite, ShareMode::DenyWrite);
+        return BinaryFile(path, OpenMode::ReadWrite, ShareMode::DenyWrite, limit);
     } catch (const FileError& e) {
         if (e.kind() != FileErrorKind::AccessDenied) throw Failure(name + " " + openProblem(e));
     }
@@ -192,7 +197,8 @@ std::size_t requirePilotUsers(const Settings& settings, const std::string& pilot
     const fs::path usersDat = resolvePath(fs::path(pilotDir) / "users.dat");
     return requireUsableUsersDat(
         openForReading(usersDat, "the Pilot users file",
-                       "the Pilot Desktop directory is " + whereStored(settings, setting::kPilotDir)));
+                       "the Pilot Desktop directory is " + whereStored(settings, setting::kPilotDir),
+                       kUsersFileLimit));
 }
 
 }  // namespace qb::cli

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/DirectoryLock.h"
 #include "platform/FileError.h"
+#include "platform/SizeLimits.h"
 #include "shell/settings/SettingKeys.h"
 
 namespace qb {
@@ -57,7 +59,7 @@ std::filesystem::path requireMailStorePath(const Settings& settings, const Setti
 
 // The file opened for reading, or Failure: "<what> <path> is missing (<whose>)" and the like.
 BinaryFile openForReading(const std::filesystem::path& path, std::string_view what,
-                          std::string_view whose = {});
+                          std::string_view whose = {}, std::optional<SizeLimit> limit = std::nullopt);
 
 // The lock a transfer holds over the directory of the file, taken for a write of our own; or
 // Failure when a transfer running now holds it.
@@ -65,7 +67,8 @@ DirectoryLock lockDirectoryOf(const std::filesystem::path& path, std::string_vie
 
 // The file opened for reading and writing, locked against other writers as the client locks
 // what it writes, or Failure: missing, not writable, or in use by another program.
-BinaryFile openForWriting(const std::filesystem::path& path, std::string_view what);
+BinaryFile openForWriting(const std::filesystem::path& path, std::string_view what,
+                          std::optional<SizeLimit> limit = std::nullopt);
 
 // "the mail store <path> is damaged at offset N: <problem>".
 std::string mailStoreDamage(const pfc::PfcError& e);

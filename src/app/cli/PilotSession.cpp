@@ -44,7 +44,7 @@ void PilotSession::requireMemoFile() {
             "the directory of Pilot user " + user + " in users.dat is not a plain name: " +
             cp1252ToUtf8(pilot::userDirectory(hub_, static_cast<std::size_t>(form.Combo2.listIndex()))));
     const std::string directory = *pilot::currentUserDirectory(hub_);
-    const BinaryFile file = openForReading(*path, "the memo file", "Pilot user " + user);
+    const BinaryFile file = openForReading(*path, "the memo file", "Pilot user " + user, kMemoFileLimit);
     const pilot::ByteView data = file.length() == 0 ? pilot::ByteView{} : file.view(0, file.length());
     if (!pilot::findStoredPathEnd(data, directory))
         throw Failure("the memo file " + file.path() + " is not the one of Pilot user " + user +

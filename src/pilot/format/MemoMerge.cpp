@@ -11,6 +11,7 @@
 #include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
 #include "platform/KeptFile.h"
+#include "platform/SizeLimits.h"
 
 namespace qb::pilot {
 
@@ -51,7 +52,7 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
     // before anything is written. Its bytes, read once here, are what the new file is made of.
     bool sound = false;
     BinaryFile memo = kept ? kept->openForWriting(realFile, ShareMode::DenyWrite, &sound)
-                           : BinaryFile(realFile, OpenMode::ReadWrite, ShareMode::DenyWrite);
+                           : BinaryFile(realFile, OpenMode::ReadWrite, ShareMode::DenyWrite, kMemoFileLimit);
     const MemoFileLayout before = sound ? readMemoFileLayout(bytesOf(memo), userDirectory, memo.path())
                                         : readUsableMemoFile(memo, userDirectory);
     const BinaryFile::Identity identity = memo.identity();

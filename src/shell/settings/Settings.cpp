@@ -10,6 +10,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/DirectoryLock.h"
 #include "platform/FileSystem.h"
+#include "platform/SizeLimits.h"
 #include "shell/settings/IniFile.h"
 
 namespace qb {
@@ -60,7 +61,7 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::string* fail
         if (!fs::is_regular_file(path, ec))
             throw FileError(FileErrorKind::BadName, path.string(), std::nullopt,
                             path.string() + " is no file");
-        const BinaryFile in(path, OpenMode::Read);
+        const BinaryFile in(path, OpenMode::Read, ShareMode::Shared, kSettingsFileLimit);
         const std::vector<std::uint8_t> bytes = in.readBytes(0, static_cast<std::size_t>(in.length()));
         // Notepad's "Unicode": every value would read as missing, and a rewrite would mix
         // encodings. It is refused as unreadable, with what to do about it.

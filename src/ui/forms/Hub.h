@@ -25,6 +25,7 @@
 
 #include "platform/Host.h"
 #include "platform/KeptFile.h"
+#include "platform/SizeLimits.h"
 #include "shell/settings/Settings.h"
 #include "shell/settings/SettingsState.h"
 #include "ui/forms/Form1.h"
@@ -56,7 +57,7 @@ struct Hub {
     std::string MemoConduitSwitchDir;
     // The bytes of the current user's memo file, kept between operations while the file
     // stays the one they were read from (a cache: reading through a const Hub keeps them too).
-    mutable KeptFile memoFile;
+    mutable KeptFile memoFile{kMemoFileLimit};
 
     Form1 form1;  // main window
     Form5 form5;  // Setup dialog
