@@ -125,17 +125,20 @@ void PfcStore::loadIndex() {
         root_.clear();
         stamp_.clear();
         indexDamage_.reset();
+        damage_.reset();
         const PfcBytes bytes = store->bytes();
         try {
             root_ = rootFolderName(bytes);
         } catch (const PfcError& e) {
             noteDamage(indexDamage_, e);
+            noteDamage(damage_, e);
         }
         try {
             index_ = PfcIndex::scan(bytes);
             stamp_ = fileStamp(bytes);
         } catch (const PfcError& e) {
             noteDamage(indexDamage_, e);
+            noteDamage(damage_, e);
         }
         scanned_ = store->mark();
     }
@@ -155,6 +158,7 @@ void PfcStore::collectFlashMailFolder(FlashMailFolder which) {
     {
         const StoreView store = view();
         collected_ = pfc::collectFlashMailFolder(store.bytes(), index_, which);
+        if (collected_.damage) noteDamage(damage_, *collected_.damage);
         // A folder that cannot be read where it should be is a damaged store, told as a failure
         // of the file: only a folder read whole with another name is the folder-check message.
         if (!collected_.nameAccepted && collected_.damage) throw *collected_.damage;
@@ -345,12 +349,16 @@ void PfcStore::flushStore() const {
 
 FolderTree PfcStore::readFolderTree() const {
     const StoreView store = view();
-    return pfc::readFolderTree(store.bytes(), index_);
+    FolderTree tree = pfc::readFolderTree(store.bytes(), index_);
+    if (tree.damage) noteDamage(damage_, *tree.damage);
+    return tree;
 }
 
 FolderListing PfcStore::listFolder(std::uint32_t firstChildKey) const {
     const StoreView store = view();
-    return listFolderItems(store.bytes(), index_, firstChildKey);
+    FolderListing listing = listFolderItems(store.bytes(), index_, firstChildKey);
+    if (listing.damage) noteDamage(damage_, *listing.damage);
+    return listing;
 }
 
 }  // namespace qb

@@ -74,6 +74,12 @@ public:
     std::size_t readFailures() const { return readFailures_; }
     const std::string& lastReadFailure() const { return lastReadFailure_; }
 
+    // The first damage met in the store since it was last scanned afresh (a header or index
+    // that cannot be read, a chain that breaks off or loops), by a scan, a folder listing or the
+    // folder tree; nothing while none was met. A transfer is never run over a damaged store:
+    // the views show what they could read and go on, the run must not.
+    const std::optional<pfc::PfcError>& damage() const { return damage_; }
+
     // The store's bytes kept between operations; a transfer run visits them (see
     // KeptFile::Visit).
     KeptFile& keptFile() { return kept_; }
@@ -177,6 +183,7 @@ private:
         lastReadFailure_ = what;
     }
     mutable std::size_t readFailures_ = 0;
+    mutable std::optional<pfc::PfcError> damage_;
     mutable std::string lastReadFailure_;
 };
 

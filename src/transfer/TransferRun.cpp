@@ -19,6 +19,7 @@
 #include "transfer/InstallationLock.h"
 #include "transfer/MemoFileCheck.h"
 #include "transfer/OutboxMemoParser.h"
+#include "transfer/StoreDamage.h"
 #include "transfer/TransferErrors.h"
 #include "transfer/TransferLock.h"
 #include "ui/forms/Hub.h"
@@ -220,7 +221,10 @@ void TransferRun::runTransfer() {
     std::optional<KeptFile::Visit> storeVisit, memoVisit;
     storeVisit.emplace(pfc_.keptFile());
     memoVisit.emplace(hub_.memoFile);
-    finishEarlierRun();
+    // Nothing is marked, carried or sent over a damaged store.
+    const auto damaged = hub_.state.AolDir.empty() ? std::nullopt : storeDamage(pfc_);
+    if (damaged) summary_.failures.push_back(*damaged);
+    if (!damaged) finishEarlierRun();
     const bool memoFileRead = readMemoFileForRun("start");
     pilot::readMemoIndex(hub_);
     pilot::buildOutboxList(hub_);
@@ -230,7 +234,7 @@ void TransferRun::runTransfer() {
 
     // A setting that could not be read left its default on the forms (the InBox category, an
     // option): the run does nothing rather than file the mail where the file does not say.
-    const bool ready = memoFileRead && storeReadWhilePrepared &&
+    const bool ready = memoFileRead && storeReadWhilePrepared && !damaged &&
                        hub_.settings.failedReads() == settingsReadFailures && categoriesFit();
     // Send Only and Receive Only count only when their box is checked.
     if (ready && f.Check3d2.value() != 1) incomingPart();
