@@ -325,6 +325,25 @@ std::size_t PfcStore::markRead(const std::vector<std::uint32_t>& messageKeys) {
     return marked;
 }
 
+std::vector<pfc::UnreadMail> PfcStore::unreadMail(const std::vector<std::uint32_t>& messageKeys) const {
+    const StoreView store = view();
+    std::vector<pfc::UnreadMail> mail;
+    for (const std::uint32_t key : messageKeys)
+        if (const auto m = pfc::unreadMailOf(store.bytes(), key)) mail.push_back(*m);
+    return mail;
+}
+
+std::size_t PfcStore::markReadIfUnchanged(const std::vector<pfc::UnreadMail>& noted) {
+    if (noted.empty()) return 0;
+    BinaryFile file = kept_.openForWriting(pfcPath(), ShareMode::Shared);
+    std::size_t marked = 0;
+    for (const pfc::UnreadMail& m : noted)
+        if (pfc::unreadMailOf(PfcBytes::of(file), m.key) == m && markItemRead(file, m.key)) ++marked;
+    file.flush();
+    kept_.keepWritten(file);
+    return marked;
+}
+
 AppendedMessage PfcStore::appendOutgoingMessage(
     const std::function<void(const AppendedMessage&)>& beforeLink) {
     const Form1& f = hub_.form1;

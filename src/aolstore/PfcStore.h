@@ -19,6 +19,7 @@
 #include "aolstore/format/FolderTree.h"
 #include "aolstore/format/OutgoingWriter.h"
 #include "aolstore/format/PfcIndex.h"
+#include "aolstore/format/ReadMark.h"
 #include "platform/BinaryFile.h"
 #include "platform/KeptFile.h"
 #include "platform/SizeLimits.h"
@@ -151,6 +152,13 @@ public:
     // how many were marked. Throws FileError (the items not yet marked stay unread). The
     // caller holds the store's lock.
     std::size_t markRead(const std::vector<std::uint32_t>& messageKeys);
+    // The unread mail items among the keys as the store holds them now, for a note (see
+    // pfc::UnreadMail); keys of anything else are left out. Throws FileError.
+    std::vector<pfc::UnreadMail> unreadMail(const std::vector<std::uint32_t>& messageKeys) const;
+    // Marks read those of the items that are still as noted, in one open of the file, and
+    // flushes it; the others are left as they are. Returns how many were marked. Throws
+    // FileError. The caller holds the store's lock.
+    std::size_t markReadIfUnchanged(const std::vector<pfc::UnreadMail>& noted);
     // Forces what was written to the store to the device. Throws FileError.
     void flushStore() const;
 

@@ -12,11 +12,23 @@ namespace qb {
 
 namespace {
 
-constexpr std::string_view kFirstLine = "Quillbay carried messages 1\n";
+// Version 2: each message with its status and fingerprint (version 1 notes had the key alone,
+// and are set aside as no note).
+constexpr std::string_view kFirstLine = "Quillbay carried messages 2\n";
 
 bool parseNumber(std::string_view text, std::uint64_t& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// Three numbers apart by single spaces, and nothing else.
+bool parseNumbers(std::string_view line, std::uint64_t (&out)[3]) {
+    for (std::uint64_t& n : out) {
+        const auto space = line.find(' ');
+        if (!parseNumber(line.substr(0, space), n)) return false;
+        line.remove_prefix(space == std::string_view::npos ? line.size() : space + 1);
+    }
+    return line.empty();
 }
 
 }  // namespace
@@ -30,7 +42,9 @@ void writeCarriedJournal(const std::filesystem::path& path, const CarriedMessage
     text += std::to_string(carried.device) + " " + std::to_string(carried.inode) + " " +
             std::to_string(carried.bornNs) + "\n";
     text += carried.store + "\n";
-    for (const std::uint32_t key : carried.keys) text += std::to_string(key) + "\n";
+    for (const pfc::UnreadMail& m : carried.messages)
+        text += std::to_string(m.key) + " " + std::to_string(m.status) + " " + std::to_string(m.fingerprint) +
+                "\n";
     // The last line says the note is whole.
     text += "end\n";
     clearFixedName(path);
@@ -66,27 +80,29 @@ std::optional<CarriedMessages> readCarriedJournal(const std::filesystem::path& p
     std::string_view rest = std::string_view(text).substr(kFirstLine.size());
     for (std::size_t eol; (eol = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(eol + 1))
         lines.push_back(rest.substr(0, eol));
-    if (lines.size() < 3) return std::nullopt;
-    CarriedMessages carried;
-    // "device inode born"
-    std::string_view identity = lines[0];
-    std::uint64_t numbers[3] = {};
-    for (std::uint64_t& n : numbers) {
-        const auto space = identity.find(' ');
-        if (!parseNumber(identity.substr(0, space), n)) return std::nullopt;
-        identity.remove_prefix(space == std::string_view::npos ? identity.size() : space + 1);
-    }
-    if (!identity.empty() ||
-        numbers[2] > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    if (lines.size() < 3) {
+        if (problem) *problem = path.string() + " is not a whole note";
         return std::nullopt;
+    }
+    CarriedMessages carried;
+    const auto notWhole = [&]() -> std::optional<CarriedMessages> {
+        if (problem) *problem = path.string() + " is not a whole note";
+        return std::nullopt;
+    };
+    // "device inode born"
+    std::uint64_t numbers[3] = {};
+    if (!parseNumbers(lines[0], numbers) ||
+        numbers[2] > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return notWhole();
     carried.device = numbers[0];
     carried.inode = numbers[1];
     carried.bornNs = static_cast<std::int64_t>(numbers[2]);
     carried.store = std::string(lines[1]);
+    // "key status fingerprint"
     for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
-        std::uint64_t key = 0;
-        if (!parseNumber(lines[i], key) || key == 0 || key > 0xFFFFFFFFu) return std::nullopt;
-        carried.keys.push_back(static_cast<std::uint32_t>(key));
+        std::uint64_t m[3] = {};
+        if (!parseNumbers(lines[i], m) || m[0] == 0 || m[0] > 0xFFFFFFFFu || m[1] > 0xFF) return notWhole();
+        carried.messages.push_back({static_cast<std::uint32_t>(m[0]), static_cast<std::uint8_t>(m[1]), m[2]});
     }
     return carried;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "aolstore/format/ReadMark.h"
 #include "platform/BinaryFile.h"
 
 namespace qb {
@@ -20,9 +21,9 @@ namespace qb {
 struct CarriedMessages {
     std::uint64_t device = 0;  // the new memo file that holds their memos
     std::uint64_t inode = 0;
-    std::int64_t bornNs = 0;          // 0 where the file system keeps no birth time
-    std::string store;                // the mail store the messages are in
-    std::vector<std::uint32_t> keys;  // the messages, to be marked read
+    std::int64_t bornNs = 0;                // 0 where the file system keeps no birth time
+    std::string store;                      // the mail store the messages are in
+    std::vector<pfc::UnreadMail> messages;  // to be marked read while each is still the one noted
     bool operator==(const CarriedMessages&) const = default;
 };
 

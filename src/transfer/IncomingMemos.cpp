@@ -37,6 +37,7 @@ void TransferRun::writeIncomingMemos() {
     bool scratchMade = false;
     // The messages that rendered whole: they are marked read once their memos are in place.
     std::vector<std::uint32_t> rendered;
+    std::vector<pfc::UnreadMail> carried;  // of those, the unread ones as the store holds them
     const auto fail = [&](const std::exception& e, const std::string& context = {}) {
         host.explain(e.what());
         host.advise(failureAdvice(e));
@@ -88,11 +89,12 @@ void TransferRun::writeIncomingMemos() {
         // Once the new memo file is complete, and before it replaces the old one, the messages
         // still to be marked read are written down: a run stopped before it has marked them
         // leaves the note for the next run, which marks them instead of carrying them again.
-        const bool noting = hub_.state.MarkOption != 0 && !rendered.empty();
+        // Each as it was rendered: a key is marked only while it names that very message.
+        if (hub_.state.MarkOption != 0 && !rendered.empty()) carried = pfc_.unreadMail(rendered);
         pilot::mergeMemoRecords(hub_, records, [&](const BinaryFile::Identity& newFile) {
-            if (noting)
+            if (!carried.empty())
                 writeCarriedJournal(journal, {newFile.device, newFile.inode, newFile.bornNs,
-                                              pfc_.pfcPath().string(), rendered});
+                                              pfc_.pfcPath().string(), carried});
         });
         scratchMade = false;  // the merge has removed it
         summary_.messagesCarried += total;
@@ -103,9 +105,9 @@ void TransferRun::writeIncomingMemos() {
         fail(e);
         return;
     }
-    if (hub_.state.MarkOption == 0 || rendered.empty()) return;
+    if (carried.empty()) return;
     try {
-        summary_.messagesMarkedRead += pfc_.markRead(rendered);
+        summary_.messagesMarkedRead += pfc_.markReadIfUnchanged(carried);
     } catch (const FileError& e) {
         // The memos are in place: the note makes the next run mark the messages left unread
         // rather than carry them again.

@@ -158,7 +158,7 @@ void TransferRun::finishEarlierRun() {
         if (holdsCarried(*memoFile, *carried) && !hub_.state.AolDir.empty() &&
             carried->store == pfc_.pfcPath().string()) {
             try {
-                summary_.messagesMarkedRead += pfc_.markRead(carried->keys);
+                summary_.messagesMarkedRead += pfc_.markReadIfUnchanged(carried->messages);
             } catch (const FileError& e) {
                 // The note stays for the next run to try again.
                 recordFailure("start", e, "the messages an earlier run carried could not be marked read");

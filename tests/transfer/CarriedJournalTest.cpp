@@ -19,8 +19,11 @@ TEST(CarriedJournal, ANoteReadsBackWholeOrNotAtAll) {
     const auto note = carriedJournalPath(dir / "memopad.dat");
     EXPECT_EQ(note, dir / "Temp2.jnl");
     EXPECT_FALSE(readCarriedJournal(note)) << "no note";
-    const CarriedMessages carried{
-        2049, 1234567, 1766400000123456789, "/home/ann/aol/organize/ann", {7492, 16, 4294967295u}};
+    const CarriedMessages carried{2049,
+                                  1234567,
+                                  1766400000123456789,
+                                  "/home/ann/aol/organize/ann",
+                                  {{7492, '%', 18446744073709551615u}, {16, '#', 0}, {4294967295u, '%', 77}}};
     writeCarriedJournal(note, carried);
     EXPECT_EQ(readCarriedJournal(note), carried);
 
@@ -30,8 +33,14 @@ TEST(CarriedJournal, ANoteReadsBackWholeOrNotAtAll) {
         writeFile(note, whole.substr(0, length));
         EXPECT_FALSE(readCarriedJournal(note)) << length;
     }
-    writeFile(note, whole.substr(0, whole.find("16\n")) + "sixteen\n" + "end\n");
-    EXPECT_FALSE(readCarriedJournal(note));
+    // A line that is not three numbers, or a number out of its range, makes no note either.
+    for (const char* line : {"sixteen 35 0", "16 35", "16 35 0 1", "16 256 0", "0 35 0", "4294967296 35 0",
+                             "16  35 0", "16 35 18446744073709551616"}) {
+        writeFile(note, whole.substr(0, whole.find("16 35 0\n")) + line + "\nend\n");
+        std::string problem;
+        EXPECT_FALSE(readCarriedJournal(note, &problem)) << line;
+        EXPECT_EQ(problem, note.string() + " is not a whole note") << line;
+    }
     // A leftover note of ours is replaced; a directory at its name is refused.
     writeCarriedJournal(note, carried);
     std::filesystem::remove(note);
@@ -49,7 +58,7 @@ TEST(CarriedJournal, TheNoteHoldsForTheMemoFileItNamesOnly) {
     struct stat st {};
     ASSERT_EQ(::stat((dir / "memopad.dat").c_str(), &st), 0);
     EXPECT_EQ(made->device, static_cast<std::uint64_t>(st.st_dev));
-    CarriedMessages carried{made->device, made->inode, made->bornNs, "s", {1}};
+    CarriedMessages carried{made->device, made->inode, made->bornNs, "s", {{1, '%', 2}}};
     EXPECT_TRUE(holdsCarried(dir / "memopad.dat", carried));
     // Written to since (a HotSync after the run), it is still the file the note names.
     writeFile(dir / "memopad.dat", "changed by a HotSync");
