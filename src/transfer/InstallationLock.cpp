@@ -1,21 +1,31 @@
 #include "transfer/InstallationLock.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "aolstore/PfcStore.h"
 #include "pilot/PilotFiles.h"
+#include "platform/FileSystem.h"
 #include "ui/forms/Hub.h"
 
 namespace qb {
 
 namespace {
 
-std::optional<std::filesystem::path> existingDirectoryOf(const std::optional<std::filesystem::path>& file) {
-    if (!file) return std::nullopt;
-    std::error_code ec;
-    std::filesystem::path dir = file->parent_path();
-    if (!std::filesystem::is_directory(dir.empty() ? "." : dir, ec)) return std::nullopt;
-    return dir;
+// The directories that hold the file: its own, and, when it is a symbolic link, the one of the
+// file it leads to. Two installations that share a file through links then lock the same
+// directory. Only those that exist.
+std::vector<std::filesystem::path> directoriesOf(const std::optional<std::filesystem::path>& file) {
+    std::vector<std::filesystem::path> dirs;
+    if (!file) return dirs;
+    for (const std::filesystem::path& name : {*file, linkTarget(*file)}) {
+        std::error_code ec;
+        std::filesystem::path dir = name.parent_path();
+        if (!std::filesystem::is_directory(dir.empty() ? "." : dir, ec)) continue;
+        if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(std::move(dir));
+    }
+    return dirs;
 }
 
 }  // namespace
@@ -34,13 +44,12 @@ InstallationLock InstallationLock::acquire(const Hub& hub, const PfcStore& pfc) 
                              " in use by another Quillbay run; try again when it has finished");
     };
     InstallationLock lock;
-    if (const auto dir = existingDirectoryOf(memoFile)) {
-        lock.memoSide_ = DirectoryLock::tryLock(*dir);
-        if (!lock.memoSide_) throw busy();
-    }
-    if (const auto dir = existingDirectoryOf(store)) {
-        lock.aolSide_ = DirectoryLock::tryLock(*dir);
-        if (!lock.aolSide_) throw busy();
+    for (const auto& file : {memoFile, store}) {
+        for (const std::filesystem::path& dir : directoriesOf(file)) {
+            auto held = DirectoryLock::tryLock(dir);
+            if (!held) throw busy();
+            lock.held_.push_back(std::move(*held));
+        }
     }
     return lock;
 }

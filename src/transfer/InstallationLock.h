@@ -4,7 +4,7 @@
 // run of ours, in this program or another, is refused instead of interleaving its writes with
 // the first one's.
 
-#include <optional>
+#include <vector>
 
 #include "platform/DirectoryLock.h"
 
@@ -16,14 +16,14 @@ class PfcStore;
 class InstallationLock {
 public:
     // Locks the directory of the current Pilot user's memo file and the one of the selected AOL
-    // user's mail store, each where it is set and exists. Throws FileError (AccessDenied) that
+    // user's mail store, each where it is set and exists, and for a file that is a symbolic link
+    // the directory of the file it leads to as well. Throws FileError (AccessDenied) that
     // names both files when another run holds either, or when a directory cannot be opened.
     static InstallationLock acquire(const Hub& hub, const PfcStore& pfc);
 
 private:
     InstallationLock() = default;
-    std::optional<DirectoryLock> memoSide_;
-    std::optional<DirectoryLock> aolSide_;
+    std::vector<DirectoryLock> held_;
 };
 
 }  // namespace qb

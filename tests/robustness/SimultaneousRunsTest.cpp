@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "MailInstallation.h"
+#include "platform/DirectoryLock.h"
 
 namespace qb::test {
 namespace {
@@ -80,6 +81,59 @@ TEST(SimultaneousRuns, OneRunAtATimeNothingLostNothingTwice) {
         "simultaneous runs: 20 trials, %d runs refused, %d second runs found nothing left; "
         "0 lost, 0 carried twice\n",
         refused, lateButHarmless);
+}
+
+// Two installations whose memo file or mail store is a symbolic link to the same file: while a
+// run of one holds the directory of the real file, the other is refused and does nothing.
+TEST(SimultaneousRuns, InstallationsSharingAFileThroughLinksTakeTurns) {
+    namespace fs = std::filesystem;
+    const MailInstallationShape shape{
+        .unreadMessages = 6, .longEvery = 5, .outboxMemos = 3, .fillerMemos = 10};
+    MailInstallation real(shape), linked(shape);
+    const struct {
+        const char* name;
+        fs::path (MailInstallation::*file)() const;
+    } shared[] = {{"the memo file", &MailInstallation::memoFile},
+                  {"the mail store", &MailInstallation::store}};
+    for (const auto& c : shared) {
+        SCOPED_TRACE(c.name);
+        real.layOut();
+        linked.layOut();
+        const fs::path target = (real.*c.file)();
+        fs::remove((linked.*c.file)());
+        fs::create_symlink(target, (linked.*c.file)());
+        const std::string memoBefore = readFile(linked.memoFile());
+        const std::string storeBefore = readFile(linked.store());
+        // A run of the real installation, played by a process that holds its directories.
+        int held[2], done[2];
+        ASSERT_EQ(::pipe(held), 0);
+        ASSERT_EQ(::pipe(done), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            ::close(done[1]);  // so that the parent's close ends the wait
+            const auto lock = DirectoryLock::tryLock(target.parent_path());
+            const char ready = lock ? 1 : 0;
+            if (::write(held[1], &ready, 1) != 1) ::_exit(8);
+            char end = 0;
+            (void)::read(done[0], &end, 1);
+            ::_exit(0);
+        }
+        char ready = 0;
+        ASSERT_EQ(::read(held[0], &ready, 1), 1);
+        ASSERT_EQ(ready, 1);
+        const CliRun run = runCliHere(linked.settingsFile(), {"transfer"});
+        ::close(done[1]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+        for (int fd : {held[0], held[1], done[0]}) ::close(fd);
+        EXPECT_NE(run.status, 0) << run.out;
+        EXPECT_NE(run.err.find("another Quillbay run"), std::string::npos) << run.err;
+        EXPECT_EQ(readFile(linked.memoFile()), memoBefore);
+        EXPECT_EQ(readFile(linked.store()), storeBefore);
+        // Once it has finished, the linked installation's run goes through.
+        EXPECT_EQ(runCliHere(linked.settingsFile(), {"transfer"}).status, 0);
+        fs::remove((linked.*c.file)());
+    }
 }
 
 }  // namespace
