@@ -345,13 +345,13 @@ std::size_t PfcStore::markReadIfUnchanged(const std::vector<pfc::UnreadMail>& no
 }
 
 AppendedMessage PfcStore::appendOutgoingMessage(
-    const std::function<void(const AppendedMessage&)>& beforeLink) {
+    const std::function<void(const AppendedMessage&)>& beforeWriting) {
     const Form1& f = hub_.form1;
     const OutgoingMessage m{f.Text2.text(), f.Text3.text(), f.Text4.text(), f.Text5.text(), f.Text6.text()};
     // Writing takes the file for itself, as the client does while it writes.
     BinaryFile file = kept_.openForWriting(pfcPath(), ShareMode::DenyWrite);
     const AppendedMessage written =
-        pfc::appendOutgoingMessage(file, index_, collected_, m, hub_.host.clock(), beforeLink);
+        pfc::appendOutgoingMessage(file, index_, collected_, m, hub_.host.clock(), beforeWriting);
     kept_.keepWritten(file);
     // The new message is now the chain's last record: a second message written without
     // collecting the folder again still goes after it.
@@ -359,6 +359,16 @@ AppendedMessage PfcStore::appendOutgoingMessage(
     collected_.lastRef = written.summaryRef;
     collected_.lastOffset = written.summaryOffset;
     return written;
+}
+
+std::size_t PfcStore::releaseUnlinkedEntries(
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries) {
+    if (entries.empty()) return 0;
+    BinaryFile file = kept_.openForWriting(pfcPath(), ShareMode::DenyWrite);
+    const std::size_t released = pfc::releaseUnlinkedEntries(file, entries);
+    file.flush();
+    kept_.keepWritten(file);
+    return released;
 }
 
 void PfcStore::flushStore() const {

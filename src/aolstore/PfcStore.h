@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aolstore/format/FlashMailFolder.h"
@@ -164,10 +165,13 @@ public:
 
     // Writes Text2..Text6 as a new message of the Outgoing FlashMail folder collected just
     // before. Throws PfcError when the message cannot be written as the format requires
-    // (nothing is then written) and FileError when the file fails. beforeLink runs once the
-    // message's records are durable, before they are linked in (see pfc::appendOutgoingMessage).
+    // (nothing is then written) and FileError when the file fails. beforeWriting is told where
+    // the message goes before anything is written (see pfc::appendOutgoingMessage).
     pfc::AppendedMessage appendOutgoingMessage(
-        const std::function<void(const pfc::AppendedMessage&)>& beforeLink = {});
+        const std::function<void(const pfc::AppendedMessage&)>& beforeWriting = {});
+    // Frees the index entries (reference, offset) that still hold those offsets, and syncs the
+    // store (see pfc::releaseUnlinkedEntries). Throws FileError.
+    std::size_t releaseUnlinkedEntries(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries);
 
     // For the browser views: the folder tree and one folder's items, from the file as it is.
     // Throw FileError when the file cannot be opened.

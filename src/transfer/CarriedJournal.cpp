@@ -62,16 +62,21 @@ void removeCarriedJournal(const std::filesystem::path& path) {
     syncDirectory(path.parent_path());
 }
 
-std::optional<CarriedMessages> readCarriedJournal(const std::filesystem::path& path, std::string* problem) {
-    std::string text;
+std::optional<std::string> readNoteText(const std::filesystem::path& path, std::string* problem) {
     try {
         const BinaryFile in(path, OpenMode::Read, ShareMode::Shared, kNoteLimit);
         const auto bytes = in.readBytes(0, static_cast<std::size_t>(in.length()));
-        text.assign(bytes.begin(), bytes.end());
+        return std::string(bytes.begin(), bytes.end());
     } catch (const FileError& e) {
         if (problem && e.kind() != FileErrorKind::NotFound) *problem = e.what();
         return std::nullopt;
     }
+}
+
+std::optional<CarriedMessages> readCarriedJournal(const std::filesystem::path& path, std::string* problem) {
+    const auto read = readNoteText(path, problem);
+    if (!read) return std::nullopt;
+    const std::string& text = *read;
     if (text.rfind(kFirstLine, 0) != 0 || text.size() < 4 || text.compare(text.size() - 4, 4, "end\n") != 0) {
         if (problem) *problem = path.string() + " is not a whole note";
         return std::nullopt;

@@ -34,6 +34,11 @@ std::filesystem::path carriedJournalPath(const std::filesystem::path& memoFile);
 // is (a leftover of ours goes, anything else is refused). Throws FileError.
 void writeCarriedJournal(const std::filesystem::path& path, const CarriedMessages& carried);
 
+// The bytes of a note of ours (this one, or the note of the letters sent), bounded; nothing when
+// there is none or it cannot be read, and then problem, when given, is told why (but for a note
+// that is not there).
+std::optional<std::string> readNoteText(const std::filesystem::path& path, std::string* problem);
+
 // Removes the note (a leftover of ours; anything else standing there is refused as
 // clearFixedName does) and makes the removal durable. Throws FileError.
 void removeCarriedJournal(const std::filesystem::path& path);

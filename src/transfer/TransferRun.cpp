@@ -19,6 +19,7 @@
 #include "transfer/InstallationLock.h"
 #include "transfer/MemoFileCheck.h"
 #include "transfer/OutboxMemoParser.h"
+#include "transfer/SentLetters.h"
 #include "transfer/StoreDamage.h"
 #include "transfer/TransferErrors.h"
 #include "transfer/TransferLock.h"
@@ -230,6 +231,7 @@ void TransferRun::runTransfer() {
     pilot::buildOutboxList(hub_);
     loadCategoriesKeepingSelection();
     runSelection_.emplace(hub_);
+    if (!damaged) finishEarlierSending(hub_, pfc_, summary_);
     f.Timer1.setEnabled(false);
 
     // A setting that could not be read left its default on the forms (the InBox category, an
@@ -435,7 +437,7 @@ bool TransferRun::sendMemo(std::size_t index) {
         f.Text3.setText(fields.Cc);
         f.Text4.setText(fields.Subject.empty() ? kNoSubject : fields.Subject);
         f.Text6.setText(fields.Body);
-        pfc_.appendOutgoingMessage();
+        pfc_.appendOutgoingMessage(sentJournal_.noting(hub_, pfc_, index));
         written = true;
     }
     for (TextBox* t : {&f.Text2, &f.Text3, &f.Text4, &f.Text6}) t->setText({});
@@ -449,6 +451,7 @@ void TransferRun::confirmSent(std::vector<std::size_t>& entries) {
     pfc_.flushStore();
     if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0)
         summary_.memosMarkedSent += pilot::markOutboxMemosSent(hub_, entries);
+    sentJournal_.confirmed();
     entries.clear();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pilot/MemoCategories.h"
+#include "transfer/SentLetters.h"
 
 namespace qb {
 
@@ -131,6 +132,8 @@ private:
     std::optional<std::size_t> preparedReadFailures_;
     std::size_t preparedWriteFailures_ = 0;
     std::size_t preparedStoreReadFailures_ = 0;
+    // The note of the letters written and not yet marked sent (see SentJournal).
+    SentJournal sentJournal_;
     // The categories the current run works with, chosen at its start.
     std::optional<pilot::CategorySelection> runSelection_;
 };

@@ -1,8 +1,8 @@
 // A transfer killed at any moment loses no mail: after the next whole run every message is
-// carried and every letter sent, and both files read whole. No message is carried twice (a run
-// killed after the memo file was replaced leaves a note of the messages to mark, which the next
-// run marks); a letter may go twice (a kill after its message was written but before its memo
-// was marked sent), and those duplicates are counted and printed.
+// carried and every letter sent, and both files read whole. Nothing goes twice: a run killed
+// after the memo file was replaced leaves a note of the messages to mark, and one killed after a
+// letter was written but before its memo was marked sent a note of the letters; the next run
+// finishes both.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +68,7 @@ protected:
         EXPECT_EQ(after.unreadLeft, 0u);
         EXPECT_EQ(after.outboxLeft, std::vector<int>{});
         EXPECT_EQ(after.incomingDuplicates(piecesOf), 0u);
+        EXPECT_EQ(after.outgoingDuplicates(), 0u) << "letters sent twice";
         return {after.outgoingDuplicates()};
     }
 

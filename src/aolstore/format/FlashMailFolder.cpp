@@ -58,6 +58,7 @@ CollectedFolder collectFlashMailFolder(const PfcBytes& file, const PfcIndex& ind
                 out.unread.push_back({keyOfOffset(record), ref, {}});
             out.lastRef = ref;
             out.lastOffset = record;
+            out.linked.push_back(record);
         });
         for (auto& item : out.unread) item.line = recordText(file, offsetOfKey(item.key));
     } catch (const PfcError& e) {

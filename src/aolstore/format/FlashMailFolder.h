@@ -35,6 +35,7 @@ struct CollectedFolder {
     std::uint32_t lastRef = 0;
     std::uint32_t lastOffset = 0;
     std::vector<CollectedItem> unread;  // children whose status is '#' or '%', in chain order
+    std::vector<std::uint32_t> linked;  // the offsets of every child, in chain order
     std::optional<PfcError> damage;     // a missing folder, or a chain that broke off
 };
 

@@ -89,7 +89,7 @@ Plan planAppend(const PfcBytes& bytes, const PfcIndex& index, const CollectedFol
 
 AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const CollectedFolder& folder,
                                       const OutgoingMessage& message, const Clock& clock,
-                                      const std::function<void(const AppendedMessage&)>& beforeLink) {
+                                      const std::function<void(const AppendedMessage&)>& beforeWriting) {
     const PfcBytes bytes = PfcBytes::of(file);
     const std::uint64_t s = bytes.size();
     const Plan plan = planAppend(bytes, index, folder);
@@ -115,6 +115,7 @@ AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const C
     // A disk may keep the writes of a power cut in any order; with the sync between, a link that
     // reached it always leads to a whole message, so the store reads as before or with it. The
     // link itself is made durable by the caller (a batch of messages shares one sync).
+    if (beforeWriting) beforeWriting(out);
     UndoLog undo(file, s);
     try {
         file.writeAt(s, records);
@@ -131,7 +132,6 @@ AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const C
             undo.overwrite(entryOffset(table, out.summaryRef), summaryEntry);
         }
         file.flush();
-        if (beforeLink) beforeLink(out);
         undo.overwrite(plan.linkAt, referenceSlot(out.summaryRef));
     } catch (...) {
         undo.rollBack();
@@ -143,6 +143,20 @@ AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const C
     const std::uint32_t linkedRef = folder.hasChildren ? folder.lastRef : entryOf(FlashMailFolder::Outgoing);
     if (const auto slot = index.slotOf(linkedRef)) index.forgetLinks(*slot);
     return out;
+}
+
+std::size_t releaseUnlinkedEntries(BinaryFile& file,
+                                   const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries) {
+    const PfcBytes bytes = PfcBytes::of(file);
+    const std::uint32_t table = indexTableOffset(bytes);
+    std::size_t released = 0;
+    for (const auto& [ref, offset] : entries) {
+        const std::uint64_t at = entryOffset(table, ref);
+        if (ref < 2 || !bytes.has(at, 4) || bytes.u24(at, "an index entry") != offset) continue;
+        file.writeAt(at, referenceSlot(0));
+        ++released;
+    }
+    return released;
 }
 
 }  // namespace qb::pfc

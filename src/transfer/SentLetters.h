@@ -1,0 +1,76 @@
+#pragma once
+// The letters an outgoing step has written but whose memos it has not yet marked sent. A memo is
+// marked only once its letter is durable, in batches; a run stopped in between (killed, the
+// machine off) would leave the memos in the OutBox, to be sent a second time. Before each letter
+// is written, the step notes which memo it comes from and the index entries and offsets it takes,
+// and makes the note durable; the next run, finding the note, marks sent the memos whose letters
+// are linked into the Outgoing FlashMail folder and gives back the entries of the letters that
+// never were, whose memos then go out as if never tried. The note goes once the batch's memos
+// are marked.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "aolstore/format/OutgoingWriter.h"
+#include "platform/BinaryFile.h"
+
+namespace qb {
+
+struct Hub;
+class PfcStore;
+struct TransferSummary;
+
+// Temp3.jnl beside the memo file.
+std::filesystem::path sentJournalPath(const std::filesystem::path& memoFile);
+
+struct SentLetter {
+    std::string memoKey;  // the OutBox memo the letter was made from
+    pfc::AppendedMessage where;
+    bool operator==(const SentLetter&) const = default;
+};
+
+struct SentLetters {
+    std::uint64_t device = 0;  // the memo file that holds the memos
+    std::uint64_t inode = 0;
+    std::int64_t bornNs = 0;
+    std::string store;  // the mail store the letters go to
+    std::vector<SentLetter> letters;
+    bool operator==(const SentLetters&) const = default;
+};
+
+// The note as it reads: the letters whose lines are whole (a line cut short by a power cut was
+// never followed by its letter's link). Nothing when there is none or its head does not read
+// whole; problem, when given, is told why a note that is there was not taken.
+std::optional<SentLetters> readSentJournal(const std::filesystem::path& path, std::string* problem = nullptr);
+
+// The note of one outgoing step, written as its letters are.
+class SentJournal {
+public:
+    // Adds the letter of the memo to the note (made on the first letter), and makes it durable.
+    // Called before any byte of the letter is written. Throws FileError.
+    void add(const Hub& hub, const PfcStore& pfc, const std::string& memoKey,
+             const pfc::AppendedMessage& where);
+    // What the writer calls before it writes the letter of the OutBox entry (see
+    // PfcStore::appendOutgoingMessage): add, when sent memos are marked; nothing otherwise (their
+    // memos stay in the OutBox by design).
+    std::function<void(const pfc::AppendedMessage&)> noting(const Hub& hub, const PfcStore& pfc,
+                                                            std::size_t entry);
+    // The memos of the letters noted so far are marked sent: the note goes, for good. Throws
+    // FileError.
+    void confirmed();
+
+private:
+    std::optional<BinaryFile> file_;
+    std::filesystem::path path_;
+};
+
+// Finishes what a note of an earlier run left (see above), then removes the note. Called with
+// the installation held and the OutBox list built, before the run's own steps. Failures go to
+// the summary; the note then stays for the next run.
+void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary);
+
+}  // namespace qb
