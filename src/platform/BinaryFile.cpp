@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/FaultInjection.h"
+#include "platform/FileOpLog.h"
 
 namespace qb {
 
@@ -98,6 +99,9 @@ BinaryFile::BinaryFile(const std::filesystem::path& path, OpenMode mode, ShareMo
         faults::check("create", path_);
     else
         faults::checkRead("open", path_);
+    struct stat before {};
+    const bool created = (mode == OpenMode::CreateNew || (mode == OpenMode::Create && fileops::recording() &&
+                                                          ::lstat(path_.c_str(), &before) != 0));
     fd_ = ::open(path_.c_str(), flags, 0644);
     if (fd_ < 0) {
         const int err = errno;
@@ -141,6 +145,7 @@ BinaryFile::BinaryFile(const std::filesystem::path& path, OpenMode mode, ShareMo
         fd_ = -1;
         throw fileErrorFromErrno(err, path_, std::nullopt, "cannot lock");
     }
+    if (created) fileops::note(fileops::Kind::Create, path_);
     if (mode == OpenMode::Create && st.st_size != 0) {
         faults::check("truncate", path_);
         if (::ftruncate(fd_, 0) != 0) {
@@ -149,6 +154,7 @@ BinaryFile::BinaryFile(const std::filesystem::path& path, OpenMode mode, ShareMo
             fd_ = -1;
             throw fileErrorFromErrno(err, path_, std::nullopt, "cannot empty");
         }
+        fileops::note(fileops::Kind::Truncate, path_, std::string(), 0);
         st.st_size = 0;
     }
     length_ = static_cast<std::uint64_t>(st.st_size);
@@ -305,6 +311,7 @@ void BinaryFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> dat
         }
         done += static_cast<std::size_t>(n);
     }
+    fileops::noteWrite(path_, offset, data);
     if (loaded_) keepCopy(offset, data);
     if (offset + done > length_) length_ = offset + done;
     afterWrite();
@@ -354,13 +361,16 @@ void BinaryFile::truncate(std::uint64_t newLength) {
     dropCopy();
     if (::ftruncate(fd_, static_cast<off_t>(newLength)) != 0)
         throw fileErrorFromErrno(errno, path_, newLength, "cannot truncate");
+    fileops::note(fileops::Kind::Truncate, path_, std::string(), newLength);
     length_ = newLength;
 }
 
 void BinaryFile::flush() {
     if (fd_ < 0) return;
     faults::check("flush", path_);
-    if (::fsync(fd_) != 0) throw fileErrorFromErrno(errno, path_, std::nullopt, "cannot flush");
+    if (!fileops::syncsPretended() && ::fsync(fd_) != 0)
+        throw fileErrorFromErrno(errno, path_, std::nullopt, "cannot flush");
+    fileops::note(fileops::Kind::Sync, path_);
 }
 
 BinaryFile::Identity BinaryFile::identity() const {

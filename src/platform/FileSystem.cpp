@@ -15,6 +15,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FaultInjection.h"
 #include "platform/FileError.h"
+#include "platform/FileOpLog.h"
 
 namespace qb {
 
@@ -47,12 +48,13 @@ void syncDirectory(const fs::path& dir) {
     faults::check("syncdir", name);
     const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw fileErrorFromErrno(errno, name, std::nullopt, "cannot open the directory");
-    if (::fsync(fd) != 0) {
+    if (!fileops::syncsPretended() && ::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
         throw fileErrorFromErrno(err, name, std::nullopt, "cannot make the changes durable in the directory");
     }
     ::close(fd);
+    fileops::note(fileops::Kind::SyncDir, name);
 }
 
 fs::path resolvePath(const fs::path& path) {
@@ -146,6 +148,7 @@ void linkOrCopy(const fs::path& from, const fs::path& to) {
         faults::check("link", to.string());
         if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             linked = true;
+            fileops::note(fileops::Kind::Link, linkTarget(from).string(), to.string());
         } else if (errno == EEXIST) {
             throw FileError(FileErrorKind::AlreadyExists, to.string(), std::nullopt,
                             "cannot create " + to.string() + ": something else already has that name");
@@ -165,8 +168,12 @@ void clearFixedName(const fs::path& path) {
     }
     if (S_ISREG(st.st_mode)) {
         faults::check("remove", path.string());
-        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-            throw fileErrorFromErrno(errno, path.string(), std::nullopt, "cannot remove the leftover");
+        if (::unlink(path.c_str()) != 0) {
+            if (errno != ENOENT)
+                throw fileErrorFromErrno(errno, path.string(), std::nullopt, "cannot remove the leftover");
+            return;
+        }
+        fileops::note(fileops::Kind::Unlink, path.string());
         return;
     }
     const char* what = S_ISDIR(st.st_mode)    ? "a directory"
@@ -179,12 +186,23 @@ void clearFixedName(const fs::path& path) {
         "will not write " + path.string() + ": " + what + " stands there, where only a file of ours belongs");
 }
 
-bool removeFile(const fs::path& path) noexcept { return ::unlink(path.c_str()) == 0; }
+bool removeFile(const fs::path& path) noexcept {
+    if (::unlink(path.c_str()) != 0) return false;
+    if (fileops::recording()) {
+        try {
+            fileops::note(fileops::Kind::Unlink, path.string());
+        } catch (...) {
+            // A recorder that fails records nothing more; the removal stands.
+        }
+    }
+    return true;
+}
 
 void renameReplacing(const fs::path& from, const fs::path& to) {
     faults::check("rename", to.string());
     if (std::rename(from.c_str(), to.c_str()) != 0)
         throw fileErrorFromErrno(errno, to.string(), std::nullopt, "cannot rename " + from.string() + " to");
+    fileops::note(fileops::Kind::Rename, from.string(), to.string());
     syncDirectory(to.parent_path());
 }
 
@@ -273,20 +291,24 @@ void replaceAtomically(const fs::path& target, const std::function<void(BinaryFi
         faults::check("rename", real.string());
         fs::path old = temporaryName(real);
         const bool replacing = existsNoThrow(real);
-        if (!replacing || ::linkat(AT_FDCWD, real.c_str(), AT_FDCWD, old.c_str(), 0) != 0) old.clear();
+        if (!replacing || ::linkat(AT_FDCWD, real.c_str(), AT_FDCWD, old.c_str(), 0) != 0)
+            old.clear();
+        else
+            fileops::note(fileops::Kind::Link, real.string(), old.string());
         if (std::rename(temp.c_str(), real.c_str()) != 0) {
             const int err = errno;
             if (!old.empty()) (void)removeFile(old);
             throw fileErrorFromErrno(err, real.string(), std::nullopt,
                                      "cannot rename " + temp.string() + " to");
         }
+        fileops::note(fileops::Kind::Rename, temp.string(), real.string());
         try {
             syncDirectory(real.parent_path());
         } catch (const FileError&) {
             // Without a second name (a file system without links) the new file stays.
-            if (!old.empty())
-                (void)std::rename(old.c_str(), real.c_str());
-            else if (!replacing)
+            if (!old.empty() && std::rename(old.c_str(), real.c_str()) == 0)
+                fileops::note(fileops::Kind::Rename, old.string(), real.string());
+            else if (old.empty() && !replacing)
                 (void)removeFile(real);
             throw;
         }
