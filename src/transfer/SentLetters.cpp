@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <set>
 #include <string_view>
 
 #include "aolstore/PfcStore.h"
@@ -150,13 +151,19 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
             pilot::readMemoIndex(hub);
             pilot::buildOutboxList(hub);
             pfc.loadIndex();
-            std::vector<std::uint32_t> linked;
+            // Linked anywhere: in the Outgoing FlashMail folder, or already moved on by AOL (sent,
+            // filed). A letter found in no chain was never linked in.
+            std::set<std::uint32_t> linked;
             {
                 const StoreView store = pfc.view();
-                linked =
-                    pfc::collectFlashMailFolder(store.bytes(), pfc.index(), pfc::FlashMailFolder::Outgoing)
-                        .linked;
+                for (const auto which : {pfc::FlashMailFolder::Outgoing, pfc::FlashMailFolder::Incoming})
+                    for (const std::uint32_t at :
+                         pfc::collectFlashMailFolder(store.bytes(), pfc.index(), which).linked)
+                        linked.insert(at);
             }
+            for (const std::uint32_t firstChild : pfc.readFolderTree().folderTable)
+                for (const auto& item : pfc.listFolder(firstChild).items)
+                    linked.insert(pfc::offsetOfKey(item.key));
             const auto memo = BinaryFile::identityOf(*memoFile);
             const bool sameMemoFile = memo && memo->device == note->device && memo->inode == note->inode &&
                                       memo->bornNs == note->bornNs;
@@ -164,7 +171,7 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
             std::vector<std::pair<std::uint32_t, std::uint32_t>> unlinked;
             const auto& keys = hub.form1.List3.items();
             for (const SentLetter& l : note->letters) {
-                if (std::find(linked.begin(), linked.end(), l.where.summaryOffset) == linked.end()) {
+                if (!linked.count(l.where.summaryOffset)) {
                     // Never linked in: its entries go back, and its memo goes out as if never tried.
                     unlinked.emplace_back(l.where.summaryRef, l.where.summaryOffset);
                     unlinked.emplace_back(l.where.contentRef, l.where.contentOffset);
