@@ -22,7 +22,7 @@ namespace {
 
 // Under the sanitizers every run costs many times as much: every n-th disk is tried.
 #ifdef QB_SAMPLED
-constexpr std::size_t kEvery = 8;
+constexpr std::size_t kEvery = 3;
 #else
 constexpr std::size_t kEvery = 1;
 #endif
