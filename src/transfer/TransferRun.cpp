@@ -231,6 +231,8 @@ void TransferRun::runTransfer() {
     pilot::buildOutboxList(hub_);
     loadCategoriesKeepingSelection();
     runSelection_.emplace(hub_);
+    // A note a failed run of this program left open is settled from the disk, as any other.
+    sentJournal_ = SentJournal();
     if (!damaged) finishEarlierSending(hub_, pfc_, summary_);
     f.Timer1.setEnabled(false);
 

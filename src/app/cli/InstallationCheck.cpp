@@ -195,10 +195,9 @@ std::size_t requireUsableUsersDat(const BinaryFile& usersDat) {
 std::size_t requirePilotUsers(const Settings& settings, const std::string& pilotDir) {
     requireDirectory(settings, kPilotDirectory, pilotDir);
     const fs::path usersDat = resolvePath(fs::path(pilotDir) / "users.dat");
-    return requireUsableUsersDat(
-        openForReading(usersDat, "the Pilot users file",
-                       "the Pilot Desktop directory is " + whereStored(settings, setting::kPilotDir),
-                       kUsersFileLimit));
+    return requireUsableUsersDat(openForReading(
+        usersDat, "the Pilot users file",
+        "the Pilot Desktop directory is " + whereStored(settings, setting::kPilotDir), kUsersFileLimit));
 }
 
 }  // namespace qb::cli
