@@ -93,6 +93,20 @@ TEST(SpecialFiles, APipeSocketOrDirectoryAtAnyNameIsRefusedUnopened) {
     }
 }
 
+// The note of the letters is made by the outgoing step: a pipe there stops it before a letter
+// is written, and every memo stays in the OutBox.
+TEST(SpecialFiles, APipeAtTheNoteOfTheLettersStopsTheOutgoingStep) {
+    MailInstallation m(smallShape());
+    const fs::path at = m.memoFile().parent_path() / "Temp3.jnl";
+    ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+    const std::string storeBefore = readFile(m.store());
+    const CliRun run = runCliHere(m.settingsFile(), {"transfer", "--send-only"});
+    EXPECT_EQ(readFile(m.store()), storeBefore);
+    EXPECT_EQ(auditMail(m).outboxLeft.size(), m.shape.outboxMemos);
+    expectRefusedThenMended(m, at, run, "a named pipe");
+    EXPECT_EQ(auditMail(m).outboxLeft, std::vector<int>{});
+}
+
 TEST(SpecialFiles, AFileLongerThanAnyOfItsKindIsRefusedUnread) {
     MailInstallation m(smallShape());
     const struct {
