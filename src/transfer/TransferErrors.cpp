@@ -40,7 +40,8 @@ enum class FileRole { MemoFile, MailStore, PilotUsers, Other };
 
 FileRole roleOf(const std::string& path) {
     const std::string name = toLowerCp1252(std::filesystem::path(path).filename().string());
-    if (name == "memopad.dat" || name == "temp2.tmp" || name.ends_with("mmt") || name.ends_with(".carried"))
+    if (name == "memopad.dat" || name == "temp2.tmp" || name.ends_with("mmt") || name.ends_with(".carried") ||
+        name.ends_with(".jnl"))
         return FileRole::MemoFile;
     if (name == "users.dat") return FileRole::PilotUsers;
     if (toLowerCp1252(path).find("/organize/") != std::string::npos) return FileRole::MailStore;
@@ -77,6 +78,10 @@ std::string failureAdvice(const std::exception& error) {
                    (role == FileRole::MemoFile
                         ? std::string(", or let a HotSync write it anew from the handheld")
                         : std::string()) +
+                   again;
+        case FileErrorKind::TooLarge:
+            return path +
+                   " is far longer than any such file can be: it is not one. Put back a copy from a backup" +
                    again;
         case FileErrorKind::DiskFull: return "Make room on the disk that holds " + path + again;
         case FileErrorKind::AlreadyExists:
