@@ -9,11 +9,13 @@
 
 namespace qb {
 
+class Host;
 class PfcStore;
 
 // The failure that stops the run when the store (scanned afresh if it changed, its folder tree
-// and every folder's chain walked) is damaged or cannot be read, naming the file and the offset;
-// nothing when it reads whole. Only for a run with an AOL directory.
-std::optional<TransferFailure> storeDamage(PfcStore& pfc);
+// and every folder's chain walked) is damaged or cannot be read, naming the file and the offset,
+// after the numbered message that tells the user; nothing when it reads whole. Only for a run
+// with an AOL directory.
+std::optional<TransferFailure> storeDamage(PfcStore& pfc, Host& host);
 
 }  // namespace qb

@@ -223,7 +223,7 @@ void TransferRun::runTransfer() {
     storeVisit.emplace(pfc_.keptFile());
     memoVisit.emplace(hub_.memoFile);
     // Nothing is marked, carried or sent over a damaged store.
-    const auto damaged = hub_.state.AolDir.empty() ? std::nullopt : storeDamage(pfc_);
+    const auto damaged = hub_.state.AolDir.empty() ? std::nullopt : storeDamage(pfc_, host);
     if (damaged) summary_.failures.push_back(*damaged);
     if (!damaged) finishEarlierRun();
     const bool memoFileRead = readMemoFileForRun("start");

@@ -28,14 +28,14 @@ TEST_F(MessageCauseTest, AStoreCutInHalfIsToldAtStartUpAndAtStartAndTheProgramGo
     EXPECT_EQ(exitedWith, std::nullopt);
     EXPECT_TRUE(views.mainWindow().isVisible());
 
-    // The run meets the damage where it collects the Outgoing FlashMail folder: a failure of
-    // the file, numbered, not the folder-check message, and the program goes on.
+    // The run checks the store before it starts and meets the damage there: a failure of the
+    // file, numbered (75: cut short), not the folder-check message, and the program goes on.
     boxes.clear();
     run([this] { form1.Command3d11.click(); });
     EXPECT_EQ(exitedWith, std::nullopt) << texts();
     for (const Box& b : boxes) EXPECT_FALSE(b.text.startsWith("You've dicovered a bug")) << texts();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_TRUE(boxes.back().text.startsWith("Error 57 : ")) << texts();
+    EXPECT_TRUE(boxes.back().text.startsWith("Error 75 : ")) << texts();
     EXPECT_TRUE(boxes.back().more.contains(QString::fromStdString(sample.mailStore.string()))) << texts();
     EXPECT_TRUE(boxes.back().more.contains("press START again")) << texts();
     EXPECT_TRUE(form1.Timer1.enabled());
