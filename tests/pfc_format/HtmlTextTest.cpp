@@ -12,12 +12,49 @@ using samples::PfcBlock;
 using samples::PfcBuilder;
 using samples::PfcMail;
 
-TEST(HtmlText, TellsHtmlBodiesByTheirHtmlTag) {
-    for (const char* html :
-         {"<HTML><FONT SIZE=2>x", "<html lang=en>", "text <Html>", "<html/>", "<html\x7F>"})
-        EXPECT_TRUE(isHtmlBody(html)) << html;
-    for (const char* plain : {"", "a < b", "a <b>bold</b> word", "<htmlx>", "<FONT>x</FONT>", "html>"})
-        EXPECT_FALSE(isHtmlBody(plain)) << plain;
+// Letters as the clients and people write them: HTML only when the body is markup from its
+// start, or a one-line fragment broken by <BR>; a letter that talks about tags is plain.
+TEST(HtmlText, TellsHtmlBodiesFromLettersThatMentionTags) {
+    struct Case {
+        const char* body;
+        bool html;
+    };
+    const Case cases[] = {
+        {"<HTML><FONT FACE=arial,helvetica><FONT  SIZE=2>Hi<BR>Anne</FONT></HTML>", true},
+        {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\"><html><body>x", true},
+        {"\xEF\xBB\xBF"
+         "\r\n  <html lang=en>",
+         true},
+        {"\x7F<html\x7F"
+         ">",
+         true},
+        {"<html/>", true},
+        {"<FONT COLOR=\"#000080\" SIZE=2>Hi Bob,<BR>See you&nbsp;soon</FONT>", true},
+        {"<B>Meeting moved</B> to Tuesday", true},
+        {"<BR>", true},
+        {"<P ALIGN=CENTER>Club news", true},
+        {"<!-- saved from url=(0022)http://internet.e-mail -->\r\n<html>", true},
+        {"<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">x", true},
+        {"Hi Bob,<BR>See you at noon.<BR>Anne", true},
+        {"", false},
+        {"a < b", false},
+        {"a <b>bold</b> word", false},
+        {"Hi Pat,\x7F"
+         "To start the club page, type <html> on the first line, then <body>, and close "
+         "them at the end: </body></html>.\x7F"
+         "A line break is <br>.",
+         false},
+        {"Hi Pat, type <html> first and close with </html>.", false},
+        {"<grin> Got your letter.\r\nSee you", false},
+        {"<htmlx>", false},
+        {"<bob@example.com> wrote:\r\n> <b>hi</b>", false},
+        {"html>", false},
+        {"Use <br> for a line break,\x7F"
+         "and <br><br> for two.",
+         false},
+        {"Hi Bob,<BR>See you.", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isHtmlBody(c.body), c.html) << c.body;
 }
 
 TEST(HtmlText, MakesTheTextAMemoWants) {
@@ -96,6 +133,14 @@ TEST(HtmlText, RendererConvertsHtmlBodiesOnly) {
          {PfcBlock::attachment("a <b>.txt", 10), PfcBlock::text(html)},
          "File: a <b>.txt (10 bytes)\r\n\r\nDear Bob,\r\nthe <roses> came."},
         {"a packed HTML body", samples::laterClientBody(html), "Dear Bob,\r\nthe <roses> came."},
+        {"a letter about tags keeps its words and lines",
+         {PfcBlock::text("Hi Pat,\x7F"
+                         "type <html> first, then <body>; end with </html>.\x7F"
+                         "Bye")},
+         "Hi Pat,\r\ntype <html> first, then <body>; end with </html>.\r\nBye"},
+        {"a fragment in the tags of the clients",
+         {PfcBlock::text("<FONT COLOR=\"#000080\" SIZE=2>Hi &amp; bye<BR>Anne</FONT>")},
+         "Hi & bye\r\nAnne"},
         {"plain text with tags stays as it is",
          {PfcBlock::text("1 < 2 and <b>bold</b> &amp;\x7Fnext")},
          "1 < 2 and <b>bold</b> &amp;\r\nnext"},

@@ -223,15 +223,44 @@ std::vector<std::size_t> pieceStarts(std::string_view source) {
     return starts;
 }
 
+// Whether text starts with the name, in any letter case, followed by the end of a tag's name.
+bool isTagNamed(std::string_view text, std::string_view name) {
+    if (!startsWithIgnoreCase(text, name)) return false;
+    if (text.size() == name.size()) return true;
+    const char next = text[name.size()];
+    return next == '>' || next == '/' || isSourceSpace(next);
+}
+
+// What an HTML body starts with: a document's own start, or a tag of the elements the AOL
+// clients write into the letters they send as fragments (<FONT>, <B>, <BR> ...). A word in
+// angle brackets that is no such tag ("<grin>") starts no HTML.
+bool startsWithMarkup(std::string_view text) {
+    static constexpr std::string_view kOpeners[] = {
+        "html",       "head",   "body", "meta",  "title", "style", "font", "b",     "i",  "u",
+        "s",          "strike", "br",   "p",     "div",   "span",  "a",    "img",   "hr", "center",
+        "blockquote", "pre",    "tt",   "table", "ul",    "ol",    "h1",   "h2",    "h3", "h4",
+        "h5",         "h6",     "big",  "small", "sub",   "sup",   "em",   "strong"};
+    if (!text.starts_with('<')) return false;
+    text.remove_prefix(1);
+    if (text.starts_with("!--") || startsWithIgnoreCase(text, "!doctype html")) return true;
+    return std::any_of(std::begin(kOpeners), std::end(kOpeners),
+                       [&](std::string_view name) { return isTagNamed(text, name); });
+}
+
 }  // namespace
 
 bool isHtmlBody(std::string_view text) {
-    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-        const std::string_view rest = text.substr(at + 1);
-        if (startsWithIgnoreCase(rest, "html") &&
-            (rest.size() == 4 || rest[4] == '>' || rest[4] == '/' || isSourceSpace(rest[4])))
-            return true;
-    }
+    // A byte order mark, white space and the client's line breaks may come before the markup.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::size_t start = std::min(
+        text.size(),
+        static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isSourceSpace) - text.begin()));
+    if (startsWithMarkup(text.substr(start))) return true;
+    // The lines of a fragment are its <BR> tags; a letter about tags has lines of its own.
+    if (text.find_first_of("\r\n\x7F") != std::string_view::npos) return false;
+    std::size_t breaks = 0;
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1))
+        if (isTagNamed(text.substr(at + 1), "br") && ++breaks == 2) return true;
     return false;
 }
 

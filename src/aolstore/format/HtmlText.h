@@ -10,8 +10,9 @@
 
 namespace qb::pfc {
 
-// True when a body text is HTML: it holds an <html> start tag, in any letter case. Plain text
-// with other tags, or with a "<" in it, is no HTML.
+// True when a body text is HTML: it starts (after white space) with a document's markup or a
+// tag the AOL clients write into letters, or it is a fragment of one line broken by <BR> tags.
+// A plain letter stays plain whatever tags it mentions after its first word.
 bool isHtmlBody(std::string_view cp1252Text);
 
 // The text of the HTML in cp1252, with CR LF line breaks; a DEL byte in the HTML (the client's

@@ -136,11 +136,25 @@ void cutTrailer(const ContentFields& c, std::string& text) {
     text.resize(text.size() > cut ? text.size() - cut : 0);
 }
 
+// The body's first stretch between attachment lines that holds more than white space: what
+// tells whether the body is HTML.
+std::string_view firstTextStretch(std::string_view all, std::size_t bodyStart,
+                                  const std::vector<Span>& lines) {
+    const auto blank = [](std::string_view s) { return s.find_first_not_of(" \t\r\n\x7F") == s.npos; };
+    std::size_t at = bodyStart;
+    for (const auto& [first, second] : lines) {
+        if (first >= all.size()) break;
+        if (const std::string_view s = all.substr(at, first - at); !blank(s)) return s;
+        at = std::min(second, all.size());
+    }
+    return all.substr(at);
+}
+
 // The body from bodyStart on as text, when it is HTML: the stretches between the attachment
 // lines converted one by one, the lines themselves kept.
 void convertHtmlBody(std::string& raw, std::size_t bodyStart, const std::vector<Span>& attachmentLines) {
-    if (bodyStart >= raw.size() || !isHtmlBody(std::string_view(raw).substr(bodyStart))) return;
     const std::string_view all(raw);
+    if (bodyStart >= raw.size() || !isHtmlBody(firstTextStretch(all, bodyStart, attachmentLines))) return;
     std::string out(all.substr(0, bodyStart));
     std::size_t at = bodyStart;
     for (const auto& [first, second] : attachmentLines) {
