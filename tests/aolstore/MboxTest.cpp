@@ -73,7 +73,7 @@ TEST(Mbox, HeaderLinesStayOnTheirLineAndInAscii) {
 TEST(Mbox, BodyLinesThatLookLikeAFromLineAreQuoted) {
     const MboxHeaders headers{.status = '%', .from = "Al", .subject = "S"};
     const pfc::RenderedMessage rendered{
-        "S\r\nFrom: Al\r\n\r\nFrom now\r\n>From then\r\n>>From\r\nFrom\r\n From x", "S\r\n", {}};
+        "S\r\nFrom: Al\r\n\r\nFrom now\r\n>From then\r\n>>From\r\nFrom\r\n From x", "S\r\n", {}, 15};
     std::string message;
     appendMboxMessage(message, headers, rendered);
     EXPECT_EQ(message,

@@ -72,13 +72,14 @@ TEST(HtmlText, MakesTheTextAMemoWants) {
          "One\r\nTwo\r\nThree\r\nFour"},
         {"white space and the client's line breaks fold into one space", "<html>  a\x7F  b\t\r\nc </html>",
          "a b c"},
-        {"entities in code page 1252, the rest as ?",
-         "<html>&lt;tag&gt; &quot;q&quot; caf&eacute; &euro;5 &#8364; &hellip; &#x4E2D;</html>",
-         "<tag> \"q\" caf\xE9 \x80"
-         "5 \x80 \x85 ?"},
+        {"entities as the characters they name",
+         "<html>&lt;tag&gt; &quot;q&quot; caf&eacute; &euro;5 &#8364; &hellip; &#x4E2D; &#150; "
+         "&#x1F382;</html>",
+         "<tag> \"q\" caf\u00E9 \u20AC"
+         "5 \u20AC \u2026 \u4E2D \u2013 \U0001F382"},
         {"no-break spaces are spaces that do not fold", "<html>a&nbsp;&nbsp;b</html>", "a  b"},
-        {"the text's own code page 1252 letters", "<html>Cr\xEApes \x80 \x93quoted\x94</html>",
-         "Cr\xEApes \x80 \x93quoted\x94"},
+        {"the text's own letters", "<html>Cr\u00EApes \u20AC \u201Cquoted\u201D \u4EAC</html>",
+         "Cr\u00EApes \u20AC \u201Cquoted\u201D \u4EAC"},
         {"a link's address after its text",
          "<html>See <a href=\"http://www.example.com/x\">our site</a>.</html>",
          "See our site <http://www.example.com/x>."},

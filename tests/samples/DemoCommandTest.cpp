@@ -77,8 +77,8 @@ cli::Json expectedExport(const std::string& store) {
                 else
                     headers.set(name, shown(value));
             }
-            const std::string text = pfc::renderMessage(bytes, index, item.key).text;
-            std::string body = cp1252ToUtf8(text.substr(text.find("\r\n\r\n") + 4));
+            const pfc::RenderedMessage rendered = pfc::renderMessage(bytes, index, item.key);
+            std::string body = rendered.text.substr(rendered.bodyStart);
             // Every line of an mbox ends with a line break, the last one too.
             body = std::regex_replace(body, std::regex("\r\n"), "\n");
             if (!body.ends_with('\n')) body += '\n';

@@ -7,8 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Cp1252.h"
-
 namespace qb::pfc {
 
 namespace {
@@ -171,21 +169,6 @@ void walk(const GumboNode* root, TextOut& out) {
     }
 }
 
-// UTF-8 back to cp1252, a character at a time where the whole does not convert.
-std::string toCp1252(std::string_view utf8) {
-    if (auto whole = utf8ToCp1252(utf8)) return std::move(*whole);
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        const auto one = utf8ToCp1252(utf8.substr(i, n));
-        out += one && one->size() == 1 ? (*one)[0] : '?';
-        i += n;
-    }
-    return out;
-}
-
 struct OutputDeleter {
     void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
@@ -264,8 +247,36 @@ bool isHtmlBody(std::string_view text) {
     return false;
 }
 
-std::string htmlToText(std::string_view cp1252Html) {
-    std::string source = cp1252ToUtf8(cp1252Html);
+std::string declaredCharset(std::string_view html) {
+    // The <meta> elements of a letter's head; a name further on is no declaration of the whole.
+    constexpr std::size_t kHeadLimit = 8192;
+    html = html.substr(0, kHeadLimit);
+    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+        if (!isTagNamed(html.substr(at + 1), "meta")) continue;
+        const std::string_view tag = html.substr(at, html.find('>', at) - at);
+        for (std::size_t c = 0; c + 7 <= tag.size(); ++c) {
+            if (!startsWithIgnoreCase(tag.substr(c), "charset")) continue;
+            std::size_t v = c + 7;
+            while (v < tag.size() && isSourceSpace(tag[v])) ++v;
+            if (v >= tag.size() || tag[v] != '=') continue;
+            ++v;
+            while (v < tag.size() && (isSourceSpace(tag[v]) || tag[v] == '"' || tag[v] == '\'')) ++v;
+            std::string name;
+            for (; v < tag.size(); ++v) {
+                const char ch = tag[v];
+                if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_' && ch != ':' &&
+                    ch != '.')
+                    break;
+                name += asciiLower(ch);
+            }
+            if (!name.empty()) return name;
+        }
+    }
+    return {};
+}
+
+std::string htmlToText(std::string_view utf8Html) {
+    std::string source(utf8Html);
     std::replace(source.begin(), source.end(), '\x7F', '\n');
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;  // the errors of tag soup are no use here, and they cost memory
@@ -277,7 +288,7 @@ std::string htmlToText(std::string_view cp1252Html) {
             gumbo_parse_with_options(&options, source.data() + starts[i], end - starts[i]));
         walk(parsed->document, out);
     }
-    return toCp1252(out.take());
+    return out.take();
 }
 
 }  // namespace qb::pfc

@@ -11,6 +11,8 @@
 #include "aolstore/format/PackedBody.h"
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
+#include "platform/Charset.h"
+#include "platform/Cp1252.h"
 
 namespace qb::pfc {
 
@@ -42,7 +44,7 @@ void renderHeader(const ContentFields& c, std::string& raw, RenderedMessage& out
         appendLine(raw, "Cc: ", c.cc);
         raw.append(kCrLf);
     }
-    out.titleLine = std::move(title);
+    out.titleLine = cp1252ToUtf8(title);
 }
 
 // Room for the whole text, so that it is built without growing.
@@ -136,57 +138,107 @@ void cutTrailer(const ContentFields& c, std::string& text) {
     text.resize(text.size() > cut ? text.size() - cut : 0);
 }
 
-// The body's first stretch between attachment lines that holds more than white space: what
-// tells whether the body is HTML.
-std::string_view firstTextStretch(std::string_view all, std::size_t bodyStart,
-                                  const std::vector<Span>& lines) {
-    const auto blank = [](std::string_view s) { return s.find_first_not_of(" \t\r\n\x7F") == s.npos; };
-    std::size_t at = bodyStart;
-    for (const auto& [first, second] : lines) {
-        if (first >= all.size()) break;
-        if (const std::string_view s = all.substr(at, first - at); !blank(s)) return s;
-        at = std::min(second, all.size());
+// The stored text breaks lines with DEL; the viewer and the memos want CR LF.
+void appendWithLineBreaks(std::string& out, std::string_view text) {
+    for (std::size_t del = text.find('\x7F'); del != std::string_view::npos; del = text.find('\x7F')) {
+        out.append(text.substr(0, del));
+        out.append(kCrLf);
+        text.remove_prefix(del + 1);
     }
-    return all.substr(at);
+    out.append(text);
 }
 
-// The body from bodyStart on as text, when it is HTML: the stretches between the attachment
-// lines converted one by one, the lines themselves kept.
-void convertHtmlBody(std::string& raw, std::size_t bodyStart, const std::vector<Span>& attachmentLines) {
-    const std::string_view all(raw);
-    if (bodyStart >= raw.size() || !isHtmlBody(firstTextStretch(all, bodyStart, attachmentLines))) return;
-    std::string out(all.substr(0, bodyStart));
-    std::size_t at = bodyStart;
-    for (const auto& [first, second] : attachmentLines) {
-        if (first >= raw.size()) break;  // cut with the trailer
-        out += htmlToText(all.substr(at, first - at));
-        out += all.substr(first, second - first);
+// How a body's bytes are read, one rule for the whole body: in the character set an HTML body
+// declares; else as UTF-8 when they are valid UTF-8 beyond ASCII (a later client's letter);
+// else as code page 1252, what the clients write.
+class BodyDecoder {
+public:
+    BodyDecoder(std::span<const std::string_view> stretches, bool html) {
+        if (html && !stretches.empty()) {
+            const std::string declared = declaredCharset(stretches.front());
+            if (declared == "utf-8" || declared == "utf8") {
+                kind_ = Kind::Utf8;
+                return;
+            }
+            // Mail programs read the Latin-1 of a declaration as the Windows set that holds it.
+            if (declared == "iso-8859-1" || declared == "latin1" || declared == "us-ascii" ||
+                declared == "windows-1252" || declared == "cp1252")
+                return;
+            if (!declared.empty() && decodeCharset("", declared)) {
+                kind_ = Kind::Named;
+                charset_ = declared;
+                return;
+            }
+        }
+        bool beyondAscii = false;
+        for (const std::string_view s : stretches) {
+            if (s.empty()) continue;
+            const bool high = std::any_of(s.begin(), s.end(), [](char ch) { return (ch & 0x80) != 0; });
+            if (high && !isUtf8WithNonAscii(s)) return;
+            beyondAscii = beyondAscii || high;
+        }
+        if (beyondAscii) kind_ = Kind::Utf8;
+    }
+
+    void decode(std::string_view bytes, std::string& out) const {
+        out.clear();
+        if (kind_ == Kind::Named) {
+            if (auto text = decodeCharset(bytes, charset_)) {
+                out = std::move(*text);
+                return;
+            }
+        }
+        if (kind_ == Kind::Utf8)
+            out = utf8OrCp1252ToUtf8(bytes);
+        else
+            appendCp1252AsUtf8(out, bytes);
+    }
+
+private:
+    enum class Kind { Cp1252, Utf8, Named } kind_ = Kind::Cp1252;
+    std::string charset_;
+};
+
+// The text in UTF-8 from what was gathered as stored: the header lines and attachment lines
+// in code page 1252, the body stretches between the attachment lines decoded by one rule and,
+// when the body is HTML, converted one by one. Returns where the body starts in out.
+std::size_t composeText(std::string_view raw, std::size_t bodyStart, const std::vector<Span>& lines,
+                        std::string& out) {
+    out.clear();
+    out.reserve(raw.size() + raw.size() / 8);
+    std::string scratch;
+    appendCp1252AsUtf8(scratch, raw.substr(0, bodyStart));
+    appendWithLineBreaks(out, scratch);
+    const std::size_t textBodyStart = out.size();
+    // The stretches between attachment lines (cut short, with the trailer, where raw ends).
+    std::vector<std::string_view> stretches;
+    std::vector<std::string_view> attachments;
+    std::size_t at = std::min(bodyStart, raw.size());
+    for (const auto& [first, second] : lines) {
+        if (first >= raw.size()) break;
+        stretches.push_back(raw.substr(at, first - at));
+        attachments.push_back(raw.substr(first, std::min(second, raw.size()) - first));
         at = std::min(second, raw.size());
     }
-    out += htmlToText(all.substr(at));
-    raw = std::move(out);
-}
-
-// The stored text breaks lines with DEL; the viewer and the memos want CR LF.
-void withLineBreaks(std::string_view text, std::string& out) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    std::size_t breaks = 0;
-    for (const void* d = std::memchr(at, '\x7F', text.size()); d;
-         d = std::memchr(static_cast<const char*>(d) + 1, '\x7F',
-                         static_cast<std::size_t>(end - static_cast<const char*>(d) - 1)))
-        ++breaks;
-    out.clear();
-    out.reserve(text.size() + breaks);
-    const void* del = breaks ? std::memchr(at, '\x7F', text.size()) : nullptr;
-    while (del) {
-        const char* d = static_cast<const char*>(del);
-        out.append(at, d);
-        out.append(kCrLf);
-        at = d + 1;
-        del = std::memchr(at, '\x7F', static_cast<std::size_t>(end - at));
+    stretches.push_back(raw.substr(at));
+    const auto blank = [](std::string_view s) { return s.find_first_not_of(" \t\r\n\x7F") == s.npos; };
+    const auto firstText = std::find_if_not(stretches.begin(), stretches.end(), blank);
+    const bool html = firstText != stretches.end() && isHtmlBody(*firstText);
+    const std::span<const std::string_view> fromFirst(firstText, stretches.end());
+    const BodyDecoder decoder(fromFirst, html);
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        decoder.decode(stretches[i], scratch);
+        if (html)
+            out += htmlToText(scratch);
+        else
+            appendWithLineBreaks(out, scratch);
+        if (i < attachments.size()) {
+            scratch.clear();
+            appendCp1252AsUtf8(scratch, attachments[i]);
+            appendWithLineBreaks(out, scratch);
+        }
     }
-    out.append(at, end);
+    return textBodyStart;
 }
 
 // The content record of the summary record at offset s, when its reference resolves.
@@ -237,6 +289,7 @@ const RenderedMessage& MessageRenderer::render(std::uint32_t messageKey) {
     out_.titleLine.reset();
     out_.damage.reset();
     clearFields();
+    out_.bodyStart = 0;
     if (messageKey == 0)
         out_.text = kUnreadableText;
     else
@@ -248,6 +301,7 @@ void MessageRenderer::renderItem(std::uint32_t s) {
     const PfcBytes& file = file_;
     const auto unreadable = [&](std::optional<PfcError> damage = std::nullopt) {
         out_.text = kUnreadableText;
+        out_.bodyStart = 0;
         out_.titleLine.reset();
         out_.damage = std::move(damage);
         clearFields();
@@ -282,8 +336,7 @@ void MessageRenderer::renderItem(std::uint32_t s) {
     }
     // A walk cut short did not reach the last block, so its trailer is not known.
     if (c.trailerFlag && !out_.damage) cutTrailer(c, raw_);
-    convertHtmlBody(raw_, bodyStart, attachmentLines_);
-    withLineBreaks(raw_, out_.text);
+    out_.bodyStart = composeText(raw_, bodyStart, attachmentLines_, out_.text);
 }
 
 RenderedMessage renderMessage(const PfcBytes& file, const PfcIndex& index, std::uint32_t messageKey) {

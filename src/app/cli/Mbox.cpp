@@ -15,7 +15,6 @@ namespace qb::cli {
 
 namespace {
 
-constexpr std::string_view kNewsTitle = "News: ";
 constexpr std::string_view kCrLf = "\r\n";
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -84,34 +83,6 @@ std::size_t wholeCharacters(std::string_view text, std::size_t max) {
     return n == 0 ? max : n;
 }
 
-// Takes from the front of text what the renderer made of a stored value: the value with its
-// line breaks (DEL) as CR LF. False, taking nothing, when text does not start so.
-bool takeRendered(std::string_view& text, std::string_view stored) {
-    if (stored.find('\x7F') == std::string_view::npos) {
-        if (!text.starts_with(stored)) return false;
-        text.remove_prefix(stored.size());
-        return true;
-    }
-    std::string_view rest = text;
-    for (const char c : stored) {
-        const std::string_view expected = c == '\x7F' ? kCrLf : std::string_view(&c, 1);
-        if (!rest.starts_with(expected)) return false;
-        rest.remove_prefix(expected.size());
-    }
-    text = rest;
-    return true;
-}
-
-bool takeHeaderLine(std::string_view& text, std::string_view label, std::string_view stored) {
-    if (stored.empty()) return true;
-    std::string_view rest = text;
-    if (!rest.starts_with(label)) return false;
-    rest.remove_prefix(label.size());
-    if (!takeRendered(rest, stored) || !rest.starts_with(kCrLf)) return false;
-    text = rest.substr(kCrLf.size());
-    return true;
-}
-
 bool isFromLine(std::string_view line) {
     const std::size_t quotes = line.find_first_not_of('>');
     return quotes != std::string_view::npos && line.substr(quotes).starts_with("From ");
@@ -173,24 +144,6 @@ void appendHeaderLine(std::string& out, std::string_view name, std::string_view 
     out += '\n';
 }
 
-std::string_view renderedBody(const MboxHeaders& headers, const pfc::RenderedMessage& rendered) {
-    if (!rendered.titleLine) return {};
-    std::string_view text = rendered.text;
-    // The title line keeps the stored line breaks (DEL) that the text shows as CR LF.
-    std::string_view title = *rendered.titleLine;
-    const bool titleEnds = title.ends_with(kCrLf);
-    if (titleEnds) title.remove_suffix(kCrLf.size());
-    std::string_view rest = text;
-    bool matched = takeRendered(rest, title) && (!titleEnds || takeRendered(rest, "\x7F"));
-    if (matched && !title.starts_with(kNewsTitle))
-        matched = takeHeaderLine(rest, "From: ", headers.from) && takeHeaderLine(rest, "To: ", headers.to) &&
-                  takeHeaderLine(rest, "Cc: ", headers.cc);
-    if (matched && rest.starts_with(kCrLf)) return rest.substr(kCrLf.size());
-    // A layout of the header lines other than this one: the body follows the first empty line.
-    const std::size_t blank = text.find("\r\n\r\n");
-    return blank == std::string_view::npos ? text : text.substr(blank + 4);
-}
-
 void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::RenderedMessage& rendered) {
     const auto date = parseStoreDate(headers.date);
     const StoreDate d = date.value_or(StoreDate{1970, 1, 1});
@@ -217,7 +170,8 @@ void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::
     // How mail programs keep "read" in an mbox.
     if (pfc::isReadStatus(headers.status)) out += "Status: RO\n";
     out += kBodyHeaders;
-    const std::string_view body = renderedBody(headers, rendered);
+    const std::string_view body =
+        std::string_view(rendered.text).substr(std::min(rendered.bodyStart, rendered.text.size()));
     for (std::size_t pos = 0; pos < body.size();) {
         const void* lf = std::memchr(body.data() + pos, '\n', body.size() - pos);
         const std::size_t end =
@@ -225,7 +179,7 @@ void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::
         std::string_view line = body.substr(pos, end - pos);
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (isFromLine(line)) out += '>';
-        appendCp1252AsUtf8(out, line);
+        out.append(line);
         out += '\n';
         pos = end + 1;
     }

@@ -37,10 +37,6 @@ struct MboxHeaders {
 // for one line. Nothing for an empty value.
 void appendHeaderLine(std::string& out, std::string_view name, std::string_view cp1252Value);
 
-// The rendered text below its header lines: what the viewer shows after the subject line and
-// the From, To and Cc lines (or the blank line of a newsgroup posting).
-std::string_view renderedBody(const MboxHeaders& headers, const pfc::RenderedMessage& rendered);
-
 // Appends one message in mboxrd form, ending with its empty line.
 void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::RenderedMessage& rendered);
 
