@@ -49,6 +49,12 @@ std::vector<LetterCase> letterCases() {
          {PfcBlock::text("<FONT COLOR=\"#000080\" SIZE=2>Tom &amp; Jerry<BR>Anne</FONT>")},
          {"Tom & Jerry\nAnne"},
          {"<FONT", "&amp;", "<BR>"}},
+        {"the marks of structure",
+         {PfcBlock::text("<HTML>Agenda:<UL><LI>seeds<LI>tools<OL><LI>rake</OL></UL><BLOCKQUOTE>Bring "
+                         "gloves</BLOCKQUOTE><HR>See<A HREF=\"http://club.example/\"></A></HTML>")},
+         {"Agenda:\n\n  \u2022 seeds\n  \u2022 tools\n     1. rake\n\n> Bring gloves\n\n----------",
+          "\nSee http://club.example/"},
+         {"<"}},
     };
 }
 
