@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "aolstore/format/HtmlPieces.h"
 #include "aolstore/format/HtmlText.h"
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcIndex.h"
@@ -130,6 +131,65 @@ TEST(HtmlText, DeepNestingNeedsNoDeepStack) {
     for (int i = 0; i < 50000; ++i) html += "<div><b>";
     html += "deep";
     EXPECT_EQ(htmlToText(html), "deep");
+}
+
+// A long body is parsed in pieces of 1,000 start tags. A cut never falls inside a comment, a
+// style or script, or a tag, whose insides would then read as text: the hidden paragraphs stand
+// where the 1,000th tag would otherwise fall.
+TEST(HtmlText, LongBodiesLeakNothingWhereTheyAreCut) {
+    const std::string hiders[] = {
+        "<!-- <p>HIDDEN</p><p>HIDDEN</p> -->",
+        "<script>document.write('<p>HIDDEN</p><p>HIDDEN</p>');</script>",
+        "<style>/* <p>HIDDEN</p><p>HIDDEN */ p { color: red }</style>",
+        "<img alt=\"\" title=\"<p>HIDDEN</p><p>HIDDEN</p>\">",
+    };
+    for (const std::string& hider : hiders) {
+        for (int before = 997; before <= 1000; ++before) {
+            std::string html = "<html><body>";
+            for (int i = 0; i < 1100; ++i) {
+                if (i == before) html += hider;
+                html += "<p>para " + std::to_string(i) + "</p>";
+            }
+            const std::string text = htmlToText(html);
+            EXPECT_EQ(text.find("HIDDEN"), std::string::npos) << hider << " after " << before;
+            EXPECT_NE(text.find("para 998\r\n\r\npara 999\r\n\r\npara 1000"), std::string::npos)
+                << hider << before << text.substr(text.find("para 997"), 80);
+        }
+    }
+    // A newsletter of a MiB: many pieces, each of its comments and scripts as hidden as the rest.
+    std::string newsletter = "<html><head><style>td { x: '<p>HIDDEN' }</style></head><body>";
+    for (int i = 0; newsletter.size() < 1024 * 1024; ++i)
+        newsletter += "<table><tr><td><!-- <div>HIDDEN --><a href=\"http://n.example/" + std::to_string(i) +
+                      "\">Story " + std::to_string(i) +
+                      "</a><script>x('<b>HIDDEN')</script></td></tr></table>";
+    const std::string text = htmlToText(newsletter);
+    EXPECT_EQ(text.find("HIDDEN"), std::string::npos);
+    EXPECT_NE(text.find("Story 5000 <http://n.example/5000>"), std::string::npos);
+}
+
+// Where the parser sees markup, the cuts go on, so that no piece takes in more tags than its
+// share (the parser's time grows with the square of their nesting); where it sees a comment, a
+// script or a value, none falls.
+TEST(HtmlText, PiecesAreCutWhereTheParserSeesMarkup) {
+    const PieceLimits two{.startTags = 2, .bytes = 1 << 20};
+    struct Case {
+        const char* name;
+        std::string html;
+        std::vector<std::size_t> starts;
+    };
+    const std::string tags = "<b><b><b>";  // at 0, 3, 6 behind what goes first
+    const Case cases[] = {
+        {"plain tags", tags, {0, 6}},
+        {"an \"=\" that starts an attribute is its name", "<a =\"x>" + tags, {0, 10}},
+        {"a quoted value hides what it holds", "<a t=\"<b><b>\">" + tags, {0, 17}},
+        {"an empty comment ends at once", "<!-->" + tags, {0, 11}},
+        {"a comment to its end", "<!-- <b><b> -->" + tags, {0, 21}},
+        {"a comment that never ends hides the rest", "<!-- " + tags, {0}},
+        {"a script to its end tag", "<script><b></b></SCRIPT >" + tags, {0, 28}},
+        {"a style in SVG holds markup", "<svg><style><b><b></style>", {0, 12}},
+        {"a tag that never closes hides the rest", "<a t=\"" + tags, {0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(htmlPieceStarts(c.html, two), c.starts) << c.name;
 }
 
 // In a message, only the body is converted, and only when it is HTML; attachment lines stay

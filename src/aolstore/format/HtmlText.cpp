@@ -1,5 +1,6 @@
 #include "aolstore/format/HtmlText.h"
 
+#include "aolstore/format/HtmlPieces.h"
 #include "aolstore/format/TextLayout.h"
 
 #include <gumbo.h>
@@ -177,39 +178,6 @@ struct OutputDeleter {
     void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
 
-// The parser's time grows with the square of how deep elements nest, and its memory with the
-// size of the tree, so a body of a few MiB of nothing but tags would take hours or gigabytes.
-// The source is parsed in pieces of at most this many start tags of elements that can hold
-// others, and at most this many bytes, each cut where a tag starts; the text runs on across
-// them. A message of ordinary HTML is one piece.
-constexpr std::size_t kTagsPerPiece = 1000;
-constexpr std::size_t kBytesPerPiece = 256 * 1024;
-
-bool isVoidElement(std::string_view name) {
-    static constexpr std::string_view kNames[] = {"br",   "img", "hr",    "meta",  "link",   "input", "area",
-                                                  "base", "col", "embed", "param", "source", "track", "wbr"};
-    for (const auto n : kNames)
-        if (name.size() == n.size() && startsWithIgnoreCase(name, n)) return true;
-    return false;
-}
-
-// The offsets where the source is cut into pieces (the first is 0).
-std::vector<std::size_t> pieceStarts(std::string_view source) {
-    std::vector<std::size_t> starts{0};
-    std::size_t tags = 0;
-    for (std::size_t at = source.find('<'); at != std::string_view::npos; at = source.find('<', at + 1)) {
-        std::size_t end = at + 1;
-        while (end < source.size() && std::isalnum(static_cast<unsigned char>(source[end]))) ++end;
-        const bool nests = end > at + 1 && !isVoidElement(source.substr(at + 1, end - at - 1));
-        if (at - starts.back() >= kBytesPerPiece || (nests && tags == kTagsPerPiece)) {
-            starts.push_back(at);
-            tags = 0;
-        }
-        tags += nests ? 1 : 0;
-    }
-    return starts;
-}
-
 // Whether text starts with the name, in any letter case, followed by the end of a tag's name.
 bool isTagNamed(std::string_view text, std::string_view name) {
     if (!startsWithIgnoreCase(text, name)) return false;
@@ -285,7 +253,7 @@ std::string htmlToText(std::string_view utf8Html) {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;  // the errors of tag soup are no use here, and they cost memory
     TextLayout out;
-    const std::vector<std::size_t> starts = pieceStarts(source);
+    const std::vector<std::size_t> starts = htmlPieceStarts(source);
     for (std::size_t i = 0; i < starts.size(); ++i) {
         const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : source.size();
         const std::unique_ptr<GumboOutput, OutputDeleter> parsed(
