@@ -9,6 +9,7 @@
 
 #include "platform/Charset.h"
 #include "platform/Cp1252.h"
+#include "support/MboxReadBack.h"
 #include "support/TransferFixture.h"
 
 namespace qb::test {
@@ -110,6 +111,9 @@ TEST(LetterText, ShowExportAndMemosCarryTheWholeText) {
 
     const CliResult exported = runCli(inst, "export Mail");
     ASSERT_EQ(exported.status, 0);
+    // Every message parses without a defect.
+    writeFile(inst.dir / "mail.mbox", exported.out);
+    EXPECT_EQ(readBackProblems(cli::Json(cases.size() + 3), {inst.dir / "mail.mbox"}), "");
     std::string list;
     for (const std::string& key : keys) list += (list.empty() ? "" : ",") + key;
     const CliResult carried = runCli(inst, "transfer --receive-only --keys " + list);
