@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 
 #include "platform/Cp1252.h"
@@ -40,7 +41,8 @@ using Converter = std::unique_ptr<void, IconvCloser>;
 
 Converter openConverter(const std::string& to, const std::string& from) {
     const iconv_t cd = iconv_open(to.c_str(), from.c_str());
-    return Converter(cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd);
+    // iconv_open's failure is the handle (iconv_t)-1.
+    return Converter(reinterpret_cast<std::intptr_t>(cd) == -1 ? nullptr : cd);
 }
 
 // Runs the converter over all of in; false when it meets a byte it cannot convert.
