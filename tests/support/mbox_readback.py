@@ -8,6 +8,7 @@ the headers that must not, the body, and optionally the From line; or a number, 
 count of messages is known. Prints one line per difference and exits 1 when there is any."""
 
 import email
+import email.parser
 import email.policy
 import json
 import mailbox
@@ -16,17 +17,20 @@ import sys
 
 
 def read(paths):
+    # The headers are read with the standard policy, which is what reports their defects; the
+    # body as the compatible policy reads it, which is as strict about it and far quicker.
+    headers = email.parser.BytesHeaderParser(policy=email.policy.default)
     for path in paths:
         box = mailbox.mbox(path, create=False)
         for key in box.keys():
-            parsed = email.message_from_bytes(box.get_bytes(key), policy=email.policy.default)
-            yield parsed, box.get_message(key).get_from()
+            raw = box.get_bytes(key)
+            yield headers.parsebytes(raw), email.message_from_bytes(raw), box.get_message(key).get_from()
 
 
-def defects(message):
-    found = [type(d).__name__ for d in message.defects]
-    for name, value in message.items():
-        found.extend("%s: %s" % (name, type(d).__name__) for d in getattr(value, "defects", ()))
+def defects(head, whole):
+    found = [type(d).__name__ for d in head.defects + whole.defects]
+    for name, value in head.items():
+        found.extend("%s: %s" % (name, type(d).__name__) for d in value.defects)
     return found
 
 
@@ -37,12 +41,12 @@ def main():
     problems = []
     if len(found) != count:
         problems.append("%d messages, %d expected" % (len(found), count))
-    for number, (message, _) in enumerate(found, 1):
-        for defect in defects(message):
+    for number, (head, whole, _) in enumerate(found, 1):
+        for defect in defects(head, whole):
             problems.append("message %d: defect %s" % (number, defect))
     if isinstance(expected, int):
         expected = []
-    for number, ((message, from_line), want) in enumerate(zip(found, expected), 1):
+    for number, ((message, whole, from_line), want) in enumerate(zip(found, expected), 1):
         for name, value in want["headers"].items():
             got = message[name]
             if got is None or str(got) != value:
@@ -50,7 +54,7 @@ def main():
         for name in want.get("absent", []):
             if message[name] is not None:
                 problems.append("message %d: %s is there: %r" % (number, name, str(message[name])))
-        body = message.get_content()
+        body = whole.get_payload(decode=True).decode(whole.get_content_charset() or "ascii")
         # mboxrd: a ">From " line of the file is one ">" deeper than the message's line.
         if message["Content-Transfer-Encoding"] != "quoted-printable":
             body = re.sub(r"(?m)^>(>*From )", r"\1", body)
