@@ -104,6 +104,13 @@ TEST(LetterText, ShowExportAndMemosCarryTheWholeText) {
         m.subject = "Case " + std::to_string(i);
         m.status = '#';
         m.blocks = cases[i].blocks;
+        // Headers that once made defects in the mbox: a display name beyond ASCII, a list with
+        // a quoted name and a screen name, a later client's date.
+        if (i == 1) {
+            m.from = "Ren\xE9 M\xFCller <rene@example.com>";
+            m.cc = "\"Doe, Jane\" <jane@example.com>, Joe Blow";
+            m.date = "12/2/2001 6:18:53 PM Eastern Standard Time";
+        }
         keys.push_back(std::to_string(store.builder.keyOf(store.builder.addMail(store.mail, m))));
     }
     Installation inst;
@@ -132,10 +139,10 @@ TEST(LetterText, ShowExportAndMemosCarryTheWholeText) {
         const CliResult json = runCli(inst, "show --json " + keys[i]);
         EXPECT_NE(json.out.find("\"text\": \"Case " + std::to_string(i)), std::string::npos) << json.out;
         // The JSON string holds the text as show prints it (its line breaks escaped).
-        std::string escaped = shown.out;
-        for (std::size_t at = 0; (at = escaped.find('\n', at)) != std::string::npos; at += 2)
-            escaped.replace(at, 1, "\\n");
-        EXPECT_NE(json.out.find(escaped.substr(0, escaped.size() - 2)), std::string::npos) << json.out;
+        std::string escaped;
+        for (const char ch : shown.out.substr(0, shown.out.size() - 1))
+            escaped += ch == '\n' ? std::string("\\n") : ch == '"' ? std::string("\\\"") : std::string(1, ch);
+        EXPECT_NE(json.out.find(escaped), std::string::npos) << json.out;
 
         const std::size_t from = exported.out.find("Subject: Case " + std::to_string(i) + "\n");
         ASSERT_NE(from, std::string::npos);
