@@ -212,7 +212,9 @@ bool isHtmlBody(std::string_view text) {
         static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isSourceSpace) - text.begin()));
     if (startsWithMarkup(text.substr(start))) return true;
     // The lines of a fragment are its <BR> tags; a letter about tags has lines of its own.
-    if (text.find_first_of("\r\n\x7F") != std::string_view::npos) return false;
+    if (text.find('<') == std::string_view::npos ||
+        std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\x7F'; }))
+        return false;
     std::size_t breaks = 0;
     for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1))
         if (isTagNamed(text.substr(at + 1), "br") && ++breaks == 2) return true;

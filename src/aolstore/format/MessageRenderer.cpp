@@ -138,14 +138,43 @@ void cutTrailer(const ContentFields& c, std::string& text) {
     text.resize(text.size() > cut ? text.size() - cut : 0);
 }
 
-// The stored text breaks lines with DEL; the viewer and the memos want CR LF.
-void appendWithLineBreaks(std::string& out, std::string_view text) {
-    for (std::size_t del = text.find('\x7F'); del != std::string_view::npos; del = text.find('\x7F')) {
-        out.append(text.substr(0, del));
-        out.append(kCrLf);
-        text.remove_prefix(del + 1);
+// The stored text breaks lines with DEL; the viewer and the memos want CR LF. Appends text
+// with its breaks converted, and in code page 1252 decoded unless utf8. One pass: runs of ASCII
+// are found eight bytes at a time and copied whole.
+void appendWithLineBreaks(std::string& out, std::string_view text, bool utf8) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    while (p < end) {
+        const char* const run = p;
+        // A word holds no byte from 7F on when neither it nor it plus one in each byte has a
+        // high bit (a carry only makes a word look worse, never better).
+        for (std::uint64_t word; p + 8 <= end; p += 8) {
+            std::memcpy(&word, p, 8);
+            if (((word + kOnes) | word) & kHigh) break;
+        }
+        while (p < end && static_cast<unsigned char>(*p) < 0x7F) ++p;
+        if (utf8)
+            while (p < end && *p != '\x7F') ++p;
+        out.append(run, p);
+        if (p == end) return;
+        if (*p == '\x7F')
+            out.append(kCrLf);
+        else
+            appendCp1252AsUtf8(out, std::string_view(p, 1));
+        ++p;
     }
-    out.append(text);
+}
+
+bool hasHighByte(std::string_view s) {
+    std::size_t i = 0;
+    for (std::uint64_t word; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull) return true;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return true;
+    return false;
 }
 
 // How a body's bytes are read, one rule for the whole body: in the character set an HTML body
@@ -157,7 +186,7 @@ public:
         if (html && !stretches.empty()) {
             const std::string declared = declaredCharset(stretches.front());
             if (declared == "utf-8" || declared == "utf8") {
-                kind_ = Kind::Utf8;
+                kind_ = Kind::DeclaredUtf8;
                 return;
             }
             // Mail programs read the Latin-1 of a declaration as the Windows set that holds it.
@@ -172,74 +201,94 @@ public:
         }
         bool beyondAscii = false;
         for (const std::string_view s : stretches) {
-            if (s.empty()) continue;
-            const bool high = std::any_of(s.begin(), s.end(), [](char ch) { return (ch & 0x80) != 0; });
-            if (high && !isUtf8WithNonAscii(s)) return;
-            beyondAscii = beyondAscii || high;
+            if (!hasHighByte(s)) continue;
+            if (!isUtf8WithNonAscii(s)) return;
+            beyondAscii = true;
         }
         if (beyondAscii) kind_ = Kind::Utf8;
     }
 
-    void decode(std::string_view bytes, std::string& out) const {
+    // The bytes as UTF-8 in out, with the client's line breaks as CR LF unless html.
+    void decode(std::string_view bytes, bool html, std::string& out) const {
         out.clear();
-        if (kind_ == Kind::Named) {
+        std::string decoded;
+        bool utf8 = kind_ == Kind::Utf8;
+        if (kind_ == Kind::DeclaredUtf8) {
+            decoded = utf8OrCp1252ToUtf8(bytes);
+            utf8 = true;
+        } else if (kind_ == Kind::Named) {
+            // Bytes that are not of the set they declare read as code page 1252.
             if (auto text = decodeCharset(bytes, charset_)) {
-                out = std::move(*text);
-                return;
+                decoded = std::move(*text);
+                utf8 = true;
             }
         }
-        if (kind_ == Kind::Utf8)
-            out = utf8OrCp1252ToUtf8(bytes);
+        if (utf8 && kind_ != Kind::Utf8) bytes = decoded;
+        if (!html)
+            appendWithLineBreaks(out, bytes, utf8);
+        else if (utf8)
+            out.append(bytes);
         else
             appendCp1252AsUtf8(out, bytes);
     }
 
+    bool plainCp1252() const { return kind_ == Kind::Cp1252; }
+
 private:
-    enum class Kind { Cp1252, Utf8, Named } kind_ = Kind::Cp1252;
+    enum class Kind { Cp1252, Utf8, DeclaredUtf8, Named } kind_ = Kind::Cp1252;
     std::string charset_;
 };
+
+}  // namespace
 
 // The text in UTF-8 from what was gathered as stored: the header lines and attachment lines
 // in code page 1252, the body stretches between the attachment lines decoded by one rule and,
 // when the body is HTML, converted one by one. Returns where the body starts in out.
-std::size_t composeText(std::string_view raw, std::size_t bodyStart, const std::vector<Span>& lines,
-                        std::string& out) {
+std::size_t MessageRenderer::composeText(std::size_t bodyStart) {
+    const std::string_view raw = raw_;
+    std::string& out = out_.text;
     out.clear();
     out.reserve(raw.size() + raw.size() / 8);
-    std::string scratch;
-    appendCp1252AsUtf8(scratch, raw.substr(0, bodyStart));
-    appendWithLineBreaks(out, scratch);
+    appendWithLineBreaks(out, raw.substr(0, bodyStart), false);
     const std::size_t textBodyStart = out.size();
     // The stretches between attachment lines (cut short, with the trailer, where raw ends).
-    std::vector<std::string_view> stretches;
-    std::vector<std::string_view> attachments;
+    stretches_.clear();
+    std::size_t attachments = 0;
     std::size_t at = std::min(bodyStart, raw.size());
-    for (const auto& [first, second] : lines) {
+    for (const auto& [first, second] : attachmentLines_) {
         if (first >= raw.size()) break;
-        stretches.push_back(raw.substr(at, first - at));
-        attachments.push_back(raw.substr(first, std::min(second, raw.size()) - first));
+        stretches_.push_back(raw.substr(at, first - at));
+        ++attachments;
         at = std::min(second, raw.size());
     }
-    stretches.push_back(raw.substr(at));
-    const auto blank = [](std::string_view s) { return s.find_first_not_of(" \t\r\n\x7F") == s.npos; };
-    const auto firstText = std::find_if_not(stretches.begin(), stretches.end(), blank);
-    const bool html = firstText != stretches.end() && isHtmlBody(*firstText);
-    const std::span<const std::string_view> fromFirst(firstText, stretches.end());
-    const BodyDecoder decoder(fromFirst, html);
-    for (std::size_t i = 0; i < stretches.size(); ++i) {
-        decoder.decode(stretches[i], scratch);
-        if (html)
-            out += htmlToText(scratch);
-        else
-            appendWithLineBreaks(out, scratch);
-        if (i < attachments.size()) {
-            scratch.clear();
-            appendCp1252AsUtf8(scratch, attachments[i]);
-            appendWithLineBreaks(out, scratch);
+    stretches_.push_back(raw.substr(at));
+    const auto blank = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) {
+            return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x7F';
+        });
+    };
+    const auto firstText = std::find_if_not(stretches_.begin(), stretches_.end(), blank);
+    const bool html = firstText != stretches_.end() && isHtmlBody(*firstText);
+    const BodyDecoder decoder(std::span<const std::string_view>(firstText, stretches_.end()), html);
+    for (std::size_t i = 0; i < stretches_.size(); ++i) {
+        if (html) {
+            decoder.decode(stretches_[i], true, scratch_);
+            out += htmlToText(scratch_);
+        } else if (decoder.plainCp1252()) {
+            appendWithLineBreaks(out, stretches_[i], false);
+        } else {
+            decoder.decode(stretches_[i], false, scratch_);
+            out += scratch_;
+        }
+        if (i < attachments) {
+            const auto& [first, second] = attachmentLines_[i];
+            appendWithLineBreaks(out, raw.substr(first, std::min(second, raw.size()) - first), false);
         }
     }
     return textBodyStart;
 }
+
+namespace {
 
 // The content record of the summary record at offset s, when its reference resolves.
 std::optional<std::uint32_t> contentRecordOf(const PfcBytes& file, const PfcIndex& index, std::uint32_t s) {
@@ -336,7 +385,7 @@ void MessageRenderer::renderItem(std::uint32_t s) {
     }
     // A walk cut short did not reach the last block, so its trailer is not known.
     if (c.trailerFlag && !out_.damage) cutTrailer(c, raw_);
-    out_.bodyStart = composeText(raw_, bodyStart, attachmentLines_, out_.text);
+    out_.bodyStart = composeText(bodyStart);
 }
 
 RenderedMessage renderMessage(const PfcBytes& file, const PfcIndex& index, std::uint32_t messageKey) {

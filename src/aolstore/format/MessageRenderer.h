@@ -64,12 +64,18 @@ private:
     void renderItem(std::uint32_t summary);
     // Empties the fields, keeping the room of their block list.
     void clearFields();
+    // The text in UTF-8 from raw_ into out_.text; where its body starts.
+    std::size_t composeText(std::size_t bodyStart);
 
     const PfcBytes& file_;
     const PfcIndex& index_;
     ContentFields fields_;
     std::string raw_;  // the text as stored, gathered before its line breaks are converted
     std::vector<std::pair<std::size_t, std::size_t>> attachmentLines_;
+    // Kept from one message to the next: the body's stretches between attachment lines, and
+    // a stretch decoded.
+    std::vector<std::string_view> stretches_;
+    std::string scratch_;
     RenderedMessage out_;
 };
 

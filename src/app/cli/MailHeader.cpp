@@ -146,6 +146,10 @@ void appendHeaderLine(std::string& out, std::string_view name, std::string_view 
 }
 
 std::vector<MailAddress> parseAddressList(std::string_view cp1252Value) {
+    // Most values are one screen name: an address at the service as it stands.
+    if (!cp1252Value.empty() && std::all_of(cp1252Value.begin(), cp1252Value.end(),
+                                            [](char c) { return isAddressChar(c) && c != '@' && c != '.'; }))
+        return {{std::string(), std::string(cp1252Value) + std::string(kServiceDomain)}};
     const std::string text = shownText(cp1252Value);
     std::vector<MailAddress> list;
     std::size_t start = 0;
