@@ -27,7 +27,9 @@
 #include "aolstore/format/PfcIndex.h"
 #include "aolstore/format/PfcLayout.h"
 #include "platform/BinaryFile.h"
+#include "platform/Charset.h"
 #include "platform/Clock.h"
+#include "platform/Cp1252.h"
 #include "samples/PfcBuilder.h"
 #include "samples/SampleContent.h"
 
@@ -61,13 +63,15 @@ std::string expectedLine(const OutgoingMessage& m) {
     return line.substr(0, line.find('\0'));
 }
 
-// The text the viewer shows: the subject, the To and Cc lines, an empty line, the body.
+// The text the viewer shows: the subject, the To and Cc lines, an empty line, the body; the
+// header lines read in code page 1252, the body too unless it is UTF-8.
 std::string expectedText(const OutgoingMessage& m) {
     std::string raw;
     if (!m.subject.empty()) raw += m.subject + "\r\n";
     if (!m.to.empty()) raw += "To: " + m.to + "\r\n";
     if (!m.cc.empty()) raw += "Cc: " + m.cc + "\r\n";
-    return withCrLf(raw + "\r\n" + m.body);
+    return withCrLf(cp1252ToUtf8(raw + "\r\n") +
+                    (isUtf8WithNonAscii(m.body) ? m.body : cp1252ToUtf8(m.body)));
 }
 
 bool documentedRefusal(PfcFault f) {
@@ -179,7 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CollectedItem& item = outgoing.unread[unreadBefore.size() + i];
         QB_FUZZ_CHECK(item.key == key && item.line == expectedLine(m));
         const RenderedMessage r = renderMessage(bytes, rescan, key);
-        QB_FUZZ_CHECK(!r.damage && r.titleLine == (m.subject.empty() ? "" : m.subject + "\r\n"));
+        QB_FUZZ_CHECK(!r.damage &&
+                      r.titleLine == (m.subject.empty() ? "" : cp1252ToUtf8(m.subject) + "\r\n"));
         if (!isHtmlBody(m.body)) QB_FUZZ_CHECK(r.text == expectedText(m));
     }
     return 0;

@@ -1,5 +1,7 @@
 // The sample installation's mail stores: Bob Hale's in English, Anne Leroux's with the French
 // folder names of a French client.
+#include <algorithm>
+
 #include "samples/PfcBuilder.h"
 #include "samples/SampleContent.h"
 
@@ -108,6 +110,18 @@ constexpr std::string_view kSpringShowHtml =
     "are on the club&nbsp;page: <A HREF=\"http://www.millbrook-garden.example/show\">spring show</A>."
     "<BR><BR>Thank you &amp; best wishes,<BR>Margaret</FONT></HTML>";
 
+// A club letter of a client that writes HTML: a list of lists and a quote.
+constexpr std::string_view kWorkPartyHtml =
+    "<HTML><FONT FACE=arial,helvetica><FONT SIZE=2>Dear members,<BR><BR>For Saturday's work party please "
+    "bring:<UL><LI>gloves<LI>a spade<LI>seeds to swap:<OL><LI>runner beans<LI>sweet peas</OL></UL>Jenny "
+    "asked last week:<BLOCKQUOTE>Could we start at nine rather than ten?</BLOCKQUOTE>Yes, nine it "
+    "is.<BR>Pat</FONT></HTML>";
+
+// A later client's letter in UTF-8, with letters no code page holds beside the Western ones.
+constexpr std::string_view kKyotoText =
+    "Dad,\ngreetings from Kyoto (\u4EAC\u90FD)! The moss garden of Saih\u014D-ji is all you said it "
+    "was \U0001F33F\nBack on the 20th.\nLove, Jenny";
+
 }  // namespace
 
 std::string bobMailStore() {
@@ -195,6 +209,16 @@ std::string bobMailStore() {
                           "Milk spray helps a little. Picking up every fallen leaf helps more.\n"
                           "And give them air: black spot loves a crowded wall.",
                           kRead));
+    PfcMail party = mail("03/13/98", "PatOConnell", "BobHale", "Work party on Saturday", "", kRead);
+    party.blocks = {PfcBlock::text(std::string(kWorkPartyHtml))};
+    b.addMail(family, party);
+    PfcMail kyoto = mail("03/14/1998 6:18:53 PM Eastern Standard Time", "JennyHale", "BobHale",
+                         "Greetings from Kyoto", "", kRead);
+    // Kept in UTF-8, as the later clients write it; only the line breaks are the client's.
+    std::string kyotoBody(kKyotoText);
+    std::replace(kyotoBody.begin(), kyotoBody.end(), '\n', '\x7F');
+    kyoto.blocks = laterClientBody(kyotoBody);
+    b.addMail(family, kyoto);
     b.addFreeEntries(kFreeEntries);
     return b.build();
 }

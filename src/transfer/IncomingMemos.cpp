@@ -9,6 +9,7 @@
 #include "pilot/MergeMemoRecords.h"
 #include "pilot/format/NewMemoRecord.h"
 #include "platform/BinaryFile.h"
+#include "platform/Charset.h"
 #include "platform/FileSystem.h"
 #include "transfer/CarriedJournal.h"
 #include "transfer/MemoFileCheck.h"
@@ -75,7 +76,12 @@ void TransferRun::writeIncomingMemos() {
             if (whole) {
                 if (const auto key = pfc::parseMessageKey(f.List9.item(i))) rendered.push_back(*key);
             }
-            const auto memos = splitIntoMemos(f.Text1.text(), hub_.TitleLine);
+            // The memo file holds code page 1252: the rendered text goes into it here, and
+            // nowhere sooner.
+            const Cp1252Text text = toCp1252Nearest(f.Text1.text());
+            const Cp1252Text title = toCp1252Nearest(hub_.TitleLine);
+            summary_.charactersReplaced += text.replaced;
+            const auto memos = splitIntoMemos(text.bytes, title.bytes);
             if (!memos.empty()) madePiece = true;
             for (const auto& memo : memos) {
                 gathered += pilot::encodeNewMemoRecord(memo, category);

@@ -53,6 +53,9 @@ struct TransferSummary {
     std::size_t messagesSent = 0;        // messages written into the Outgoing FlashMail folder
     std::size_t memosMarkedSent = 0;     // OutBox memos deleted or moved once their message was written
     std::vector<MemoLeftInOutbox> memosLeftInOutbox;  // OutBox memos that gave no letter
+    // Characters of carried messages that the memos' code page 1252 lacks, written in their
+    // nearest form or as "?".
+    std::size_t charactersReplaced = 0;
     std::vector<TransferFailure> failures;
     // Another run held the installation: nothing was done, and trying again later may work.
     bool busy = false;

@@ -270,23 +270,23 @@ TEST_F(AolCliTest, ExportWritesAnMboxThatMailToolsReadBack) {
     Json expected = Json::array();
     expected.push(expectedMessage(
         Json::object()
-            .set("From", "Zo\xC3\xA9 M\xC3\xBCller")
-            .set("To", "Bob")
-            .set("Cc", "Ann, Cy")
+            .set("From", "Zo\xC3\xA9 M\xC3\xBCller <ZoMller@aol.com>")
+            .set("To", "Bob@aol.com")
+            .set("Cc", "Ann@aol.com, Cy@aol.com")
             .set("Subject", "Caf\xC3\xA9 \xE2\x82\xAC and a subject long enough for two encoded words")
             .set("Date", "Tue, 10 Mar 1998 00:00:00 -0000")
             .set("Status", "RO"),
         {}, "File: plan.pdf (1200 bytes)\n\nHello\nFrom the station\n>From the bridge\nBye\n",
-        "ZoMller Tue Mar 10 00:00:00 1998"));
-    expected.push(expectedMessage(Json::object().set("To", "Dave").set("Subject", "Two lines"),
+        "ZoMller@aol.com Tue Mar 10 00:00:00 1998"));
+    expected.push(expectedMessage(Json::object().set("To", "Dave@aol.com").set("Subject", "Two lines"),
                                   {"From", "Cc", "Date", "Status"}, "From me\n",
                                   "MAILER-DAEMON Thu Jan  1 00:00:00 1970"));
     expected.push(expectedMessage(Json::object()
-                                      .set("From", "rosarian@aol.com (AOLNewsProfiles)")
-                                      .set("To", "rec.gardens.roses")
+                                      .set("From", "AOLNewsProfiles <rosarian@aol.com>")
+                                      .set("Newsgroups", "rec.gardens.roses")
                                       .set("Subject", "Black spot")
-                                      .set("Date", "Sat, 4 Jul 1998 00:00:00 -0000"),
-                                  {}, "Milk spray?\n", "rosarian@aol.com Sat Jul  4 00:00:00 1998"));
+                                      .set("Date", "Sat, 04 Jul 1998 00:00:00 -0000"),
+                                  {"To"}, "Milk spray?\n", "rosarian@aol.com Sat Jul  4 00:00:00 1998"));
     EXPECT_EQ(readBackProblems(expected, {mbox}), "");
 
     // Standard output gets the same bytes; without --subfolders the news folder stays out.
@@ -294,7 +294,7 @@ TEST_F(AolCliTest, ExportWritesAnMboxThatMailToolsReadBack) {
     EXPECT_EQ(out.str(), test::readFile(mbox));
     ASSERT_EQ(run({"export", "0"}), 0) << err.str();
     EXPECT_EQ(out.str().find("Black spot"), std::string::npos);
-    EXPECT_EQ(out.str().rfind("From ZoMller ", 0), 0u);
+    EXPECT_EQ(out.str().rfind("From ZoMller@aol.com ", 0), 0u);
     // Without a folder, the whole store, all of whose mail lies in that folder and below it.
     ASSERT_EQ(run({"export"}), 0) << err.str();
     EXPECT_EQ(out.str(), test::readFile(mbox));

@@ -8,34 +8,70 @@
 namespace qb::cli {
 namespace {
 
-TEST(Mbox, StoreDatesOfTheCalendarOnly) {
+// Every form of date the clients store gives the Date header and the From line's time.
+TEST(Mbox, StoreDatesInEveryFormTheClientsWrite) {
     struct Case {
         const char* text;
-        std::optional<StoreDate> date;
+        const char* header;  // nothing: no date of the calendar
+        const char* fromLine;
     };
     const Case cases[] = {
-        {"03/10/98", StoreDate{1998, 3, 10}},
-        {"12/31/69", StoreDate{2069, 12, 31}},
-        {"01/01/70", StoreDate{1970, 1, 1}},
-        {"02/29/2000", StoreDate{2000, 2, 29}},
-        {"3/1/05", StoreDate{2005, 3, 1}},
-        {"02/29/99", std::nullopt},
-        {"13/01/98", std::nullopt},
-        {"00/10/98", std::nullopt},
-        {"03/10/998", std::nullopt},
-        {"03/10", std::nullopt},
-        {"", std::nullopt},
-        {"March 10", std::nullopt},
-        {"03/1x/98", std::nullopt},
+        {"03/10/98", "Tue, 10 Mar 1998 00:00:00 -0000", "Tue Mar 10 00:00:00 1998"},
+        {"12/31/69", "Tue, 31 Dec 2069 00:00:00 -0000", "Tue Dec 31 00:00:00 2069"},
+        {"01/01/70", "Thu, 1 Jan 1970 00:00:00 -0000", "Thu Jan  1 00:00:00 1970"},
+        {"02/29/2000", "Tue, 29 Feb 2000 00:00:00 -0000", "Tue Feb 29 00:00:00 2000"},
+        {"3/1/05", "Tue, 1 Mar 2005 00:00:00 -0000", "Tue Mar  1 00:00:00 2005"},
+        {"12/2/2001 6:18:53 PM Eastern Standard Time", "Sun, 2 Dec 2001 18:18:53 -0500",
+         "Sun Dec  2 18:18:53 2001"},
+        {"01-12-02 18:18:53 EST", "Sun, 2 Dec 2001 18:18:53 -0500", "Sun Dec  2 18:18:53 2001"},
+        {"7/4/2003 12:05:00 AM Pacific Daylight Time", "Fri, 4 Jul 2003 00:05:00 -0700",
+         "Fri Jul  4 00:05:00 2003"},
+        {"7/4/2003 12:05 PM", "Fri, 4 Jul 2003 12:05:00 -0000", "Fri Jul  4 12:05:00 2003"},
+        {"2003-07-04 09:30:00 GMT", "Fri, 4 Jul 2003 09:30:00 +0000", "Fri Jul  4 09:30:00 2003"},
+        {"02/29/99", nullptr, nullptr},
+        {"13/01/98", nullptr, nullptr},
+        {"00/10/98", nullptr, nullptr},
+        {"03/10/998", nullptr, nullptr},
+        {"03/10", nullptr, nullptr},
+        {"", nullptr, nullptr},
+        {"March 10", nullptr, nullptr},
+        {"03/1x/98", nullptr, nullptr},
+        {"12/2/2001 25:18:53", nullptr, nullptr},
+        {"12/2/2001 13:18:53 PM", nullptr, nullptr},
     };
     for (const Case& c : cases) {
         const auto date = parseStoreDate(c.text);
-        ASSERT_EQ(date.has_value(), c.date.has_value()) << c.text;
-        if (date) {
-            EXPECT_EQ(std::tie(date->year, date->month, date->day),
-                      std::tie(c.date->year, c.date->month, c.date->day))
-                << c.text;
-        }
+        ASSERT_EQ(date.has_value(), c.header != nullptr) << c.text;
+        if (!date) continue;
+        EXPECT_EQ(dateHeaderValue(*date), c.header) << c.text;
+        EXPECT_EQ(fromLineDate(*date), c.fromLine) << c.text;
+    }
+}
+
+// Only a display name is ever encoded; an address stays as it is, and a screen name is an
+// address at the service.
+TEST(Mbox, AddressHeadersKeepEveryAddress) {
+    struct Case {
+        std::string value;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"JoeBlow", "To: JoeBlow@aol.com\n"},
+        {"Joe Blow", "To: Joe Blow <JoeBlow@aol.com>\n"},
+        {"jane@example.com", "To: jane@example.com\n"},
+        {"Ren\xE9 M\xFCller <rene@example.com>", "To: =?UTF-8?B?UmVuw6kgTcO8bGxlcg==?= <rene@example.com>\n"},
+        {"\"Doe, Jane\" <jane@example.com>, Bob, ann@example.org",
+         "To: \"Doe, Jane\" <jane@example.com>,\n Bob@aol.com,\n ann@example.org\n"},
+        {"jane@example.com (Jane Doe)", "To: Jane Doe <jane@example.com>\n"},
+        {"J. Doe <jd@example.com>", "To: \"J. Doe\" <jd@example.com>\n"},
+        {"Bob <bob>", "To: Bob <bob@aol.com>\n"},
+        {" , ", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        appendAddressHeader(line, "To", c.value);
+        EXPECT_EQ(line, c.line) << c.value;
     }
 }
 
@@ -73,14 +109,35 @@ TEST(Mbox, HeaderLinesStayOnTheirLineAndInAscii) {
 TEST(Mbox, BodyLinesThatLookLikeAFromLineAreQuoted) {
     const MboxHeaders headers{.status = '%', .from = "Al", .subject = "S"};
     const pfc::RenderedMessage rendered{
-        "S\r\nFrom: Al\r\n\r\nFrom now\r\n>From then\r\n>>From\r\nFrom\r\n From x", "S\r\n", {}};
+        "S\r\nFrom: Al\r\n\r\nFrom now\r\n>From then\r\n>>From\r\nFrom\r\n From x", "S\r\n", {}, 15};
     std::string message;
     appendMboxMessage(message, headers, rendered);
     EXPECT_EQ(message,
-              "From Al Thu Jan  1 00:00:00 1970\nFrom: Al\nSubject: S\nMIME-Version: 1.0\n"
+              "From Al@aol.com Thu Jan  1 00:00:00 1970\nFrom: Al@aol.com\nSubject: S\nMIME-Version: 1.0\n"
               "Content-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: 8bit\n\n"
               ">From now\n>>From then\n>>From\nFrom\n From x\n\n");
 }
 
+// No line of a message may pass 998 characters or hold NUL: such a body goes quoted-printable,
+// in lines of 76, NUL left out, and no line of it can pass for a From line.
+TEST(Mbox, LongLinesAndNulGoQuotedPrintable) {
+    const MboxHeaders headers{.status = '%', .from = "Al", .subject = "S"};
+    const std::string longLine = "From " + std::string(1000, 'x') + " caf\u00E9 =";
+    const pfc::RenderedMessage rendered{
+        "S\r\n\r\n" + longLine + std::string("\r\nnul\0here \r\n>quote", 19), "S\r\n", {}, 5};
+    std::string message;
+    appendMboxMessage(message, headers, rendered);
+    const std::size_t body = message.find("\n\n") + 2;
+    EXPECT_NE(message.find("Content-Transfer-Encoding: quoted-printable\n\n"), std::string::npos);
+    EXPECT_EQ(message.find('\0'), std::string::npos);
+    for (std::size_t at = body, next; (next = message.find('\n', at)) != std::string::npos; at = next + 1) {
+        const std::string_view line = std::string_view(message).substr(at, next - at);
+        EXPECT_LE(line.size(), 76u) << line;
+        EXPECT_FALSE(line.starts_with("From ") || line.starts_with(">")) << line;
+    }
+    EXPECT_NE(message.find("=46rom xxx"), std::string::npos);
+    EXPECT_NE(message.find(" caf=C3=A9 =3D\n"), std::string::npos);
+    EXPECT_NE(message.find("\nnulhere=20\n=3Equote\n\n"), std::string::npos);
+}
 }  // namespace
 }  // namespace qb::cli

@@ -186,6 +186,49 @@ std::string deflated(const std::string& text) {
 // A packed body that does not inflate, or that would inflate far past what a message holds,
 // reads as unreadable and names the packed block; a stream of any length inflates in bounded
 // room and time.
+// The text is decoded once, by one rule for the whole body: the set an HTML body declares,
+// else UTF-8 where the bytes are UTF-8 beyond ASCII, else code page 1252. The header lines and
+// attachment names are code page 1252.
+TEST(MessageRenderer, DecodesEveryCharacterOnce) {
+    struct Case {
+        const char* name;
+        std::vector<PfcBlock> blocks;
+        std::string body;
+    };
+    const std::string emoji = "Happy birthday Jenny! \U0001F382 Love, Dad \u2764\uFE0F";
+    const Case cases[] = {
+        {"code page 1252", {PfcBlock::text("Cr\xEApes \x80 \x93q\x94")}, "Cr\u00EApes \u20AC \u201Cq\u201D"},
+        {"UTF-8 beyond ASCII", {PfcBlock::text(emoji)}, emoji},
+        {"UTF-8 across two blocks",
+         {PfcBlock::text(emoji.substr(0, 24)), PfcBlock::text(emoji.substr(24))},
+         emoji},
+        {"packed UTF-8", samples::laterClientBody("Greetings from Kyoto: \u4EAC\u90FD"),
+         "Greetings from Kyoto: \u4EAC\u90FD"},
+        {"HTML declaring UTF-8",
+         {PfcBlock::text(
+             "<html><head><meta charset=\"UTF-8\"></head><body>It\u2019s \u201Cfine\u201D</body></html>")},
+         "It\u2019s \u201Cfine\u201D"},
+        {"HTML declaring KOI8-R",
+         {PfcBlock::text("<html><meta http-equiv=Content-Type content=\"text/html; charset=koi8-r\">"
+                         "\xF0\xD2\xC9\xD7\xC5\xD4</html>")},
+         "\u041F\u0440\u0438\u0432\u0435\u0442"},
+        {"HTML declaring Latin-1 holds the Windows letters",
+         {PfcBlock::text("<html><meta charset=iso-8859-1>\x93q\x94 &#x1F382;</html>")},
+         "\u201Cq\u201D \U0001F382"},
+        {"an attachment name in code page 1252 beside a UTF-8 body",
+         {PfcBlock::attachment("R\xE9sum\xE9.doc", 10), PfcBlock::text("\u4EAC")},
+         "File: R\u00E9sum\u00E9.doc (10 bytes)\r\n\r\n\u4EAC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OneMessage s = storeWith(mail("Ren\xE9", "Bob", "F\xEAte", c.blocks));
+        const RenderedMessage r = render(s.file, s.builder.keyOf(s.item));
+        EXPECT_EQ(r.text, "F\u00EAte\r\nFrom: Ren\u00E9\r\nTo: Bob\r\n\r\n" + c.body);
+        EXPECT_EQ(r.text.substr(r.bodyStart), c.body);
+        EXPECT_EQ(r.titleLine, "F\u00EAte\r\n");
+    }
+}
+
 TEST(MessageRenderer, PackedBodiesThatDoNotInflateAreUnreadable) {
     const std::string letter = deflated("a letter");
     const std::string sixtyFourKiB(64 * 1024, 'a');

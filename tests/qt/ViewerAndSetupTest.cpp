@@ -21,7 +21,8 @@ class ViewerTest : public HubFixture {};
 
 TEST_F(ViewerTest, OpensWhereItWasAndResizingFitsTheTextBox) {
     hub.form3.show();
-    hub.form3.Text1.setText("Line one\r\nLine two\r\n");
+    // The rendered message is Unicode: every character of the letter shows.
+    hub.form3.Text1.setText("Line one \u4EAC\r\nLine two \U0001F382\r\n");
     settle();
     qt::WindowView& viewer = views.viewer();
     EXPECT_EQ(viewer.windowTitle(), "Quillbay Viewer");
@@ -30,7 +31,7 @@ TEST_F(ViewerTest, OpensWhereItWasAndResizingFitsTheTextBox) {
     EXPECT_EQ(viewer.pos(), QPoint(140, 114));
     auto* text = findNamed<QPlainTextEdit>(viewer, "Text1");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->toPlainText(), "Line one\nLine two\n");
+    EXPECT_EQ(text->toPlainText(), QString::fromUtf8("Line one \u4EAC\nLine two \U0001F382\n"));
     EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     const QFontMetrics metrics(text->font());
     EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));  // a monospace font

@@ -18,6 +18,7 @@
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
 #include "app/cli/Json.h"
+#include "app/cli/MailHeader.h"
 #include "pilot/format/MemoFileLayout.h"
 #include "pilot/format/MemoRecords.h"
 #include "platform/Cp1252.h"
@@ -50,6 +51,29 @@ std::map<unsigned, std::vector<std::string>> memosByCategory(const fs::path& mem
     return memos;
 }
 
+// An address list as a mail reader prints it decoded: "Name <address>" or the address, joined
+// by ", "; a name with specials quoted.
+std::string readerAddresses(std::string_view stored) {
+    std::string text;
+    for (const cli::MailAddress& a : cli::parseAddressList(stored)) {
+        if (!text.empty()) text += ", ";
+        if (a.name.empty()) {
+            text += a.address;
+            continue;
+        }
+        if (a.name.find_first_of("()<>@,:;.\"[]") == std::string::npos) {
+            text += a.name;
+        } else {
+            text += '"';
+            for (const char c : a.name)
+                text += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+            text += '"';
+        }
+        text += " <" + a.address + ">";
+    }
+    return text;
+}
+
 // What an export of every top folder with its subfolders must read back as: each mail item
 // of the store in outline order, its header fields decoded, its text below the header lines.
 cli::Json expectedExport(const std::string& store) {
@@ -69,16 +93,22 @@ cli::Json expectedExport(const std::string& store) {
             const auto fields = pfc::walkContentRecord(bytes, *content);
             cli::Json headers = cli::Json::object();
             std::vector<std::string> absent;
-            const std::pair<const char*, std::string_view> named[] = {
-                {"From", fields.from}, {"To", fields.to}, {"Cc", fields.cc}, {"Subject", fields.subject}};
+            const bool news = fields.from.find("AOLNewsProfiles") != std::string_view::npos;
+            const std::pair<const char*, std::string_view> named[] = {{"From", fields.from},
+                                                                      {news ? "Newsgroups" : "To", fields.to},
+                                                                      {"Cc", fields.cc},
+                                                                      {"Subject", fields.subject}};
             for (const auto& [name, value] : named) {
-                if (value.empty())
+                const bool addresses =
+                    name != std::string_view("Subject") && name != std::string_view("Newsgroups");
+                const std::string text = addresses ? readerAddresses(value) : shown(value);
+                if (text.empty())
                     absent.push_back(name);
                 else
-                    headers.set(name, shown(value));
+                    headers.set(name, text);
             }
-            const std::string text = pfc::renderMessage(bytes, index, item.key).text;
-            std::string body = cp1252ToUtf8(text.substr(text.find("\r\n\r\n") + 4));
+            const pfc::RenderedMessage rendered = pfc::renderMessage(bytes, index, item.key);
+            std::string body = rendered.text.substr(rendered.bodyStart);
             // Every line of an mbox ends with a line break, the last one too.
             body = std::regex_replace(body, std::regex("\r\n"), "\n");
             if (!body.ends_with('\n')) body += '\n';

@@ -50,7 +50,8 @@ TEST_F(LaterClientMessage, ViewerShowsTheInflatedTextOfTheHtml) {
     start();
     app.hub().form1.List13.userDoubleClick(row);
     EXPECT_TRUE(app.hub().form3.visible());
-    EXPECT_EQ(app.hub().form3.Text1.text(), kShown);
+    // The viewer's text is Unicode; the memo and --raw have it in code page 1252.
+    EXPECT_EQ(app.hub().form3.Text1.text(), cp1252ToUtf8(kShown));
 }
 
 TEST_F(LaterClientMessage, ShowPrintsItAndTheTransferWritesItAsAMemo) {

@@ -49,7 +49,7 @@ TEST(BuilderOutput, LargeMemoFilesAreThePinnedBytes) {
 // Wherever it is laid out: the files name no path of the directory they are in.
 TEST(BuilderOutput, SampleInstallationFilesAreThePinnedBytes) {
     const Pinned cases[] = {
-        {"aol/organize/bobhale", 16'517, "bcc4bc4c9d996475"},
+        {"aol/organize/bobhale", 17'814, "f22a9314b72dcf51"},
         {"aol/organize/anneleroux", 7'860, "e7e51d61f9407d83"},
         {"pilot/users.dat", 117, "4d18ca5a8f86a81e"},
         {"pilot/HaleB/memopad/memopad.dat", 1'964, "d4a38865c5f5a1b5"},

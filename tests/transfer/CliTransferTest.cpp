@@ -139,6 +139,7 @@ TEST_F(CliTransferTest, JsonSummarisesTheRun) {
               std::string("{\n  \"succeeded\": true,\n  \"messagesCarried\": 2,\n  \"memosWritten\": 2,\n"
                           "  \"messagesMarkedRead\": 2,\n  \"messagesSent\": 1,\n  \"memosMarkedSent\": 1,\n"
                           "  \"memosLeftInOutbox\": 0,\n  \"memosLeft\": [],\n  \"busy\": false,\n"
+                          "  \"charactersReplaced\": 0,\n"
                           "  \"errors\": [],\n  \"statuses\": [\"") +
                   kStatusReading + "\", \"" + kStatusIncoming + "\", \"" + kStatusOutgoing + "\", \"" +
                   kStatusDone + "\"]\n}\n");

@@ -11,6 +11,8 @@
 #include "aolstore/format/PackedBody.h"
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
+#include "platform/Charset.h"
+#include "platform/Cp1252.h"
 
 namespace qb::pfc {
 
@@ -42,7 +44,7 @@ void renderHeader(const ContentFields& c, std::string& raw, RenderedMessage& out
         appendLine(raw, "Cc: ", c.cc);
         raw.append(kCrLf);
     }
-    out.titleLine = std::move(title);
+    out.titleLine = cp1252ToUtf8(title);
 }
 
 // Room for the whole text, so that it is built without growing.
@@ -136,44 +138,157 @@ void cutTrailer(const ContentFields& c, std::string& text) {
     text.resize(text.size() > cut ? text.size() - cut : 0);
 }
 
-// The body from bodyStart on as text, when it is HTML: the stretches between the attachment
-// lines converted one by one, the lines themselves kept.
-void convertHtmlBody(std::string& raw, std::size_t bodyStart, const std::vector<Span>& attachmentLines) {
-    if (bodyStart >= raw.size() || !isHtmlBody(std::string_view(raw).substr(bodyStart))) return;
-    const std::string_view all(raw);
-    std::string out(all.substr(0, bodyStart));
-    std::size_t at = bodyStart;
-    for (const auto& [first, second] : attachmentLines) {
-        if (first >= raw.size()) break;  // cut with the trailer
-        out += htmlToText(all.substr(at, first - at));
-        out += all.substr(first, second - first);
-        at = std::min(second, raw.size());
+// The stored text breaks lines with DEL; the viewer and the memos want CR LF. Appends text
+// with its breaks converted, and in code page 1252 decoded unless utf8. One pass: runs of ASCII
+// are found eight bytes at a time and copied whole.
+void appendWithLineBreaks(std::string& out, std::string_view text, bool utf8) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    while (p < end) {
+        const char* const run = p;
+        // A word holds no byte from 7F on when neither it nor it plus one in each byte has a
+        // high bit (a carry only makes a word look worse, never better).
+        for (std::uint64_t word; p + 8 <= end; p += 8) {
+            std::memcpy(&word, p, 8);
+            if (((word + kOnes) | word) & kHigh) break;
+        }
+        while (p < end && static_cast<unsigned char>(*p) < 0x7F) ++p;
+        if (utf8)
+            while (p < end && *p != '\x7F') ++p;
+        out.append(run, p);
+        if (p == end) return;
+        if (*p == '\x7F')
+            out.append(kCrLf);
+        else
+            appendCp1252AsUtf8(out, std::string_view(p, 1));
+        ++p;
     }
-    out += htmlToText(all.substr(at));
-    raw = std::move(out);
 }
 
-// The stored text breaks lines with DEL; the viewer and the memos want CR LF.
-void withLineBreaks(std::string_view text, std::string& out) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    std::size_t breaks = 0;
-    for (const void* d = std::memchr(at, '\x7F', text.size()); d;
-         d = std::memchr(static_cast<const char*>(d) + 1, '\x7F',
-                         static_cast<std::size_t>(end - static_cast<const char*>(d) - 1)))
-        ++breaks;
-    out.clear();
-    out.reserve(text.size() + breaks);
-    const void* del = breaks ? std::memchr(at, '\x7F', text.size()) : nullptr;
-    while (del) {
-        const char* d = static_cast<const char*>(del);
-        out.append(at, d);
-        out.append(kCrLf);
-        at = d + 1;
-        del = std::memchr(at, '\x7F', static_cast<std::size_t>(end - at));
+bool hasHighByte(std::string_view s) {
+    std::size_t i = 0;
+    for (std::uint64_t word; i + 8 <= s.size(); i += 8) {
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ull) return true;
     }
-    out.append(at, end);
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return true;
+    return false;
 }
+
+// How a body's bytes are read, one rule for the whole body: in the character set an HTML body
+// declares; else as UTF-8 when they are valid UTF-8 beyond ASCII (a later client's letter);
+// else as code page 1252, what the clients write.
+class BodyDecoder {
+public:
+    BodyDecoder(std::span<const std::string_view> stretches, bool html) {
+        if (html && !stretches.empty()) {
+            const std::string declared = declaredCharset(stretches.front());
+            if (declared == "utf-8" || declared == "utf8") {
+                kind_ = Kind::DeclaredUtf8;
+                return;
+            }
+            // Mail programs read the Latin-1 of a declaration as the Windows set that holds it.
+            if (declared == "iso-8859-1" || declared == "latin1" || declared == "us-ascii" ||
+                declared == "windows-1252" || declared == "cp1252")
+                return;
+            if (!declared.empty() && decodeCharset("", declared)) {
+                kind_ = Kind::Named;
+                charset_ = declared;
+                return;
+            }
+        }
+        bool beyondAscii = false;
+        for (const std::string_view s : stretches) {
+            if (!hasHighByte(s)) continue;
+            if (!isUtf8WithNonAscii(s)) return;
+            beyondAscii = true;
+        }
+        if (beyondAscii) kind_ = Kind::Utf8;
+    }
+
+    // The bytes as UTF-8 in out, with the client's line breaks as CR LF unless html.
+    void decode(std::string_view bytes, bool html, std::string& out) const {
+        out.clear();
+        std::string decoded;
+        bool utf8 = kind_ == Kind::Utf8;
+        if (kind_ == Kind::DeclaredUtf8) {
+            decoded = utf8OrCp1252ToUtf8(bytes);
+            utf8 = true;
+        } else if (kind_ == Kind::Named) {
+            // Bytes that are not of the set they declare read as code page 1252.
+            if (auto text = decodeCharset(bytes, charset_)) {
+                decoded = std::move(*text);
+                utf8 = true;
+            }
+        }
+        if (utf8 && kind_ != Kind::Utf8) bytes = decoded;
+        if (!html)
+            appendWithLineBreaks(out, bytes, utf8);
+        else if (utf8)
+            out.append(bytes);
+        else
+            appendCp1252AsUtf8(out, bytes);
+    }
+
+    bool plainCp1252() const { return kind_ == Kind::Cp1252; }
+
+private:
+    enum class Kind { Cp1252, Utf8, DeclaredUtf8, Named } kind_ = Kind::Cp1252;
+    std::string charset_;
+};
+
+}  // namespace
+
+// The text in UTF-8 from what was gathered as stored: the header lines and attachment lines
+// in code page 1252, the body stretches between the attachment lines decoded by one rule and,
+// when the body is HTML, converted one by one. Returns where the body starts in out.
+std::size_t MessageRenderer::composeText(std::size_t bodyStart) {
+    const std::string_view raw = raw_;
+    std::string& out = out_.text;
+    out.clear();
+    out.reserve(raw.size() + raw.size() / 8);
+    appendWithLineBreaks(out, raw.substr(0, bodyStart), false);
+    const std::size_t textBodyStart = out.size();
+    // The stretches between attachment lines (cut short, with the trailer, where raw ends).
+    stretches_.clear();
+    std::size_t attachments = 0;
+    std::size_t at = std::min(bodyStart, raw.size());
+    for (const auto& [first, second] : attachmentLines_) {
+        if (first >= raw.size()) break;
+        stretches_.push_back(raw.substr(at, first - at));
+        ++attachments;
+        at = std::min(second, raw.size());
+    }
+    stretches_.push_back(raw.substr(at));
+    const auto blank = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) {
+            return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x7F';
+        });
+    };
+    const auto firstText = std::find_if_not(stretches_.begin(), stretches_.end(), blank);
+    const bool html = firstText != stretches_.end() && isHtmlBody(*firstText);
+    const BodyDecoder decoder(std::span<const std::string_view>(firstText, stretches_.end()), html);
+    for (std::size_t i = 0; i < stretches_.size(); ++i) {
+        if (html) {
+            decoder.decode(stretches_[i], true, scratch_);
+            out += htmlToText(scratch_);
+        } else if (decoder.plainCp1252()) {
+            appendWithLineBreaks(out, stretches_[i], false);
+        } else {
+            decoder.decode(stretches_[i], false, scratch_);
+            out += scratch_;
+        }
+        if (i < attachments) {
+            const auto& [first, second] = attachmentLines_[i];
+            appendWithLineBreaks(out, raw.substr(first, std::min(second, raw.size()) - first), false);
+        }
+    }
+    return textBodyStart;
+}
+
+namespace {
 
 // The content record of the summary record at offset s, when its reference resolves.
 std::optional<std::uint32_t> contentRecordOf(const PfcBytes& file, const PfcIndex& index, std::uint32_t s) {
@@ -223,6 +338,7 @@ const RenderedMessage& MessageRenderer::render(std::uint32_t messageKey) {
     out_.titleLine.reset();
     out_.damage.reset();
     clearFields();
+    out_.bodyStart = 0;
     if (messageKey == 0)
         out_.text = kUnreadableText;
     else
@@ -234,6 +350,7 @@ void MessageRenderer::renderItem(std::uint32_t s) {
     const PfcBytes& file = file_;
     const auto unreadable = [&](std::optional<PfcError> damage = std::nullopt) {
         out_.text = kUnreadableText;
+        out_.bodyStart = 0;
         out_.titleLine.reset();
         out_.damage = std::move(damage);
         clearFields();
@@ -268,8 +385,7 @@ void MessageRenderer::renderItem(std::uint32_t s) {
     }
     // A walk cut short did not reach the last block, so its trailer is not known.
     if (c.trailerFlag && !out_.damage) cutTrailer(c, raw_);
-    convertHtmlBody(raw_, bodyStart, attachmentLines_);
-    withLineBreaks(raw_, out_.text);
+    out_.bodyStart = composeText(bodyStart);
 }
 
 RenderedMessage renderMessage(const PfcBytes& file, const PfcIndex& index, std::uint32_t messageKey) {

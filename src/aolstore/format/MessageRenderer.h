@@ -1,6 +1,7 @@
 #pragma once
 // Turns one mail item into the text the viewer shows and the incoming transfer splits into
-// memos: the subject and address lines, the body text blocks, a line per attached file.
+// memos: the subject and address lines, the body text blocks, a line per attached file. The
+// text is Unicode (UTF-8); the memos take it in code page 1252 where they are written.
 
 #include <cstdint>
 #include <functional>
@@ -20,12 +21,16 @@ namespace qb::pfc {
 inline constexpr const char* kUnreadableText = "Unable to read this object";
 
 struct RenderedMessage {
-    std::string text;  // CR LF line breaks
+    // UTF-8, CR LF line breaks: the stored text decoded once (code page 1252, or the body's
+    // UTF-8 or declared set), HTML converted.
+    std::string text;
     // The subject line with CR LF ("News: " + subject line for a newsgroup posting); nothing
     // when the item could not be read, so that the previous title line stays.
     std::optional<std::string> titleLine;
     // The problem that cut the rendering short; the text holds what was gathered before it.
     std::optional<PfcError> damage;
+    // Where the body starts in text, after the header lines and their empty line.
+    std::size_t bodyStart = 0;
 
     // Whether the item rendered whole: only such an item is ever marked read, so that a damaged
     // store is never written.
@@ -59,12 +64,18 @@ private:
     void renderItem(std::uint32_t summary);
     // Empties the fields, keeping the room of their block list.
     void clearFields();
+    // The text in UTF-8 from raw_ into out_.text; where its body starts.
+    std::size_t composeText(std::size_t bodyStart);
 
     const PfcBytes& file_;
     const PfcIndex& index_;
     ContentFields fields_;
     std::string raw_;  // the text as stored, gathered before its line breaks are converted
     std::vector<std::pair<std::size_t, std::size_t>> attachmentLines_;
+    // Kept from one message to the next: the body's stretches between attachment lines, and
+    // a stretch decoded.
+    std::vector<std::string_view> stretches_;
+    std::string scratch_;
     RenderedMessage out_;
 };
 

@@ -79,16 +79,17 @@ int runShow(Invocation& inv) {
         writeMessageMembers(facts, readMessageFacts(pfc::PfcBytes::of(now), session->index(), messageKey));
         std::string title = message.titleLine.value_or("");
         if (title.ends_with("\r\n")) title.resize(title.size() - 2);
-        facts.key("title").text(title).key("text");
+        // The renderer's text is UTF-8 already.
+        facts.key("title").value(title).key("text");
         if (message.titleLine)
-            facts.text(withLfLineEnds(message.text));
+            facts.value(withLfLineEnds(message.text));
         else
             facts.null();
         facts.endObject();
         *inv.out << shown << '\n';
     } else if (message.titleLine) {
         // What rendered before any damage is shown; a message that is not whole was not marked.
-        inv.printText(message.text);
+        inv.printUtf8Text(message.text);
     }
     if (message.damage) throw Failure(mailStoreDamage(*message.damage));
     return kExitOk;

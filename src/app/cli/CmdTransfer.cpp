@@ -129,6 +129,7 @@ Json summaryJson(const TransferSummary& summary, const std::vector<std::string>&
         .set("memosLeftInOutbox", summary.memosLeftInOutbox.size())
         .set("memosLeft", std::move(left))
         .set("busy", summary.busy)
+        .set("charactersReplaced", summary.charactersReplaced)
         .set("errors", std::move(errors))
         .set("statuses", std::move(shown));
 }
@@ -189,7 +190,12 @@ int transferWith(Invocation& inv, const TransferOptions& options, bool json) {
     for (const MemoLeftInOutbox& memo : run.summary().memosLeftInOutbox)
         inv.error("warning: OutBox memo " + memo.key + " \"" + memo.title +
                   "\" gave no letter and stays in the OutBox: " + memo.reason);
-    if (json) inv.printJson(summaryJson(run.summary(), statuses));
+    if (json)
+        inv.printJson(summaryJson(run.summary(), statuses));
+    else if (const std::size_t n = run.summary().charactersReplaced)
+        inv.printLine(std::to_string(n) + (n == 1 ? " character" : " characters") +
+                      " of the messages that the memos cannot hold (code page 1252) went in as the nearest "
+                      "letter or as ?");
     return reportTransferOutcome(inv, run.summary(), settings);
 }
 
@@ -243,8 +249,9 @@ const CommandRegistration registration{{
                    "for a wrong command line.\n"
                    "With --format json the statuses are not printed as they come: one object at the end "
                    "tells what the run did (messages carried, memos written, messages marked read, "
-                   "messages sent, memos marked sent, memos left in the OutBox with their reasons), "
-                   "whether another run held the installation, its errors (step, file, cause) and the "
+                   "messages sent, memos marked sent, memos left in the OutBox with their reasons, "
+                   "characters the memos' code page 1252 lacks that went in as their nearest form or as "
+                   "?), whether another run held the installation, its errors (step, file, cause) and the "
                    "statuses; a run that cannot start prints one too, with the reason as its error.",
     .run = runTransfer,
 }};

@@ -6,6 +6,7 @@
 
 #include "app/cli/InstallationCheck.h"
 #include "app/cli/Json.h"
+#include "platform/Charset.h"
 #include "platform/Cp1252.h"
 #include "platform/FileError.h"
 #include "platform/Host.h"
@@ -192,6 +193,16 @@ void Invocation::printText(std::string_view cp1252Text) const {
     std::string text = withLfLineEnds(cp1252Text);
     if (!text.empty() && text.back() != '\n') text += '\n';
     *out << cp1252ToUtf8(text);
+}
+
+void Invocation::printUtf8Text(std::string_view utf8Text) const {
+    if (raw) {
+        *out << toCp1252Nearest(utf8Text).bytes;
+        return;
+    }
+    std::string text = withLfLineEnds(utf8Text);
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    *out << text;
 }
 
 void Invocation::printJson(const Json& value) const { *out << value.printed(); }

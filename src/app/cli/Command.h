@@ -72,6 +72,9 @@ struct Invocation {
     // A text of the files as a whole (a message, a memo): its CR LF line ends as LF and a line
     // break at its end, as UTF-8; with --raw exactly the bytes the file holds.
     void printText(std::string_view cp1252Text) const;
+    // The same for a text already in UTF-8 (a rendered message); with --raw in code page 1252
+    // as a memo receives it.
+    void printUtf8Text(std::string_view utf8Text) const;
     void printJson(const Json& value) const;
     // Prints a message of the program's own to standard error.
     void error(std::string_view cp1252Text) const;

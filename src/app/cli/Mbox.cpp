@@ -1,7 +1,6 @@
 #include "app/cli/Mbox.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 #include "aolstore/format/ContentWalk.h"
@@ -9,107 +8,76 @@
 #include "aolstore/format/MessageKey.h"
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
-#include "platform/Cp1252.h"
+#include "app/cli/MailDate.h"
+#include "app/cli/MailHeader.h"
 
 namespace qb::cli {
 
 namespace {
 
-constexpr std::string_view kNewsTitle = "News: ";
 constexpr std::string_view kCrLf = "\r\n";
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-// The longest encoded word of RFC 2047 is 75 characters: "=?UTF-8?B?" and "?=" around 60 of
-// base64 for 45 bytes of text.
-constexpr std::size_t kEncodedChunk = 45;
-constexpr std::size_t kLongestPlainHeader = 900;
-constexpr std::string_view kBodyHeaders =
-    "MIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\nContent-Transfer-Encoding: 8bit\n\n";
+constexpr std::string_view kNewsMarker = "AOLNewsProfiles";
+constexpr std::string_view kBodyHeaders = "MIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\n";
+// RFC 5322 allows at most 998 characters a line; a body with longer lines, or with NUL (which
+// no line may hold), goes quoted-printable.
+constexpr std::size_t kLongestLine = 998;
+constexpr std::size_t kQuotedLine = 76;
 
-std::optional<int> digits(std::string_view text) {
-    if (text.empty() || text.size() > 4) return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-const char* weekday(const StoreDate& d) {
-    const std::chrono::sys_days day{std::chrono::year(d.year) / d.month / d.day};
-    return kWeekdays[std::chrono::weekday(day).c_encoding()];
-}
-
-// The address of the From line: the sender's first word that holds an @, else the sender
-// without blanks; printable ASCII only.
+// The address of the From line: the sender's first address, else the mailer's.
 void appendEnvelopeSender(std::string& out, std::string_view from) {
-    std::string_view chosen = from;
-    for (std::size_t pos = 0; pos < from.size();) {
-        const std::size_t end = std::min(from.find(' ', pos), from.size());
-        const std::string_view word = from.substr(pos, end - pos);
-        if (word.find('@') != std::string_view::npos) {
-            chosen = word;
-            break;
-        }
+    const std::vector<MailAddress> list = parseAddressList(from);
+    out += list.empty() ? "MAILER-DAEMON" : list.front().address;
+}
+
+// The body's lines without their line breaks.
+template <typename Visit>
+void eachLine(std::string_view body, Visit&& visit) {
+    for (std::size_t pos = 0; pos < body.size();) {
+        const void* lf = std::memchr(body.data() + pos, '\n', body.size() - pos);
+        const std::size_t end =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - body.data()) : body.size();
+        std::string_view line = body.substr(pos, end - pos);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        visit(line);
         pos = end + 1;
     }
-    const std::size_t before = out.size();
-    for (const char c : chosen)
-        if (c > ' ' && c < 0x7F) out += c;
-    if (out.size() == before) out += "MAILER-DAEMON";
 }
 
-void appendBase64(std::string& out, std::string_view bytes) {
-    constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t n = static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])) << 16;
-        if (i + 1 < bytes.size())
-            n |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i + 1])) << 8;
-        if (i + 2 < bytes.size()) n |= static_cast<std::uint8_t>(bytes[i + 2]);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
+bool needsQuotedPrintable(std::string_view body) {
+    if (body.find('\0') != std::string_view::npos) return true;
+    bool longLine = false;
+    eachLine(body, [&](std::string_view line) { longLine = longLine || line.size() > kLongestLine; });
+    return longLine;
+}
+
+// One line quoted-printable, in lines of at most 76 characters joined by soft breaks. No line
+// of the file starts with "From " or ">" (their first character is encoded), so the mbox needs
+// no quoting of its own there, and NUL is left out.
+void appendQuotedPrintableLine(std::string& out, std::string_view line) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == 0) continue;
+        const bool last = i + 1 == line.size();
+        const bool encode = c == '=' || c >= 0x7F || (c < 0x20 && c != '\t') ||
+                            ((c == ' ' || c == '\t') && last) || (width == 0 && (c == 'F' || c == '>'));
+        const std::size_t n = encode ? 3 : 1;
+        if (width + n > kQuotedLine - 1) {
+            out += "=\n";
+            width = 0;
+        }
+        if (encode || (width == 0 && (c == 'F' || c == '>'))) {
+            out += '=';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+            width += 3;
+        } else {
+            out += static_cast<char>(c);
+            ++width;
+        }
     }
-}
-
-// How many bytes of text, from its start, make at most max bytes without cutting a UTF-8
-// character.
-std::size_t wholeCharacters(std::string_view text, std::size_t max) {
-    if (text.size() <= max) return text.size();
-    std::size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    return n == 0 ? max : n;
-}
-
-// Takes from the front of text what the renderer made of a stored value: the value with its
-// line breaks (DEL) as CR LF. False, taking nothing, when text does not start so.
-bool takeRendered(std::string_view& text, std::string_view stored) {
-    if (stored.find('\x7F') == std::string_view::npos) {
-        if (!text.starts_with(stored)) return false;
-        text.remove_prefix(stored.size());
-        return true;
-    }
-    std::string_view rest = text;
-    for (const char c : stored) {
-        const std::string_view expected = c == '\x7F' ? kCrLf : std::string_view(&c, 1);
-        if (!rest.starts_with(expected)) return false;
-        rest.remove_prefix(expected.size());
-    }
-    text = rest;
-    return true;
-}
-
-bool takeHeaderLine(std::string_view& text, std::string_view label, std::string_view stored) {
-    if (stored.empty()) return true;
-    std::string_view rest = text;
-    if (!rest.starts_with(label)) return false;
-    rest.remove_prefix(label.size());
-    if (!takeRendered(rest, stored) || !rest.starts_with(kCrLf)) return false;
-    text = rest.substr(kCrLf.size());
-    return true;
+    out += '\n';
 }
 
 bool isFromLine(std::string_view line) {
@@ -119,115 +87,39 @@ bool isFromLine(std::string_view line) {
 
 }  // namespace
 
-std::optional<StoreDate> parseStoreDate(std::string_view text) {
-    const std::size_t first = text.find('/');
-    const std::size_t second = first == std::string_view::npos ? first : text.find('/', first + 1);
-    if (second == std::string_view::npos) return std::nullopt;
-    const auto month = digits(text.substr(0, first));
-    const auto day = digits(text.substr(first + 1, second - first - 1));
-    const std::string_view yearText = text.substr(second + 1);
-    auto year = digits(yearText);
-    if (!month || !day || !year || (yearText.size() != 2 && yearText.size() != 4)) return std::nullopt;
-    if (yearText.size() == 2) *year += *year >= 70 ? 1900 : 2000;
-    const std::chrono::year_month_day date{std::chrono::year(*year) / *month / *day};
-    if (!date.ok()) return std::nullopt;
-    return StoreDate{*year, *month, *day};
-}
-
-void appendHeaderLine(std::string& out, std::string_view name, std::string_view cp1252Value) {
-    bool plain = cp1252Value.size() <= kLongestPlainHeader;
-    bool blank = true;
-    for (const char c : cp1252Value) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F) plain = false;
-        if (byte != ' ') blank = false;
-    }
-    if (blank) return;
-    out.append(name);
-    out += ": ";
-    if (plain) {
-        out.append(cp1252Value);
-        out += '\n';
-        return;
-    }
-    std::string utf8;
-    appendCp1252AsUtf8(utf8, cp1252Value);
-    for (char& c : utf8)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    // Plain once its controls are blanks.
-    if (utf8.size() <= kLongestPlainHeader &&
-        std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        out += utf8;
-        out += '\n';
-        return;
-    }
-    // Encoded words, each on a line of its own after the first.
-    std::string_view rest = utf8;
-    for (bool first = true; !rest.empty(); first = false) {
-        const std::size_t n = wholeCharacters(rest, kEncodedChunk);
-        out += first ? "=?UTF-8?B?" : "\n =?UTF-8?B?";
-        appendBase64(out, rest.substr(0, n));
-        out += "?=";
-        rest.remove_prefix(n);
-    }
-    out += '\n';
-}
-
-std::string_view renderedBody(const MboxHeaders& headers, const pfc::RenderedMessage& rendered) {
-    if (!rendered.titleLine) return {};
-    std::string_view text = rendered.text;
-    // The title line keeps the stored line breaks (DEL) that the text shows as CR LF.
-    std::string_view title = *rendered.titleLine;
-    const bool titleEnds = title.ends_with(kCrLf);
-    if (titleEnds) title.remove_suffix(kCrLf.size());
-    std::string_view rest = text;
-    bool matched = takeRendered(rest, title) && (!titleEnds || takeRendered(rest, "\x7F"));
-    if (matched && !title.starts_with(kNewsTitle))
-        matched = takeHeaderLine(rest, "From: ", headers.from) && takeHeaderLine(rest, "To: ", headers.to) &&
-                  takeHeaderLine(rest, "Cc: ", headers.cc);
-    if (matched && rest.starts_with(kCrLf)) return rest.substr(kCrLf.size());
-    // A layout of the header lines other than this one: the body follows the first empty line.
-    const std::size_t blank = text.find("\r\n\r\n");
-    return blank == std::string_view::npos ? text : text.substr(blank + 4);
-}
-
 void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::RenderedMessage& rendered) {
     const auto date = parseStoreDate(headers.date);
-    const StoreDate d = date.value_or(StoreDate{1970, 1, 1});
-    const char* day = weekday(d);
-    const char* month = kMonths[d.month - 1];
-    const std::string year = std::to_string(d.year);
-    const char dayDigits[] = {static_cast<char>(d.day < 10 ? ' ' : '0' + d.day / 10),
-                              static_cast<char>('0' + d.day % 10)};
     out += "From ";
     appendEnvelopeSender(out, headers.from);
-    // "Tue Mar 10 00:00:00 1998", as the From line has it; the epoch for a message without date.
-    out.append(" ").append(day).append(" ").append(month).append(" ").append(dayDigits, 2);
-    out.append(" 00:00:00 ").append(year).append("\n");
-    appendHeaderLine(out, "From", headers.from);
-    appendHeaderLine(out, "To", headers.to);
-    appendHeaderLine(out, "Cc", headers.cc);
+    // The epoch for a message without date.
+    out += ' ';
+    out += fromLineDate(date.value_or(StoreDate{
+        .year = 1970, .month = 1, .day = 1, .hour = 0, .minute = 0, .second = 0, .zoneMinutes = {}}));
+    out += '\n';
+    appendAddressHeader(out, "From", headers.from);
+    // A newsgroup posting is addressed to its group.
+    if (headers.from.find(kNewsMarker) != std::string_view::npos)
+        appendHeaderLine(out, "Newsgroups", headers.to);
+    else
+        appendAddressHeader(out, "To", headers.to);
+    appendAddressHeader(out, "Cc", headers.cc);
     appendHeaderLine(out, "Subject", headers.subject);
-    if (date) {
-        // The store keeps no time of day and no zone.
-        out.append("Date: ").append(day).append(", ");
-        out.append(dayDigits + (d.day < 10 ? 1 : 0), d.day < 10 ? 1 : 2);
-        out.append(" ").append(month).append(" ").append(year).append(" 00:00:00 -0000\n");
-    }
+    if (date) out += "Date: " + dateHeaderValue(*date) + "\n";
     // How mail programs keep "read" in an mbox.
     if (pfc::isReadStatus(headers.status)) out += "Status: RO\n";
     out += kBodyHeaders;
-    const std::string_view body = renderedBody(headers, rendered);
-    for (std::size_t pos = 0; pos < body.size();) {
-        const void* lf = std::memchr(body.data() + pos, '\n', body.size() - pos);
-        const std::size_t end =
-            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - body.data()) : body.size();
-        std::string_view line = body.substr(pos, end - pos);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (isFromLine(line)) out += '>';
-        appendCp1252AsUtf8(out, line);
-        out += '\n';
-        pos = end + 1;
+    const std::string_view body =
+        std::string_view(rendered.text).substr(std::min(rendered.bodyStart, rendered.text.size()));
+    if (needsQuotedPrintable(body)) {
+        out += "Content-Transfer-Encoding: quoted-printable\n\n";
+        eachLine(body, [&](std::string_view line) { appendQuotedPrintableLine(out, line); });
+    } else {
+        out += "Content-Transfer-Encoding: 8bit\n\n";
+        eachLine(body, [&](std::string_view line) {
+            if (isFromLine(line)) out += '>';
+            out.append(line);
+            out += '\n';
+        });
     }
     out += '\n';
 }

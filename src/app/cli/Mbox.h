@@ -15,31 +15,16 @@
 #include "aolstore/format/MessageRenderer.h"
 #include "aolstore/format/PfcBytes.h"
 #include "aolstore/format/PfcIndex.h"
+#include "app/cli/MailDate.h"
+#include "app/cli/MailHeader.h"
 
 namespace qb::cli {
-
-struct StoreDate {
-    int year = 0, month = 0, day = 0;
-};
-
-// The date a message's header holds ("03/10/98", "03/10/1998"); two-digit years from 70 on
-// are 19xx, the others 20xx. Nothing for a text that is no date of the calendar.
-std::optional<StoreDate> parseStoreDate(std::string_view text);
 
 // The header fields of a message as the store holds them (code page 1252), views of its bytes.
 struct MboxHeaders {
     std::uint8_t status = 0;  // the mail status code: read ones are marked read
     std::string_view date = {}, from = {}, to = {}, cc = {}, subject = {};
 };
-
-// Appends "Name: value" and a line break: the value in UTF-8, its controls made blanks (a
-// header ends at its line), as RFC 2047 encoded words when it is not plain ASCII or too long
-// for one line. Nothing for an empty value.
-void appendHeaderLine(std::string& out, std::string_view name, std::string_view cp1252Value);
-
-// The rendered text below its header lines: what the viewer shows after the subject line and
-// the From, To and Cc lines (or the blank line of a newsgroup posting).
-std::string_view renderedBody(const MboxHeaders& headers, const pfc::RenderedMessage& rendered);
 
 // Appends one message in mboxrd form, ending with its empty line.
 void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::RenderedMessage& rendered);

@@ -213,6 +213,9 @@ public:
     void setText(std::string text);
     bool multiLine() const { return multiLine_; }
     bool verticalScrollBar = false;
+    // The text is UTF-8 rather than code page 1252: a rendered message, which keeps every
+    // character of the letter.
+    bool unicode = false;
     // The user can select and copy the text but change nothing of it (by typing, pasting,
     // cutting or deleting).
     bool locked = false;

@@ -51,6 +51,7 @@ Form1::Form1(Host& host, Settings& settings, SettingsState& state)
                    &Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7},
                   false);
     Image1.upArrowPointer = true;
+    Text1.unicode = true;
 
     // Back to front. The grown outline must cover the page area, so it comes after the pages.
     addControls(

@@ -33,6 +33,7 @@ Form3::Form3(Host& host, Settings& settings) : Window(host, "Form3", viewerDesig
     // move (arrows, Page Up / Down) never reach this handler.
     Text1.onKeyPress = [](char& key) { key = 0; };
     Text1.locked = true;
+    Text1.unicode = true;
     describe(Text1, "Message");
     addControls({&Text1});
     keepDesign();

@@ -66,6 +66,11 @@ void TypedText::passInputMethod(const QInputMethodEvent& event,
 QString TypedText::shownText(bool multiLine, bool& shownChanged) {
     shownChanged = !shown_ || *shown_ != box_.text();
     shown_ = box_.text();
+    if (box_.unicode) {
+        QString text = QString::fromStdString(box_.text());
+        if (multiLine) text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return text;
+    }
     return multiLine ? fromCp1252Lines(box_.text()) : fromCp1252(box_.text());
 }
 
