@@ -43,7 +43,7 @@ void TransferRun::writeIncomingMemos() {
         host.explain(e.what());
         host.advise(failureAdvice(e));
         host.messageBox(transferErrorMessage(transferErrorNumber(e), !madePiece));
-        recordFailure("incoming", e, context);
+        recordFailure(TransferStep::Incoming, e, context);
         if (scratchMade) (void)removeFile(*scratchPath);  // the next run clears the name first
         host.setMousePointer(MousePointer::Default);
     };

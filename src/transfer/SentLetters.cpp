@@ -199,7 +199,7 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
         if (e.kind() == FileErrorKind::AlreadyExists) return;
         // The note stays for the next run to try again.
         summary.failures.push_back(
-            {"start", e.path(),
+            {TransferStep::Start, e.path(),
              std::string("the letters an earlier run sent could not be settled: ") + e.what()});
     }
 }

@@ -16,7 +16,7 @@ TransferFailure told(Host& host, const FileError& e, const std::string& what) {
     host.explain(e.what());
     host.advise(failureAdvice(e));
     host.messageBox(text);
-    return {"start", e.path(), what + e.what()};
+    return {TransferStep::Start, e.path(), what + e.what()};
 }
 
 }  // namespace

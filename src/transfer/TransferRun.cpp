@@ -79,7 +79,17 @@ constexpr std::size_t kPilotCategoryLimit = 16;
 
 }  // namespace
 
-void TransferRun::recordFailure(const char* step, const std::exception& error, const std::string& context) {
+std::string_view stepName(TransferStep step) {
+    switch (step) {
+        case TransferStep::Start: return "start";
+        case TransferStep::Incoming: return "incoming";
+        case TransferStep::Outgoing: return "outgoing";
+        case TransferStep::Settings: return "settings";
+    }
+    return "start";
+}
+
+void TransferRun::recordFailure(TransferStep step, const std::exception& error, const std::string& context) {
     const auto* file = dynamic_cast<const FileError*>(&error);
     summary_.failures.push_back({step, file ? file->path() : std::string(),
                                  context.empty() ? error.what() : context + ": " + error.what()});
@@ -113,7 +123,7 @@ void TransferRun::loadCategoriesKeepingSelection() {
 // categories. One that is there but cannot be read would leave them empty, and the run would file
 // the new mail as Unfiled and send nothing while saying it went through; it does nothing instead,
 // and says why. Read here once, the bytes serve the steps that follow (the run's visit keeps them).
-bool TransferRun::readMemoFileForRun(const char* step) {
+bool TransferRun::readMemoFileForRun(TransferStep step) {
     auto path = pilot::currentMemoFilePath(hub_);
     try {
         if (!path) {
@@ -162,7 +172,8 @@ void TransferRun::finishEarlierRun() {
                 summary_.messagesMarkedRead += pfc_.markReadIfUnchanged(carried->messages);
             } catch (const FileError& e) {
                 // The note stays for the next run to try again.
-                recordFailure("start", e, "the messages an earlier run carried could not be marked read");
+                recordFailure(TransferStep::Start, e,
+                              "the messages an earlier run carried could not be marked read");
                 return;
             }
         }
@@ -173,13 +184,13 @@ void TransferRun::finishEarlierRun() {
         removeCarriedJournal(journal);
     } catch (const FileError& e) {
         if (e.kind() != FileErrorKind::AlreadyExists)
-            recordFailure("start", e, "the note of an earlier run could not be removed");
+            recordFailure(TransferStep::Start, e, "the note of an earlier run could not be removed");
     }
 }
 
 void TransferRun::refuseBusy(const FileError& busy) {
     if (!running_) summary_ = {};
-    recordFailure("start", busy);
+    recordFailure(TransferStep::Start, busy);
     summary_.busy = true;
     hub_.host.explain(busy.what());
     hub_.host.messageBox(
@@ -202,7 +213,7 @@ void TransferRun::runTransfer() {
     // The unread messages were chosen from lists that could not read the store: some are missing.
     const bool storeReadWhilePrepared = !prepared || pfc_.readFailures() == preparedStoreReadFailures_;
     if (!storeReadWhilePrepared)
-        summary_.failures.push_back({"start", pfc_.pfcPath().string(),
+        summary_.failures.push_back({TransferStep::Start, pfc_.pfcPath().string(),
                                      "the unread messages could not be chosen: " + pfc_.lastReadFailure()});
 
     f.List9.clear();
@@ -226,7 +237,7 @@ void TransferRun::runTransfer() {
     const auto damaged = hub_.state.AolDir.empty() ? std::nullopt : storeDamage(pfc_, host);
     if (damaged) summary_.failures.push_back(*damaged);
     if (!damaged) finishEarlierRun();
-    const bool memoFileRead = readMemoFileForRun("start");
+    const bool memoFileRead = readMemoFileForRun(TransferStep::Start);
     pilot::readMemoIndex(hub_);
     pilot::buildOutboxList(hub_);
     loadCategoriesKeepingSelection();
@@ -250,13 +261,13 @@ void TransferRun::runTransfer() {
 
     if (hub_.settings.failedWrites() != settingsFailures)
         summary_.failures.push_back(
-            {"settings", hub_.settings.file().string(),
+            {TransferStep::Settings, hub_.settings.file().string(),
              "the settings file could not be saved: " + hub_.settings.lastWriteFailure()});
     // A setting that could not be read was taken as its default: the run did not do what the
     // file asks for (mark read, delete sent mail ...).
     if (hub_.settings.failedReads() != settingsReadFailures)
         summary_.failures.push_back(
-            {"settings", hub_.settings.file().string(), hub_.settings.lastReadFailure()});
+            {TransferStep::Settings, hub_.settings.file().string(), hub_.settings.lastReadFailure()});
     showStatus(summary_.succeeded() ? kStatusDone : kStatusFailed);
     host.doEvents();
     f.Timer1.setEnabled(true);
@@ -274,7 +285,7 @@ bool TransferRun::categoriesFit() {
     const std::string memoFile = pilot::currentMemoFilePath(hub_).value_or("").string();
     const std::string user = f.Combo2.text();
     const auto refuse = [&](const std::string& shown, const std::string& cause) {
-        summary_.failures.push_back({"start", memoFile, cause});
+        summary_.failures.push_back({TransferStep::Start, memoFile, cause});
         hub_.host.explain(cause);
         hub_.host.messageBox(shown + " Nothing was done.");
         return false;
@@ -324,7 +335,7 @@ void TransferRun::incomingPart() {
             pilot::purgeCategory(hub_);
         } catch (const FileError& e) {
             // The merge below meets the same file and reports it by number.
-            recordFailure("incoming", e, "the InBox category could not be purged");
+            recordFailure(TransferStep::Incoming, e, "the InBox category could not be purged");
         }
     }
     writeIncomingMemos();
@@ -341,7 +352,7 @@ void TransferRun::outgoingPart() {
     hub_.host.setMousePointer(MousePointer::Hourglass);
     // The incoming part has moved every record: the keys are read afresh, from one read of the
     // file that the lists below share.
-    if (!readMemoFileForRun("outgoing")) return;
+    if (!readMemoFileForRun(TransferStep::Outgoing)) return;
     pilot::readMemoIndex(hub_);
     // The categories before the OutBox list, which takes the OutBox category from them.
     loadCategoriesKeepingSelection();
@@ -355,7 +366,7 @@ void TransferRun::outgoingPart() {
             if (summary_.succeeded())
                 reportOutgoingFailure(e);
             else
-                recordFailure("outgoing", e);
+                recordFailure(TransferStep::Outgoing, e);
         }
         showStatus(kStatusNoOutgoing);
         return;
@@ -406,7 +417,8 @@ void TransferRun::sendOutbox() {
             try {
                 confirmSent(done);
             } catch (const FileError& again) {
-                recordFailure("outgoing", again, "memos already sent could not be marked as sent");
+                recordFailure(TransferStep::Outgoing, again,
+                              "memos already sent could not be marked as sent");
             }
         }
     }
@@ -461,7 +473,7 @@ void TransferRun::reportOutgoingFailure(const std::exception& error) {
     std::string text = transferErrorMessage(transferErrorNumber(error), false);
     if (const auto* pfcError = dynamic_cast<const pfc::PfcError*>(&error))
         text += " : " + pfcError->problem();
-    recordFailure("outgoing", error);
+    recordFailure(TransferStep::Outgoing, error);
     hub_.host.explain(error.what());
     hub_.host.advise(failureAdvice(error));
     hub_.host.messageBox(text);

@@ -31,9 +31,19 @@ inline constexpr const char* kNoSubject = "No subject";
 
 enum class TransferDirection { Incoming, Outgoing };
 
+// The steps of a run, as a failure names them.
+enum class TransferStep {
+    Start,     // before either direction: the installation, the files, the categories, an earlier run
+    Incoming,  // mail into memos
+    Outgoing,  // memos into letters
+    Settings,  // the settings file read or saved around the run
+};
+// "start", "incoming", "outgoing" or "settings", as the CLI and its JSON name the step.
+std::string_view stepName(TransferStep step);
+
 // A step of a run that did not go through.
 struct TransferFailure {
-    std::string step;   // "start", "incoming", "outgoing" or "settings"
+    TransferStep step;
     std::string file;   // the file concerned, when one is known
     std::string cause;  // what went wrong, with the system's error text
 };
@@ -120,8 +130,8 @@ private:
     void reportOutgoingFailure(const std::exception& error);
     // Reads the memo file for the run, or for the step; false (and a failure of the step
     // recorded) when it is there but cannot be read.
-    bool readMemoFileForRun(const char* step);
-    void recordFailure(const char* step, const std::exception& error, const std::string& context = {});
+    bool readMemoFileForRun(TransferStep step);
+    void recordFailure(TransferStep step, const std::exception& error, const std::string& context = {});
     // The categories the run starts with neither make it send what it files nor write what a
     // hand-held cannot hold; false (said, and recorded as a failure of the start) otherwise.
     bool categoriesFit();

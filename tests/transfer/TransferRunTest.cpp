@@ -344,7 +344,7 @@ TEST_F(TransferRunTest, CategoriesThatWouldLoopOrOverflowAreRefusedBeforeAnyWrit
         EXPECT_EQ(fresh.main().Label2.caption(), kStatusFailed);
         const auto& failures = fresh.app.transfer().summary().failures;
         ASSERT_EQ(failures.size(), 1u);
-        EXPECT_EQ(failures[0].step, "start");
+        EXPECT_EQ(failures[0].step, TransferStep::Start);
         EXPECT_EQ(failures[0].file, fresh.inst.memoPadOf("JoDoe").string());
         EXPECT_TRUE(fresh.main().Timer1.enabled());
     }
@@ -403,7 +403,7 @@ TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
         EXPECT_EQ(seen, c.statuses);
         const TransferSummary& summary = fresh.app.transfer().summary();
         ASSERT_FALSE(summary.failures.empty());
-        EXPECT_EQ(summary.failures.front().step, "incoming");
+        EXPECT_EQ(summary.failures.front().step, TransferStep::Incoming);
         EXPECT_NE(summary.failures.front().cause.find("memopad.dat"), std::string::npos)
             << summary.failures.front().cause;
         // Nothing was rendered, so nothing was marked read; no memo was merged or marked, and
@@ -515,7 +515,7 @@ TEST_F(TransferRunTest, MessageThatCannotBeWrittenKeepsItsMemo) {
     for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(all[i].status, 1) << i;
     EXPECT_EQ(statuses.back(), kStatusFailed);
     ASSERT_EQ(r.app.transfer().summary().failures.size(), 1u);
-    EXPECT_EQ(r.app.transfer().summary().failures[0].step, "outgoing");
+    EXPECT_EQ(r.app.transfer().summary().failures[0].step, TransferStep::Outgoing);
 }
 
 TEST_F(TransferRunTest, LeftoverScratchFileIsNotMerged) {

@@ -108,7 +108,7 @@ Json summaryJson(const TransferSummary& summary, const std::vector<std::string>&
     Json errors = Json::array();
     for (const TransferFailure& f : summary.failures)
         errors.push(Json::object()
-                        .set("step", f.step)
+                        .set("step", stepName(f.step))
                         .set("file", f.file.empty() ? Json() : Json(f.file))
                         .set("cause", textOf(f.cause)));
     Json shown = Json::array();
@@ -207,7 +207,7 @@ int runTransfer(Invocation& inv) {
     const auto notStarted = [&](const std::string& utf8Cause, bool busy = false) {
         TransferSummary summary;
         summary.busy = busy;
-        summary.failures.push_back({"start", {}, utf8ToCp1252(utf8Cause).value_or(utf8Cause)});
+        summary.failures.push_back({TransferStep::Start, {}, utf8ToCp1252(utf8Cause).value_or(utf8Cause)});
         inv.printJson(summaryJson(summary, {}));
     };
     try {
@@ -271,12 +271,13 @@ void startUpOn(Application& program, const Settings& settings) {
 
 int reportTransferOutcome(const Invocation& inv, const TransferSummary& summary, const Settings& settings) {
     for (const TransferFailure& f : summary.failures) {
-        std::string line = "transfer failed: the " + f.step + " step";
+        std::string line = "transfer failed: the " + std::string(stepName(f.step)) + " step";
         if (!f.file.empty() && f.cause.find(f.file) == std::string::npos) line += ", " + f.file;
         inv.error(line + ": " + f.cause);
     }
-    const bool settingsFailed = std::any_of(summary.failures.begin(), summary.failures.end(),
-                                            [](const TransferFailure& f) { return f.step == "settings"; });
+    const bool settingsFailed =
+        std::any_of(summary.failures.begin(), summary.failures.end(),
+                    [](const TransferFailure& f) { return f.step == TransferStep::Settings; });
     if (!settingsFailed && settings.failedReads() > 0) inv.error(settings.lastReadFailure());
     if (!settingsFailed && settings.failedWrites() > 0)
         inv.error("the settings file could not be saved: " + settings.lastWriteFailure());
