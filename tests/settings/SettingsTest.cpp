@@ -201,6 +201,43 @@ TEST(Settings, NamesWithSpacesAroundThemAreFoundAgain) {
     EXPECT_EQ(readFile(dir / "quillbay.ini"), "[Jo]\r\ninbox=002\r\n");
 }
 
+// A command reads a dozen settings and the file once, while the file keeps what it was read
+// with; a file changed since, or changed just before it was read, is read again.
+TEST(Settings, TheFileIsReadOnceWhileItStaysAsItWasRead) {
+    TempDir dir;
+    const auto path = dir / "q.ini";
+    writeFile(path, "[A]\r\nx=1\r\ny=2\r\n");
+    Settings settings(path);
+    const auto opensOfTheFile = [&](auto&& reads) {
+        faults::armAt(1'000'000, faults::Reach::WritesAndReads);
+        reads();
+        const long n = faults::count();
+        faults::disarm();
+        return n;
+    };
+    // Just written: every read reads the file, as a second change could keep its time.
+    EXPECT_EQ(opensOfTheFile([&] { EXPECT_EQ(settings.readSetting("A", "x", ""), "1"); }), 2);  // open, read
+    EXPECT_EQ(opensOfTheFile([&] { EXPECT_EQ(settings.readSetting("A", "y", ""), "2"); }), 2);
+    // Changed an hour ago: read once, then taken from the first read.
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(opensOfTheFile([&] {
+                  EXPECT_EQ(settings.readSetting("A", "x", ""), "1");
+                  EXPECT_EQ(settings.readSetting("A", "y", ""), "2");
+                  EXPECT_EQ(settings.readSetting("a", "X", ""), "1");
+              }),
+              2);
+    // Replaced by another program: read again.
+    writeFile(path, "[A]\r\nx=3\r\n");
+    EXPECT_EQ(settings.readSetting("A", "x", ""), "3");
+    // Our own write: the next read sees it.
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_EQ(settings.readSetting("A", "x", ""), "3");
+    ASSERT_TRUE(settings.writeSetting("A", "x", "4"));
+    EXPECT_EQ(settings.readSetting("A", "x", ""), "4");
+}
+
 TEST(IniFile, FirstOfDuplicateKeysWins) {
     const IniFile ini = IniFile::parse("[A]\nk=1\nk=2\n[a]\nk=3\n");
     EXPECT_EQ(ini.get("a", "K"), "1");

@@ -51,6 +51,9 @@ fs::path defaultSettingsPath() {
 
 namespace {
 
+// How long before a read a file's last change must lie for the read to be used again.
+constexpr std::int64_t kSettledNs = 2'000'000'000;
+
 // The file's bytes, or nothing when it is missing or cannot be read whole (a directory, no
 // access, a read error part way: a file read in part must not be written back as the whole).
 // failure, when given, says why a file that is there could not be read.
@@ -100,17 +103,36 @@ bool Settings::exists() const {
 std::string Settings::readSetting(std::string_view section, std::string_view key, std::string_view def,
                                   std::size_t capacity) const {
     std::string value(def);
-    std::string failure;
-    if (auto text = readWholeFile(file_, &failure)) {
-        if (auto found = IniFile::parse(*text).get(section, key)) value = std::move(*found);
+    if (const IniFile* ini = currentFile()) {
+        if (auto found = ini->get(section, key)) value = std::move(*found);
         if (!unreadKeys_.empty()) unreadKeys_.erase(keyName(section, key));
-    } else if (!failure.empty()) {
+    } else if (!lastFailure_.empty()) {
         ++failedReads_;
-        lastReadFailure_ = "cannot read the settings file " + file_.string() + ": " + failure;
+        lastReadFailure_ = "cannot read the settings file " + file_.string() + ": " + lastFailure_;
         unreadKeys_.insert(keyName(section, key));
     }
     if (capacity > 0 && value.size() > capacity - 1) value.resize(capacity - 1);
     return value;
+}
+
+const IniFile* Settings::currentFile() const {
+    // The file read before stands while it keeps its device, inode, size and times, and was
+    // changed more than two seconds before it was read: two changes within one tick of a file
+    // system's clock could leave all of them as they were.
+    const auto identity = BinaryFile::identityOf(file_);
+    if (lastRead_ && lastRead_->settled && identity && lastRead_->identity == *identity)
+        return &lastRead_->ini;
+    lastRead_.reset();
+    lastFailure_.clear();
+    const auto text = readWholeFile(file_, &lastFailure_);
+    if (!text) return nullptr;
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    const auto after = BinaryFile::identityOf(file_);
+    const bool settled = identity && after && *after == *identity && now - identity->modifiedNs > kSettledNs;
+    lastRead_ = Read{identity.value_or(BinaryFile::Identity{}), IniFile::parse(*text), settled};
+    return &lastRead_->ini;
 }
 
 namespace {
@@ -129,6 +151,7 @@ std::optional<DirectoryLock> lockForWriting(const fs::path& dir) {
 }  // namespace
 
 bool Settings::failWrite(std::string why) {
+    lastRead_.reset();
     ++failedWrites_;
     lastWriteFailure_ = std::move(why);
     return false;
@@ -140,6 +163,7 @@ bool Settings::writeSetting(std::string_view section, std::string_view key, std:
 }
 
 bool Settings::writeSettings(std::span<const Entry> entries) {
+    lastRead_.reset();
     try {
         // A settings file that is a link to one kept elsewhere stays a link: the file it names
         // is the one replaced.

@@ -3,11 +3,14 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/BinaryFile.h"
+#include "shell/settings/IniFile.h"
 #include "shell/settings/SettingKeys.h"
 
 namespace qb {
@@ -76,6 +79,18 @@ private:
     mutable std::size_t failedReads_ = 0;
     mutable std::string lastReadFailure_;
     mutable std::set<std::string> unreadKeys_;  // see lastReadFailed
+    // The file as last read, used again while it keeps the identity it was read with (see
+    // readSetting): a command reads a dozen settings, and the file once.
+    struct Read {
+        BinaryFile::Identity identity;
+        IniFile ini;
+        bool settled = false;  // changed long enough before the read to be used again
+    };
+    mutable std::optional<Read> lastRead_;
+    mutable std::string lastFailure_;  // why the file that is there could not be read
+    // The file parsed, read afresh unless the last read still stands for it; nullptr when it
+    // is missing or cannot be read (lastFailure_ says why, when it is there).
+    const IniFile* currentFile() const;
 };
 
 }  // namespace qb
