@@ -16,6 +16,7 @@
 
 #include "MailInstallation.h"
 #include "platform/FaultInjection.h"
+#include "support/Sanitized.h"
 
 namespace qb::test {
 namespace {
@@ -79,9 +80,10 @@ protected:
 };
 
 TEST_F(KilledTransferTest, NoMailIsLostWhereverTheRunIsKilled) {
-    // Kills spread over every file operation of the run, then kills at random moments.
-    constexpr int kSpread = 100;
-    constexpr int kRandom = 20;
+    // Kills spread over every file operation of the run, then kills at random moments; a third
+    // of them under the sanitizers, where each run costs many times as much.
+    constexpr int kSpread = kSanitized ? 34 : 100;
+    constexpr int kRandom = kSanitized ? 7 : 20;
     std::size_t duplicates = 0, withDuplicates = 0;
     for (int i = 0; i < kSpread; ++i) {
         const long k = static_cast<long>(i) * operations / kSpread;

@@ -8,24 +8,13 @@
 #include "MailInstallation.h"
 #include "PowerLoss.h"
 #include "platform/FileOpLog.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QB_SAMPLED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QB_SAMPLED 1
-#endif
-#endif
+#include "support/Sanitized.h"
 
 namespace qb::test {
 namespace {
 
 // Under the sanitizers every run costs many times as much: every n-th disk is tried.
-#ifdef QB_SAMPLED
-constexpr std::size_t kEvery = 3;
-#else
-constexpr std::size_t kEvery = 1;
-#endif
+constexpr std::size_t kEvery = kSanitized ? 3 : 1;
 
 struct Figures {
     std::size_t points = 0, disks = 0, tried = 0, lost = 0, damaged = 0, memosTwice = 0, lettersTwice = 0;

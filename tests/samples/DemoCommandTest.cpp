@@ -26,6 +26,7 @@
 #include "samples/SampleInstallation.h"
 #include "shell/settings/Settings.h"
 #include "support/MboxReadBack.h"
+#include "support/Sanitized.h"
 #include "support/ShellRun.h"
 #include "support/TempDir.h"
 
@@ -229,10 +230,12 @@ TEST_F(DemoCommand, EveryFolderExportsToMboxThatReadsBackWhole) {
     }
 }
 
-// The large store of the benchmarks, all 40,000 items, in and out of Python's mailbox.
+// The large store of the benchmarks, all 40,000 items, in and out of Python's mailbox; under the
+// sanitizers the store at a tenth of the size (Python's reading, not ours, is most of the time).
 TEST(ExportOfTheLargeStore, ReadsBackWithEveryMessageHeaderAndBody) {
     const test::TempDir work;
-    const LargeInstallation large = writeLargeInstallation(work.path(), LargeSize::Full);
+    const LargeInstallation large =
+        writeLargeInstallation(work.path(), test::kSanitized ? LargeSize::Tenth : LargeSize::Full);
     const std::string bytes = test::readFile(large.mailStore);
     const cli::Json expected = expectedExport(bytes);
     EXPECT_EQ(test::readBackProblems(expected, exportEveryFolder(large.settingsFile, bytes, work.path())),
