@@ -192,7 +192,7 @@ int transferWith(Invocation& inv, const TransferOptions& options, bool json) {
                   "\" gave no letter and stays in the OutBox: " + memo.reason);
     if (json)
         inv.printJson(summaryJson(run.summary(), statuses));
-    else if (const std::size_t n = run.summary().charactersReplaced)
+    else if (const std::size_t n = run.summary().charactersReplaced; n > 0 && !options.quiet)
         inv.printLine(std::to_string(n) + (n == 1 ? " character" : " characters") +
                       " of the messages that the memos cannot hold (code page 1252) went in as the nearest "
                       "letter or as ?");
