@@ -11,10 +11,6 @@
 
 namespace qb {
 
-namespace {
-
-// The length of the valid UTF-8 sequence at the start of bytes (no overlong forms, no
-// surrogates, nothing past U+10FFFF), or 0.
 std::size_t utf8SequenceLength(std::string_view bytes) {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const auto cont = [&](std::size_t i) { return i < bytes.size() && (b(i) & 0xC0) == 0x80; };
@@ -33,6 +29,8 @@ std::size_t utf8SequenceLength(std::string_view bytes) {
     }
     return 0;
 }
+
+namespace {
 
 struct IconvCloser {
     void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }

@@ -11,6 +11,10 @@
 
 namespace qb {
 
+// The length of the valid UTF-8 sequence at the start of bytes, which are not empty (no overlong
+// forms, no surrogates, nothing past U+10FFFF; 1 for ASCII), or 0.
+std::size_t utf8SequenceLength(std::string_view bytes);
+
 // True when the bytes are valid UTF-8 and hold at least one character beyond ASCII: text that
 // code page 1252 would read as mojibake ("â€™" for "’").
 bool isUtf8WithNonAscii(std::string_view bytes);
