@@ -6,7 +6,7 @@
 #include "Figures.h"
 #include "Fixtures.h"
 #include "MemoryPeak.h"
-#include "pilot/format/MemoMerge.h"
+#include "pilot/MemoMerge.h"
 #include "pilot/format/NewMemoRecord.h"
 #include "platform/FileSystem.h"
 #include "samples/SampleFile.h"

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "FuzzFiles.h"
+#include "pilot/MemoMerge.h"
 #include "pilot/format/CountedString.h"
 #include "pilot/format/MemoFileIntegrity.h"
 #include "pilot/format/MemoFileLayout.h"
-#include "pilot/format/MemoMerge.h"
 #include "pilot/format/MemoRecords.h"
 #include "pilot/format/NewMemoRecord.h"
 #include "platform/FileError.h"

@@ -1,8 +1,8 @@
 #include "pilot/MergeMemoRecords.h"
 
+#include "pilot/MemoMerge.h"
 #include "pilot/PilotFiles.h"
 #include "pilot/format/MemoFilePaths.h"
-#include "pilot/format/MemoMerge.h"
 #include "ui/forms/Hub.h"
 
 namespace qb::pilot {

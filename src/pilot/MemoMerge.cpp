@@ -1,12 +1,13 @@
-#include "pilot/format/MemoMerge.h"
+#include "pilot/MemoMerge.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
-#include "pilot/format/GatheredWriter.h"
+#include "pilot/GatheredWriter.h"
 #include "pilot/format/MemoFileIntegrity.h"
 #include "pilot/format/MemoFilePaths.h"
-#include "pilot/format/PilotFormatError.h"
+#include "pilot/format/MergedLayout.h"
 #include "platform/BinaryFile.h"
 #include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
@@ -16,8 +17,6 @@
 namespace qb::pilot {
 
 namespace {
-
-constexpr std::uint32_t kMaxFieldCount = 0xFFFFFF;
 
 // True when the memo file is still the one whose bytes were read: same file under its name,
 // same size and time, and the same bytes (a change within the file system's time granularity
@@ -56,8 +55,7 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
     const MemoFileLayout before = sound ? readMemoFileLayout(bytesOf(memo), userDirectory, memo.path())
                                         : readUsableMemoFile(memo, userDirectory);
     const BinaryFile::Identity identity = memo.identity();
-    if (before.fieldCount + 6ull * recordCount > kMaxFieldCount)
-        throw corruptAt(memo.path(), before.countOffset, "the field count cannot count that many records");
+    const MemoFileLayout after = mergedLayout(before, recordCount, memo.path());
 
     // The backup is a second name for the file as it is: the rename below leaves it holding
     // the old contents, at no cost, until the merge has gone through.
@@ -68,13 +66,7 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
     // Opened after the backup: a missing scratch file leaves the backup behind like any later failure.
     BinaryFile scratch(scratchFile, OpenMode::Read);
 
-    MemoFileLayout after = before;
-    after.showHeaderEnd = before.pathEnd + kMergedShowHeader.size();
-    after.countOffset = before.countOffset - before.showHeaderEnd + after.showHeaderEnd;
-    after.fieldCount = before.fieldCount + 6 * recordCount;
-    const std::uint8_t count[3] = {static_cast<std::uint8_t>(after.fieldCount),
-                                   static_cast<std::uint8_t>(after.fieldCount >> 8),
-                                   static_cast<std::uint8_t>(after.fieldCount >> 16)};
+    const std::array<std::uint8_t, 3> count = fieldCountBytes(after.fieldCount);
 
     std::vector<std::uint8_t> batch(kMergeBatchSize);
     BinaryFile::Identity newFile;

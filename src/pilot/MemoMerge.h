@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "pilot/format/MemoFileLayout.h"
+#include "pilot/format/MergedLayout.h"
 #include "platform/BinaryFile.h"
 
 namespace qb {
@@ -21,10 +21,6 @@ namespace qb::pilot {
 // size, so one batch is all the merge holds, whatever the size of the file.
 inline constexpr std::size_t kMergeBlockSize = 5000;
 inline constexpr std::size_t kMergeBatchSize = 64 * 1024;
-// Every merge leaves this show header: the counted string "0 0 0 0 1 X".
-inline constexpr std::string_view kMergedShowHeader{
-    "\x0B"
-    "0 0 0 0 1 X"};
 
 // Rewrites memoFile as: its bytes before the show header, the merged show header, everything
 // after the old show header, then the whole scratch file; the field count (found at its moved

@@ -1,4 +1,4 @@
-#include "pilot/format/GatheredWriter.h"
+#include "pilot/GatheredWriter.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,9 +7,9 @@
 #include <random>
 #include <thread>
 
-#include "pilot/format/GatheredWriter.h"
+#include "pilot/GatheredWriter.h"
+#include "pilot/MemoMerge.h"
 #include "pilot/format/MemoFilePaths.h"
-#include "pilot/format/MemoMerge.h"
 #include "pilot/format/MemoRecords.h"
 #include "pilot/format/NewMemoRecord.h"
 #include "pilot/format/PilotFormatError.h"
