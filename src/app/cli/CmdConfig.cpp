@@ -342,55 +342,61 @@ std::string chosenScreenName(const std::string& aolDir, const std::string& typed
                   "organize/ (screen names there: " + (listed.empty() ? "none" : listed) + ")");
 }
 
-std::vector<Change> changesFor(const Invocation& inv, const ConfigSetting& s, const std::string& value) {
-    const std::string name = s.name;
-    const auto flag = [&](const char* other) {
-        const auto set = flagValue(value);
-        if (!set) throw UsageError{name + " takes 1 or 0 (yes or no, on or off), not '" + value + "'"};
-        std::vector<Change> changes{{&s, encodeNumber(*set)}};
-        // The check boxes that exclude each other: checking one unchecks the other.
-        if (other && *set) changes.push_back({&settingNamed(other), encodeNumber(0)});
-        return changes;
-    };
-    if (name == "mark-read" || name == "purge-inbox" || name == "load-unread") return flag(nullptr);
-    if (name == "send-only") return flag("receive-only");
-    if (name == "receive-only") return flag("send-only");
-    if (name == "delete-sent") return flag("move-sent");
-    if (name == "move-sent") return flag("delete-sent");
-    if (name == "pilot-dir") return {{&s, chosenDirectory(value, kPilotDirectory)}};
-    if (name == "aol-dir") {
-        // As in the Setup dialog, the screen names of the new directory are listed and one is
-        // chosen: the stored one when it is there, else the first.
-        const std::string dir = chosenDirectory(value, kAolDirectory);
-        const Loaded loaded(inv);
-        const std::vector<std::string> names = aolScreenNames(dir);
-        std::string user = names.empty() ? std::string() : names.front();
-        for (const std::string& listed : names)
-            if (equalsIgnoreCaseCp1252(listed, loaded.hub.state.AolUser)) user = listed;
-        return {{&s, dir}, {&settingNamed("aol-user"), user}};
-    }
-    if (name == "aol-user") {
-        const Loaded loaded(inv);
-        requireDirectory(loaded.settings, kAolDirectory, loaded.hub.state.AolDir);
-        return {{&s, chosenScreenName(loaded.hub.state.AolDir, value)}};
-    }
-    if (name == "transfer-time") {
-        if (!value.empty() && !parseTimeOfDay(value))
-            throw UsageError{"'" + value + "' is no time of day such as 14:30 or 2:30 PM (\"\" for none)"};
-        return {{&s, value}};
-    }
-    if (name == "pilot-user") {
-        const auto session = PilotSession::open(inv);
-        if (const auto i = pilotUserIndex(session->hub().form1.Combo2, value))
-            return {{&s, encodePlainInteger(static_cast<long>(*i))}};
-        throw Failure("users.dat lists no Pilot user \"" + value + "\" (see quillbay-cli users)");
-    }
-    if (name == "last-folder") {
-        const auto session = AolSession::open(inv);
-        const std::size_t folder = session->findFolder(session->readFolderTree(), value);
-        return {{&s, encodeNumber(static_cast<long>(folder))}};
-    }
-    // The signature: each line break, however typed, is stored as "</p>".
+// A check box: 1 or 0. Checking one of two boxes that exclude each other unchecks the other.
+std::vector<Change> flagChanges(const ConfigSetting& s, const std::string& value, const char* excluded) {
+    const auto set = flagValue(value);
+    if (!set)
+        throw UsageError{std::string(s.name) + " takes 1 or 0 (yes or no, on or off), not '" + value + "'"};
+    std::vector<Change> changes{{&s, encodeNumber(*set)}};
+    if (excluded && *set) changes.push_back({&settingNamed(excluded), encodeNumber(0)});
+    return changes;
+}
+
+std::vector<Change> pilotDirChanges(const ConfigSetting& s, const std::string& value) {
+    return {{&s, chosenDirectory(value, kPilotDirectory)}};
+}
+
+// As in the Setup dialog, the screen names of the new directory are listed and one is chosen:
+// the stored one when it is there, else the first.
+std::vector<Change> aolDirChanges(const Invocation& inv, const ConfigSetting& s, const std::string& value) {
+    const std::string dir = chosenDirectory(value, kAolDirectory);
+    const Loaded loaded(inv);
+    const std::vector<std::string> names = aolScreenNames(dir);
+    std::string user = names.empty() ? std::string() : names.front();
+    for (const std::string& listed : names)
+        if (equalsIgnoreCaseCp1252(listed, loaded.hub.state.AolUser)) user = listed;
+    return {{&s, dir}, {&settingNamed("aol-user"), user}};
+}
+
+std::vector<Change> aolUserChanges(const Invocation& inv, const ConfigSetting& s, const std::string& value) {
+    const Loaded loaded(inv);
+    requireDirectory(loaded.settings, kAolDirectory, loaded.hub.state.AolDir);
+    return {{&s, chosenScreenName(loaded.hub.state.AolDir, value)}};
+}
+
+std::vector<Change> transferTimeChanges(const ConfigSetting& s, const std::string& value) {
+    if (!value.empty() && !parseTimeOfDay(value))
+        throw UsageError{"'" + value + "' is no time of day such as 14:30 or 2:30 PM (\"\" for none)"};
+    return {{&s, value}};
+}
+
+std::vector<Change> pilotUserChanges(const Invocation& inv, const ConfigSetting& s,
+                                     const std::string& value) {
+    const auto session = PilotSession::open(inv);
+    if (const auto i = pilotUserIndex(session->hub().form1.Combo2, value))
+        return {{&s, encodePlainInteger(static_cast<long>(*i))}};
+    throw Failure("users.dat lists no Pilot user \"" + value + "\" (see quillbay-cli users)");
+}
+
+std::vector<Change> lastFolderChanges(const Invocation& inv, const ConfigSetting& s,
+                                      const std::string& value) {
+    const auto session = AolSession::open(inv);
+    const std::size_t folder = session->findFolder(session->readFolderTree(), value);
+    return {{&s, encodeNumber(static_cast<long>(folder))}};
+}
+
+// Each line break, however typed, is stored as "</p>".
+std::vector<Change> signatureChanges(const ConfigSetting& s, const std::string& value) {
     const auto text = utf8ToCp1252(value);
     if (!text) throw UsageError{"the signature holds a character that code page 1252 has not"};
     std::string stored = encodeSignature(*text);
@@ -402,6 +408,23 @@ std::vector<Change> changesFor(const Invocation& inv, const ConfigSetting& s, co
                          "characters </p>); the program reads back " +
                          std::to_string(limit)};
     return {{&s, std::move(stored)}};
+}
+
+std::vector<Change> changesFor(const Invocation& inv, const ConfigSetting& s, const std::string& value) {
+    const std::string name = s.name;
+    if (name == "mark-read" || name == "purge-inbox" || name == "load-unread")
+        return flagChanges(s, value, nullptr);
+    if (name == "send-only") return flagChanges(s, value, "receive-only");
+    if (name == "receive-only") return flagChanges(s, value, "send-only");
+    if (name == "delete-sent") return flagChanges(s, value, "move-sent");
+    if (name == "move-sent") return flagChanges(s, value, "delete-sent");
+    if (name == "pilot-dir") return pilotDirChanges(s, value);
+    if (name == "aol-dir") return aolDirChanges(inv, s, value);
+    if (name == "aol-user") return aolUserChanges(inv, s, value);
+    if (name == "transfer-time") return transferTimeChanges(s, value);
+    if (name == "pilot-user") return pilotUserChanges(inv, s, value);
+    if (name == "last-folder") return lastFolderChanges(inv, s, value);
+    return signatureChanges(s, value);
 }
 
 void store(Settings& settings, const SettingKey& key, const std::string& value) {
