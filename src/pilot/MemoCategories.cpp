@@ -43,21 +43,21 @@ std::string_view roleCategoryName(const PilotUserSettingKey& role) {
     return "SentMail";
 }
 
-std::optional<int> chosenCategory(const Settings& settings, std::string_view user,
-                                  const PilotUserSettingKey& role,
-                                  const std::vector<std::string>& categoryNames) {
+ChosenCategory chosenCategory(const Settings& settings, std::string_view user,
+                              const PilotUserSettingKey& role,
+                              const std::vector<std::string>& categoryNames) {
     // A value no settings file holds tells a missing key from a stored "0".
     constexpr std::string_view kNothingStored = "\x01";
     const SettingKey key = role.of(user);
-    const std::string stored = settings.readSetting(key.section, key.key, kNothingStored, key.capacity);
-    if (settings.lastReadFailed(key)) return std::nullopt;
-    if (stored != kNothingStored) return parseInt16(stored).value_or(0);
+    SettingRead stored = settings.read(key.section, key.key, kNothingStored, key.capacity);
+    if (stored.failed()) return {std::nullopt, std::move(stored.failure)};
+    if (stored.value != kNothingStored) return {parseInt16(stored.value).value_or(0), {}};
     // A user who never chose starts on the categories the names say, so that new mail does not
     // land in Unfiled and Unfiled is not read as the OutBox.
     const std::string wanted = toLowerCp1252(roleCategoryName(role));
     for (std::size_t i = 0; i < categoryNames.size(); ++i)
-        if (toLowerCp1252(categoryNames[i]) == wanted) return static_cast<int>(i + 1);
-    return 0;
+        if (toLowerCp1252(categoryNames[i]) == wanted) return {static_cast<int>(i + 1), {}};
+    return {0, {}};
 }
 
 void selectPilotUser(Hub& hub) {
@@ -85,8 +85,12 @@ void selectStoredCategories(Hub& hub, bool onlyUnselected) {
                                                                       {&form.Combo4, &setting::kSentMail}};
     for (const auto& [list, key] : roles) {
         // A list whose stored choice could not be read holds a default, not a choice.
-        if (onlyUnselected && list->listIndex() >= 0 && !hub.settings.lastReadFailed(key->of(user))) continue;
-        const auto index = chosenCategory(hub.settings, user, *key, categoryNamesOf(*list));
+        if (onlyUnselected && list->listIndex() >= 0 && !hub.unreadCategoryChoices.contains(list)) continue;
+        const auto [index, failure] = chosenCategory(hub.settings, user, *key, categoryNamesOf(*list));
+        if (!index)
+            hub.unreadCategoryChoices.insert(list);
+        else
+            hub.unreadCategoryChoices.erase(list);
         if (index && *index >= 0 && static_cast<std::size_t>(*index) < list->count())
             list->setListIndex(*index);
     }

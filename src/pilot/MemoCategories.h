@@ -38,11 +38,14 @@ void selectPilotUser(Hub& hub);
 // The category a Pilot user's choice of one role (InBox, OutBox, SentMail) stands on: the
 // stored number when the settings hold one for the user, else the category of the memo file
 // named after the role (in any letter case), else Unfiled (0). categoryNames are the memo file's
-// names in file order (category k is names[k - 1]). nullopt when the stored choice could not be
-// read from the settings file: that is no choice at all.
-std::optional<int> chosenCategory(const Settings& settings, std::string_view user,
-                                  const PilotUserSettingKey& role,
-                                  const std::vector<std::string>& categoryNames);
+// names in file order (category k is names[k - 1]). No index when the stored choice could not be
+// read from the settings file (that is no choice at all): failure then says why.
+struct ChosenCategory {
+    std::optional<int> index;
+    std::string failure;
+};
+ChosenCategory chosenCategory(const Settings& settings, std::string_view user,
+                              const PilotUserSettingKey& role, const std::vector<std::string>& categoryNames);
 // The name of the category a role starts on when nothing is stored: "InBox", "OutBox", "SentMail".
 std::string_view roleCategoryName(const PilotUserSettingKey& role);
 

@@ -18,8 +18,20 @@ namespace {
 // A stored number that does not fit the 16-bit value it goes into.
 struct NumberOutOfRange {};
 
-std::int16_t optionNumber(const Settings& settings, const SettingKey& key) {
-    const auto value = parseInt16(settings.readSetting(key));
+// The values of one load, and why the last read of them that failed did.
+struct Reader {
+    const Settings& settings;
+    std::string failure;
+
+    std::string text(const SettingKey& key) {
+        SettingRead read = settings.read(key);
+        if (read.failed()) failure = std::move(read.failure);
+        return std::move(read.value);
+    }
+};
+
+std::int16_t optionNumber(Reader& reader, const SettingKey& key) {
+    const auto value = parseInt16(reader.text(key));
     if (!value) throw NumberOutOfRange{};
     return *value;
 }
@@ -48,40 +60,41 @@ bool loadUnreadSet(const Settings& settings) {
     return parseNumber(settings.readSetting(setting::kLoadUnread)) != 0;
 }
 
-void loadSettings(Hub& hub) {
+std::string loadSettings(Hub& hub) {
     const Settings& settings = hub.settings;
+    Reader reader{settings, {}};
     SettingsState& state = hub.state;
     Form1& main = hub.form1;
-    state.PilotDir = loadedDirectory(settings, settings.readSetting(setting::kPilotDir));
-    state.AolDir = loadedDirectory(settings, settings.readSetting(setting::kAolDir));
-    state.AolUser = settings.readSetting(setting::kAolUser);
-    state.AutoTime = settings.readSetting(setting::kAutoTime);
+    state.PilotDir = loadedDirectory(settings, reader.text(setting::kPilotDir));
+    state.AolDir = loadedDirectory(settings, reader.text(setting::kAolDir));
+    state.AolUser = reader.text(setting::kAolUser);
+    state.AutoTime = reader.text(setting::kAutoTime);
     try {
-        state.MarkOption = optionNumber(settings, setting::kMark);
-        state.PilotUserIndex = optionNumber(settings, setting::kPilotUser);
+        state.MarkOption = optionNumber(reader, setting::kMark);
+        state.PilotUserIndex = optionNumber(reader, setting::kPilotUser);
         // Through the check boxes, so that their exclusion runs as for a click.
-        main.Check3d2.setValue(optionNumber(settings, setting::kSendOnly));
-        main.Check3d3.setValue(optionNumber(settings, setting::kReceiveOnly));
-        state.DeleteSentOption = optionNumber(settings, setting::kDeleteSent);
-        state.PurgeInboxOption = optionNumber(settings, setting::kPurgeInbox);
-        state.MoveSentOption = optionNumber(settings, setting::kMoveSent);
+        main.Check3d2.setValue(optionNumber(reader, setting::kSendOnly));
+        main.Check3d3.setValue(optionNumber(reader, setting::kReceiveOnly));
+        state.DeleteSentOption = optionNumber(reader, setting::kDeleteSent);
+        state.PurgeInboxOption = optionNumber(reader, setting::kPurgeInbox);
+        state.MoveSentOption = optionNumber(reader, setting::kMoveSent);
     } catch (const NumberOutOfRange&) {
-        return;
+        return reader.failure;
     }
-    state.SignatureText = decodeSignature(settings.readSetting(setting::kSignature));
+    state.SignatureText = decodeSignature(reader.text(setting::kSignature));
     const bool moveSent = state.MoveSentOption != 0;
     main.Combo4.setEnabled(moveSent);
     main.Label5.setEnabled(moveSent);
     showScheduleLabel(hub);
+    return reader.failure;
 }
 
-void saveSetupSettings(Hub& hub) {
+SettingsWrite saveSetupSettings(Hub& hub) {
     Settings& settings = hub.settings;
     const Form5& setup = hub.form5;
     const Form1& main = hub.form1;
     // The keys go in one replacement of the file, so that a failure leaves it as it was rather
-    // than half saved. A failure is counted by Settings (failedWrites, lastWriteFailure), for the
-    // caller to tell.
+    // than half saved; the caller tells a failure.
     std::vector<Settings::Entry> entries;
     const auto store = [&](const SettingKey& key, const std::string& value) {
         entries.push_back({key, value});
@@ -103,7 +116,7 @@ void saveSetupSettings(Hub& hub) {
     flag(setting::kLoadUnread, setup.Check3d6);
     store(setting::kLastFolder, encodeNumber(main.Outline1.listIndex()));
     store(setting::kSignature, encodeSignature(setup.Text4.text()));
-    (void)settings.writeSettings(entries);
+    return settings.writeSettings(entries);
 }
 
 }  // namespace qb

@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "shell/settings/Settings.h"
+
 namespace qb {
 
 struct Hub;
-class Settings;
 
 // True for a directory as the Windows program stores it (C:\AOL30\, \\server\share\,
 // anything with a backslash): copied settings that name no directory here.
@@ -27,11 +28,12 @@ bool loadUnreadSet(const Settings& settings);
 // Receive Only into the main window's check boxes (their exclusion leaves only Receive Only when both are
 // stored as 1); the SentMail list enabled with Move Sent; the schedule text in the status label. A number
 // that does not fit 16 bits stops the load there: what was read before it stays, the rest
-// keeps its earlier value.
-void loadSettings(Hub& hub);
+// keeps its earlier value. Returns why the settings file that is there could not be read (the
+// values read then are the defaults), or nothing when it was read.
+std::string loadSettings(Hub& hub);
 
 // The Setup dialog's fields, the main window's Pilot user and folder indexes into the file, in
-// one replacement of it: every key is stored, or none (counted as a failed write).
-void saveSetupSettings(Hub& hub);
+// one replacement of it: every key is stored, or none (the result says why).
+SettingsWrite saveSetupSettings(Hub& hub);
 
 }  // namespace qb

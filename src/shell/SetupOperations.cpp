@@ -87,12 +87,10 @@ void confirmSetup(Program& program) {
         hub.host.messageBox("\"" + time + "\" is no time of day: nothing was saved.");
         return;
     }
-    const std::size_t failedBefore = hub.settings.failedWrites();
-    saveSetupSettings(hub);
-    if (hub.settings.failedWrites() != failedBefore) {
+    if (const SettingsWrite saved = saveSetupSettings(hub); !saved) {
         // The choices were not stored: the dialog stays open with them, to be saved again with
         // OK or given up with Cancel, rather than close as if they had been.
-        hub.host.explain(hub.settings.lastWriteFailure());
+        hub.host.explain(saved.failure());
         hub.host.messageBox("The settings could not be saved in " + hub.settings.file().string() +
                             ".\nCheck that the disk has room and that the file may be written, then press OK "
                             "again.");

@@ -34,14 +34,12 @@ void Program::startUp() {
             main.showPilotSettingsPage();
             if (!hub_.settings.exists()) throw StartUpFailed{};
             main.show();
-            const std::size_t readFailures = hub_.settings.failedReads();
-            loadSettings(hub_);
             // A file that is there but cannot be read (no access, saved as UTF-16) would start the
             // program on the defaults, as if nothing were set up: it stops and says why instead.
-            if (hub_.settings.failedReads() != readFailures) {
+            if (const std::string unread = loadSettings(hub_); !unread.empty()) {
                 host().setMousePointer(MousePointer::Default);
-                host().explain(hub_.settings.lastReadFailure());
-                host().messageBox("Quillbay " + hub_.settings.lastReadFailure() +
+                host().explain(unread);
+                host().messageBox("Quillbay " + unread +
                                   ".\nIt stops rather than start without its settings.");
                 endProgram(host(), 1);
             }

@@ -151,8 +151,7 @@ bool TransferRun::readMemoFileForRun(TransferStep step) {
 }
 
 void TransferRun::preparing() {
-    preparedReadFailures_ = hub_.settings.failedReads();
-    preparedWriteFailures_ = hub_.settings.failedWrites();
+    preparedSettings_ = std::make_unique<Settings::Watch>(hub_.settings);
     preparedStoreReadFailures_ = pfc_.readFailures();
 }
 
@@ -206,10 +205,10 @@ void TransferRun::runTransfer() {
     Host& host = hub_.host;
     const ResumeAfterFailure resume(f, host);
     summary_ = {};
-    const bool prepared = preparedReadFailures_.has_value();
-    const std::size_t settingsFailures = prepared ? preparedWriteFailures_ : hub_.settings.failedWrites();
-    const std::size_t settingsReadFailures =
-        std::exchange(preparedReadFailures_, std::nullopt).value_or(hub_.settings.failedReads());
+    const bool prepared = preparedSettings_ != nullptr;
+    // The settings' failures of this run, from its preparation on.
+    const std::unique_ptr<Settings::Watch> settings =
+        prepared ? std::move(preparedSettings_) : std::make_unique<Settings::Watch>(hub_.settings);
     // The unread messages were chosen from lists that could not read the store: some are missing.
     const bool storeReadWhilePrepared = !prepared || pfc_.readFailures() == preparedStoreReadFailures_;
     if (!storeReadWhilePrepared)
@@ -250,7 +249,7 @@ void TransferRun::runTransfer() {
     // A setting that could not be read left its default on the forms (the InBox category, an
     // option): the run does nothing rather than file the mail where the file does not say.
     const bool ready = memoFileRead && storeReadWhilePrepared && !damaged &&
-                       hub_.settings.failedReads() == settingsReadFailures && categoriesFit();
+                       settings->readFailure().empty() && categoriesFit();
     // Send Only and Receive Only count only when their box is checked.
     if (ready && f.Check3d2.value() != 1) incomingPart();
     if (ready && f.Check3d3.value() != 1) outgoingPart();
@@ -259,15 +258,14 @@ void TransferRun::runTransfer() {
     memoVisit.reset();
     installation.reset();
 
-    if (hub_.settings.failedWrites() != settingsFailures)
-        summary_.failures.push_back(
-            {TransferStep::Settings, hub_.settings.file().string(),
-             "the settings file could not be saved: " + hub_.settings.lastWriteFailure()});
+    if (!settings->writeFailure().empty())
+        summary_.failures.push_back({TransferStep::Settings, hub_.settings.file().string(),
+                                     "the settings file could not be saved: " + settings->writeFailure()});
     // A setting that could not be read was taken as its default: the run did not do what the
     // file asks for (mark read, delete sent mail ...).
-    if (hub_.settings.failedReads() != settingsReadFailures)
+    if (!settings->readFailure().empty())
         summary_.failures.push_back(
-            {TransferStep::Settings, hub_.settings.file().string(), hub_.settings.lastReadFailure()});
+            {TransferStep::Settings, hub_.settings.file().string(), settings->readFailure()});
     showStatus(summary_.succeeded() ? kStatusDone : kStatusFailed);
     host.doEvents();
     f.Timer1.setEnabled(true);

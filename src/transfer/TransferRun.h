@@ -6,11 +6,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "pilot/MemoCategories.h"
+#include "shell/settings/Settings.h"
 #include "transfer/SentLetters.h"
 
 namespace qb {
@@ -140,10 +142,9 @@ private:
     PfcStore& pfc_;
     bool running_ = false;
     TransferSummary summary_;
-    // Failed reads and writes of the settings and failed reads of the mail store when the
-    // preparation began (see preparing()).
-    std::optional<std::size_t> preparedReadFailures_;
-    std::size_t preparedWriteFailures_ = 0;
+    // The settings' failed reads and writes from the preparation on, and the failed reads of
+    // the mail store when it began (see preparing()); no watch when none began.
+    std::unique_ptr<Settings::Watch> preparedSettings_;
     std::size_t preparedStoreReadFailures_ = 0;
     // The note of the letters written and not yet marked sent (see SentJournal).
     SentJournal sentJournal_;

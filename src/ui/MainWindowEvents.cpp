@@ -22,9 +22,9 @@ void storeCategoryIndexOn(Hub& hub, ComboBox& list, const PilotUserSettingKey& k
         if (user.empty()) return;
         // The stored choice could not be read when the list was filled: the default the list
         // fell back to must not replace it in the file.
-        if (hub.settings.lastReadFailed(key.of(user))) return;
+        if (hub.unreadCategoryChoices.contains(&list)) return;
         // Not told at the click; a transfer run, which stores its selections this way too,
-        // reports the settings file as not saved (see TransferRun).
+        // hears of a failure through its Watch of the settings and reports the file as not saved.
         (void)hub.settings.writeSetting(key.of(user), encodeNumber(list.listIndex()));
     };
 }

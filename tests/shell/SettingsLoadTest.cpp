@@ -207,12 +207,11 @@ TEST(SaveSetupSettings, AFailureLeavesTheFileAsItWas) {
     for (long failAt = 0;; ++failAt) {
         SCOPED_TRACE(failAt);
         f.writeIni(before);
-        const std::size_t failedBefore = f.settings.failedWrites();
         faults::armAt(failAt);
-        saveSetupSettings(f.hub);
+        const SettingsWrite saved = saveSetupSettings(f.hub);
         faults::disarm();
         const std::string after = readFile(f.settings.file());
-        if (f.settings.failedWrites() == failedBefore) {
+        if (saved) {
             EXPECT_NE(after.find("Pilot=c:\\pilot\\\r\n"), std::string::npos);
             EXPECT_NE(after.find("Mark= 1\r\n"), std::string::npos);
             EXPECT_NE(after.find("Signature="), std::string::npos);

@@ -141,14 +141,43 @@ TEST(Settings, AUtf16FileIsRefusedSayingSoNeverReadAsEmpty) {
         TempDir dir;
         writeFile(dir / "quillbay.ini", bytes);
         Settings s(dir / "quillbay.ini");
-        EXPECT_EQ(s.readSetting(setting::kAutoTime), "");
-        EXPECT_TRUE(s.lastReadFailed(setting::kAutoTime));
-        EXPECT_EQ(s.lastReadFailure(), "cannot read the settings file " + (dir / "quillbay.ini").string() +
-                                           ": it is UTF-16 text; save it as ANSI or UTF-8");
-        EXPECT_FALSE(s.writeSetting(setting::kMark, " 1"));
-        EXPECT_EQ(s.lastWriteFailure(), s.lastReadFailure());
+        const SettingRead read = s.read(setting::kAutoTime);
+        EXPECT_EQ(read.value, "");
+        EXPECT_EQ(read.failure, "cannot read the settings file " + (dir / "quillbay.ini").string() +
+                                    ": it is UTF-16 text; save it as ANSI or UTF-8");
+        const SettingsWrite written = s.writeSetting(setting::kMark, " 1");
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.failure(), read.failure);
         EXPECT_EQ(readFile(dir / "quillbay.ini"), bytes);
     }
+}
+
+// An operation whose handlers read and save settings hears of each failure made in its time,
+// and of none before it began.
+TEST(Settings, AWatchHearsTheFailuresOfItsTimeOnly) {
+    TempDir dir;
+    writeFile(dir / "quillbay.ini", "[Options]\r\nMark= 1\r\n");
+    Settings s(dir / "quillbay.ini");
+    faults::armForPath("quillbay.ini", faults::Reach::WritesAndReads);
+    EXPECT_TRUE(s.read(setting::kMark).failed());
+    const Settings::Watch outer(s);
+    EXPECT_FALSE(outer.anyFailed());
+    std::string readFailure;
+    {
+        const Settings::Watch inner(s);
+        readFailure = s.read(setting::kMark).failure;
+        EXPECT_EQ(inner.readFailure(), readFailure);
+        EXPECT_EQ(inner.writeFailure(), "");
+    }
+    const SettingsWrite written = s.writeSetting(setting::kMark, " 0");
+    faults::disarm();
+    EXPECT_NE(readFailure.find(s.file().string()), std::string::npos) << readFailure;
+    EXPECT_EQ(outer.readFailure(), readFailure);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(outer.writeFailure(), written.failure());
+    // Read again, the file gives its value and the watch still tells what failed.
+    EXPECT_EQ(s.readSetting(setting::kMark), " 1");
+    EXPECT_EQ(outer.readFailure(), readFailure);
 }
 
 TEST(Settings, ALinkedSettingsFileStaysALink) {

@@ -14,7 +14,7 @@ std::unique_ptr<AolSession> AolSession::open(const Invocation& inv) {
     auto session = std::make_unique<AolSession>(inv);
     // The settings state as the program loads it at start-up; loading writes no file.
     loadSettings(session->hub_);
-    requireSettingsRead(session->settings_);
+    requireSettingsRead(session->settingsWatch_);
     session->path_ = requireMailStorePath(session->settings_, session->hub_.state);
     session->file_ = openForReading(session->path_, "the mail store", {}, kMailStoreLimit);
     requireReadableMailStore(session->file_);

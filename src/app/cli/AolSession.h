@@ -39,6 +39,7 @@ public:
 
 private:
     Settings settings_;
+    Settings::Watch settingsWatch_{settings_};  // the failures of the session's reads
     ConsoleHost host_;
     Hub hub_;
     std::filesystem::path path_;

@@ -88,11 +88,12 @@ const ConfigSetting& settingNamed(const std::string& name) {
 // The settings as the program loads them at start-up.
 struct Loaded {
     explicit Loaded(const Invocation& inv)
-        : settings(inv.settingsPath), host(*inv.err, inv.raw), hub(host, settings) {
+        : settings(inv.settingsPath), watch(settings), host(*inv.err, inv.raw), hub(host, settings) {
         loadSettings(hub);
-        requireSettingsRead(settings);
+        requireSettingsRead(watch);
     }
     Settings settings;
+    Settings::Watch watch;
     ConsoleHost host;
     Hub hub;
 
@@ -210,8 +211,8 @@ CategoryChoice choiceOf(const Hub& hub, const CategoryRole& role) {
     std::vector<std::string> names;
     for (std::size_t k = 1; k < categories.count(); ++k) names.push_back(categories.item(k));
     CategoryChoice choice{&role, hub.form1.Combo2.text(), 0, std::nullopt};
-    const auto number = pilot::chosenCategory(hub.settings, choice.user, role.stored, names);
-    if (!number) throw Failure(hub.settings.lastReadFailure());
+    const auto [number, failure] = pilot::chosenCategory(hub.settings, choice.user, role.stored, names);
+    if (!number) throw Failure(failure);
     choice.number = *number;
     if (*number >= 0 && static_cast<std::size_t>(*number) < categories.count())
         choice.categoryName = categories.item(static_cast<std::size_t>(*number));
@@ -428,9 +429,9 @@ std::vector<Change> changesFor(const Invocation& inv, const ConfigSetting& s, co
 }
 
 void store(Settings& settings, const SettingKey& key, const std::string& value) {
-    if (!settings.writeSetting(key, value))
+    if (const SettingsWrite written = settings.writeSetting(key, value); !written)
         throw Failure("cannot write the settings file " + settings.file().string() + ": " +
-                      settings.lastWriteFailure());
+                      written.failure());
 }
 
 // A role's category for the Pilot user, by number or by name (in any letter case) among the

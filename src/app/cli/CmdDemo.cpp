@@ -133,8 +133,9 @@ int runDemo(Invocation& inv) {
     // the transfer list and START.
     ConsoleHost host(*inv.err, inv.raw);
     Settings settings(sample.settingsFile);
+    const Settings::Watch watch(settings);
     Application program(host, settings);
-    startUpOn(program, settings);
+    startUpOn(program, watch);
     Hub& hub = program.hub();
     const Form1& f = hub.form1;
 
@@ -179,7 +180,7 @@ int runDemo(Invocation& inv) {
     if (outgoingAfter && outgoingAfter->firstUnsentKey)
         out << "  " << cli << " show " << outgoingAfter->firstUnsentKey << "\n";
     // The sample is laid out either way; a run that did not go through says what failed.
-    return reportTransferOutcome(inv, program.transfer().summary(), settings);
+    return reportTransferOutcome(inv, program.transfer().summary(), watch);
 }
 
 const CommandRegistration registration{{

@@ -138,6 +138,7 @@ Json summaryJson(const TransferSummary& summary, const std::vector<std::string>&
 int transferWith(Invocation& inv, const TransferOptions& options, bool json) {
     inv.requireSettingsFile();
     Settings settings(inv.settingsPath);
+    const Settings::Watch watch(settings);
     ProgressLine progress(inv);
     TransferHost host(inv, progress);
     Application app(host, settings);
@@ -145,11 +146,11 @@ int transferWith(Invocation& inv, const TransferOptions& options, bool json) {
     // to change, and so is a mail store that is not there; the start-up would only say that AOL
     // holds the store. A run without an AOL directory works the Pilot side alone.
     loadSettings(app.hub());
-    requireSettingsRead(settings);
+    requireSettingsRead(watch);
     if (!app.hub().state.AolDir.empty()) requireMailStorePath(settings, app.hub().state);
     requirePilotUsers(settings, app.hub().state.PilotDir);
     try {
-        startUpOn(app, settings);
+        startUpOn(app, watch);
     } catch (const ProgramEnd& end) {
         // The start-up met the store held: by another run of ours, the run can be tried again.
         if (end.status != kExitOk && app.pfc().lastProbeMetOurRun()) throw ProgramEnd{kExitTempFail};
@@ -196,7 +197,7 @@ int transferWith(Invocation& inv, const TransferOptions& options, bool json) {
         inv.printLine(std::to_string(n) + (n == 1 ? " character" : " characters") +
                       " of the messages that the memos cannot hold (code page 1252) went in as the nearest "
                       "letter or as ?");
-    return reportTransferOutcome(inv, run.summary(), settings);
+    return reportTransferOutcome(inv, run.summary(), watch);
 }
 
 int runTransfer(Invocation& inv) {
@@ -258,18 +259,19 @@ const CommandRegistration registration{{
 
 }  // namespace
 
-void startUpOn(Application& program, const Settings& settings) {
+void startUpOn(Application& program, const Settings::Watch& watch) {
     try {
         program.startUp();
     } catch (const ProgramEnd&) {
         // A start-up that found no usable settings may have met a settings file it could not read.
-        requireSettingsRead(settings);
+        requireSettingsRead(watch);
         throw;
     }
-    requireSettingsRead(settings);
+    requireSettingsRead(watch);
 }
 
-int reportTransferOutcome(const Invocation& inv, const TransferSummary& summary, const Settings& settings) {
+int reportTransferOutcome(const Invocation& inv, const TransferSummary& summary,
+                          const Settings::Watch& watch) {
     for (const TransferFailure& f : summary.failures) {
         std::string line = "transfer failed: the " + std::string(stepName(f.step)) + " step";
         if (!f.file.empty() && f.cause.find(f.file) == std::string::npos) line += ", " + f.file;
@@ -278,10 +280,10 @@ int reportTransferOutcome(const Invocation& inv, const TransferSummary& summary,
     const bool settingsFailed =
         std::any_of(summary.failures.begin(), summary.failures.end(),
                     [](const TransferFailure& f) { return f.step == TransferStep::Settings; });
-    if (!settingsFailed && settings.failedReads() > 0) inv.error(settings.lastReadFailure());
-    if (!settingsFailed && settings.failedWrites() > 0)
-        inv.error("the settings file could not be saved: " + settings.lastWriteFailure());
-    const bool settingsWhole = settings.failedReads() == 0 && settings.failedWrites() == 0;
+    if (!settingsFailed && !watch.readFailure().empty()) inv.error(watch.readFailure());
+    if (!settingsFailed && !watch.writeFailure().empty())
+        inv.error("the settings file could not be saved: " + watch.writeFailure());
+    const bool settingsWhole = !watch.anyFailed();
     if (summary.busy && settingsWhole) return kExitTempFail;
     return summary.succeeded() && settingsWhole ? kExitOk : kExitFailure;
 }

@@ -39,8 +39,8 @@ bool isDirectory(const fs::path& path) {
 
 }  // namespace
 
-void requireSettingsRead(const Settings& settings) {
-    if (settings.failedReads() > 0) throw Failure(settings.lastReadFailure());
+void requireSettingsRead(const Settings::Watch& watch) {
+    if (!watch.readFailure().empty()) throw Failure(watch.readFailure());
 }
 
 std::string nameInQuotes(std::string_view cp1252) {

@@ -16,6 +16,7 @@
 #include "platform/FileError.h"
 #include "platform/SizeLimits.h"
 #include "shell/settings/SettingKeys.h"
+#include "shell/settings/Settings.h"
 
 namespace qb {
 class Settings;
@@ -37,9 +38,9 @@ inline constexpr DirectorySetting kAolDirectory{setting::kAolDir, "AOL directory
 inline constexpr DirectorySetting kPilotDirectory{setting::kPilotDir, "Pilot Desktop directory", "pilot-dir",
                                                   "users.dat", "users.dat"};
 
-// Throws Failure when a setting could not be read from the settings file, which is there: the
-// program would go on with the defaults instead of what the file says.
-void requireSettingsRead(const Settings& settings);
+// Throws Failure when a read that the watch saw could not read the settings file, which is
+// there: the program would go on with the defaults instead of what the file says.
+void requireSettingsRead(const Settings::Watch& watch);
 
 // A name read from a file (cp1252), in quotes, for a message: the bytes of a damaged file come
 // out as \xNN rather than as line breaks and terminal controls.

@@ -21,7 +21,7 @@ std::unique_ptr<PilotSession> PilotSession::open(const Invocation& inv) {
     Hub& hub = session->hub_;
     // The settings state as the program loads it at start-up; loading writes no file.
     loadSettings(hub);
-    requireSettingsRead(session->settings_);
+    requireSettingsRead(session->settingsWatch_);
     const std::size_t users = requirePilotUsers(session->settings_, hub.state.PilotDir);
     const auto usersDat = pilot::usersDatPath(hub);
     // Combo2's click as the main window binds it.

@@ -32,6 +32,7 @@ public:
 
 private:
     Settings settings_;
+    Settings::Watch settingsWatch_{settings_};  // the failures of the session's reads
     ConsoleHost host_;
     Hub hub_;
 };

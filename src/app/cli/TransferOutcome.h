@@ -7,9 +7,10 @@
 
 #include "app/cli/Command.h"
 
+#include "shell/settings/Settings.h"
+
 namespace qb {
 class Application;
-class Settings;
 struct TransferSummary;
 }  // namespace qb
 
@@ -17,8 +18,11 @@ namespace qb::cli {
 
 // The program started as the desktop starts it, or Failure naming the settings file when a
 // setting could not be read from it (the start-up would go on, or give up, with the default).
-void startUpOn(Application& program, const Settings& settings);
+// watch: the command's, made with its settings, before the program.
+void startUpOn(Application& program, const Settings::Watch& watch);
 
-int reportTransferOutcome(const Invocation& inv, const TransferSummary& summary, const Settings& settings);
+// watch: as for startUpOn; its failures fail the command as well.
+int reportTransferOutcome(const Invocation& inv, const TransferSummary& summary,
+                          const Settings::Watch& watch);
 
 }  // namespace qb::cli

@@ -1,6 +1,5 @@
 #include "shell/settings/Settings.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -80,39 +79,28 @@ std::optional<std::string> readWholeFile(const fs::path& path, std::string* fail
     }
 }
 
-// Sections and keys match without regard to case, as the file's own are read.
-std::string keyName(std::string_view section, std::string_view key) {
-    std::string name;
-    for (const char c : section) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    name += '\n';
-    for (const char c : key) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
 }  // namespace
 
-bool Settings::lastReadFailed(const SettingKey& key) const {
-    return !unreadKeys_.empty() && unreadKeys_.count(keyName(key.section, key.key)) > 0;
-}
+Settings::Watch::Watch(const Settings& settings) : settings_(settings) { settings_.watches_.push_back(this); }
+
+Settings::Watch::~Watch() { std::erase(settings_.watches_, this); }
 
 bool Settings::exists() const {
     std::error_code ec;
     return fs::is_regular_file(file_, ec);
 }
 
-std::string Settings::readSetting(std::string_view section, std::string_view key, std::string_view def,
-                                  std::size_t capacity) const {
-    std::string value(def);
+SettingRead Settings::read(std::string_view section, std::string_view key, std::string_view def,
+                           std::size_t capacity) const {
+    SettingRead read{std::string(def), {}};
     if (const IniFile* ini = currentFile()) {
-        if (auto found = ini->get(section, key)) value = std::move(*found);
-        if (!unreadKeys_.empty()) unreadKeys_.erase(keyName(section, key));
+        if (auto found = ini->get(section, key)) read.value = std::move(*found);
     } else if (!lastFailure_.empty()) {
-        ++failedReads_;
-        lastReadFailure_ = "cannot read the settings file " + file_.string() + ": " + lastFailure_;
-        unreadKeys_.insert(keyName(section, key));
+        read.failure = "cannot read the settings file " + file_.string() + ": " + lastFailure_;
+        for (Watch* watch : watches_) watch->readFailure_ = read.failure;
     }
-    if (capacity > 0 && value.size() > capacity - 1) value.resize(capacity - 1);
-    return value;
+    if (capacity > 0 && read.value.size() > capacity - 1) read.value.resize(capacity - 1);
+    return read;
 }
 
 const IniFile* Settings::currentFile() const {
@@ -150,19 +138,18 @@ std::optional<DirectoryLock> lockForWriting(const fs::path& dir) {
 
 }  // namespace
 
-bool Settings::failWrite(std::string why) {
+SettingsWrite Settings::failWrite(std::string why) {
     lastRead_.reset();
-    ++failedWrites_;
-    lastWriteFailure_ = std::move(why);
-    return false;
+    for (Watch* watch : watches_) watch->writeFailure_ = why;
+    return SettingsWrite::failed(std::move(why));
 }
 
-bool Settings::writeSetting(std::string_view section, std::string_view key, std::string_view value) {
+SettingsWrite Settings::writeSetting(std::string_view section, std::string_view key, std::string_view value) {
     const Entry entry{{section, key}, std::string(value)};
     return writeSettings({&entry, 1});
 }
 
-bool Settings::writeSettings(std::span<const Entry> entries) {
+SettingsWrite Settings::writeSettings(std::span<const Entry> entries) {
     lastRead_.reset();
     try {
         // A settings file that is a link to one kept elsewhere stays a link: the file it names
@@ -184,9 +171,9 @@ bool Settings::writeSettings(std::span<const Entry> entries) {
         const std::string text = ini.serialize();
         // Nothing to write: the file already says this, and rewriting and flushing it again
         // would only cost time (the transfer run stores the same selections many times).
-        if (current && text == *current) return true;
+        if (current && text == *current) return {};
         replaceAtomically(target, [&](BinaryFile& out) { out.writeAt(0, text); });
-        return true;
+        return {};
     } catch (const FileError& e) {
         return failWrite(e.what());
     } catch (const fs::filesystem_error& e) {

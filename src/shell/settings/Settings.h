@@ -4,10 +4,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/BinaryFile.h"
 #include "shell/settings/IniFile.h"
@@ -28,59 +29,100 @@ std::filesystem::path settingsPathFor(const std::filesystem::path& programDir, b
 // settingsPathFor the running executable and the environment.
 std::filesystem::path defaultSettingsPath();
 
+// What a write of the settings file came to: true when it was stored, else failure() says why.
+class SettingsWrite {
+public:
+    SettingsWrite() = default;
+    static SettingsWrite failed(std::string why) {
+        SettingsWrite result;
+        result.failure_ = std::move(why);
+        return result;
+    }
+    explicit operator bool() const { return failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+
+private:
+    std::string failure_;
+};
+
+// A value as read from the settings file: what the file holds, or the default when the file,
+// section or key is missing; when the file is there but cannot be read, failure says why and
+// value is the default, not what the file holds.
+struct SettingRead {
+    std::string value;
+    std::string failure;
+    bool failed() const { return !failure.empty(); }
+};
+
 class Settings {
 public:
     explicit Settings(std::filesystem::path file) : file_(std::move(file)) {}
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
 
     const std::filesystem::path& file() const { return file_; }
     bool exists() const;
 
-    // The value of key in section, or def when the file, section or key is missing; at most
-    // capacity - 1 characters. Never fails: a file that is there but cannot be read gives def
-    // too, and is counted (failedReads, lastReadFailure) so that a caller can refuse to go on
-    // with values the file does not hold.
-    std::string readSetting(std::string_view section, std::string_view key, std::string_view def,
-                            std::size_t capacity = 128) const;
-    std::string readSetting(const SettingKey& key) const {
-        return readSetting(key.section, key.key, key.def, key.capacity);
+    // The value of key in section (at most capacity - 1 characters), or why the file that is
+    // there could not be read. A failure is also told to every Watch of this object.
+    [[nodiscard]] SettingRead read(std::string_view section, std::string_view key, std::string_view def,
+                                   std::size_t capacity = 128) const;
+    [[nodiscard]] SettingRead read(const SettingKey& key) const {
+        return read(key.section, key.key, key.def, key.capacity);
     }
+    // read's value alone, for a caller that goes on with the default whatever the reason (a
+    // window's place); the operation around it learns of a failure through its Watch.
+    std::string readSetting(std::string_view section, std::string_view key, std::string_view def,
+                            std::size_t capacity = 128) const {
+        return read(section, key, def, capacity).value;
+    }
+    std::string readSetting(const SettingKey& key) const { return read(key).value; }
     // Creates the file, section and key as needed; replaces the file atomically. Writers of
-    // ours in other processes wait for each other, so that none undoes another's key. Returns
-    // false when the file could not be written (failedWrites and lastWriteFailure keep count
-    // and say why).
-    [[nodiscard]] bool writeSetting(std::string_view section, std::string_view key, std::string_view value);
-    [[nodiscard]] bool writeSetting(const SettingKey& key, std::string_view value) {
+    // ours in other processes wait for each other, so that none undoes another's key. A
+    // failure is also told to every Watch of this object.
+    [[nodiscard]] SettingsWrite writeSetting(std::string_view section, std::string_view key,
+                                             std::string_view value);
+    [[nodiscard]] SettingsWrite writeSetting(const SettingKey& key, std::string_view value) {
         return writeSetting(key.section, key.key, value);
     }
     // Several keys in one replacement of the file, in the order given: all of them are stored,
-    // or (false) none.
+    // or (a failure) none.
     struct Entry {
         SettingKey key;
         std::string value;
     };
-    [[nodiscard]] bool writeSettings(std::span<const Entry> entries);
+    [[nodiscard]] SettingsWrite writeSettings(std::span<const Entry> entries);
 
-    // How many writes failed since this object was made, and why the last one did.
-    std::size_t failedWrites() const { return failedWrites_; }
-    const std::string& lastWriteFailure() const { return lastWriteFailure_; }
-    // The same for reads of a file that is there.
-    std::size_t failedReads() const { return failedReads_; }
-    const std::string& lastReadFailure() const { return lastReadFailure_; }
-    // True when the last read of this key found the file there but could not read it: the value
-    // the caller got was the default, not what the file holds.
-    bool lastReadFailed(const SettingKey& key) const;
+    // The failures of the reads and writes made through this object while it lives, for an
+    // operation whose settings are read and saved by the handlers it runs (a transfer run, the
+    // start-up, a command): it learns of them without each handler passing them up. Watches
+    // may overlap; each hears every failure of its time.
+    class Watch {
+    public:
+        explicit Watch(const Settings& settings);
+        ~Watch();
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+
+        // Why the last failed read, and the last failed write, failed; empty when none did.
+        const std::string& readFailure() const { return readFailure_; }
+        const std::string& writeFailure() const { return writeFailure_; }
+        bool anyFailed() const { return !readFailure_.empty() || !writeFailure_.empty(); }
+
+    private:
+        friend class Settings;
+        const Settings& settings_;
+        std::string readFailure_;
+        std::string writeFailure_;
+    };
 
 private:
-    bool failWrite(std::string why);
+    SettingsWrite failWrite(std::string why);
 
     std::filesystem::path file_;
-    std::size_t failedWrites_ = 0;
-    std::string lastWriteFailure_;
-    mutable std::size_t failedReads_ = 0;
-    mutable std::string lastReadFailure_;
-    mutable std::set<std::string> unreadKeys_;  // see lastReadFailed
+    mutable std::vector<Watch*> watches_;
     // The file as last read, used again while it keeps the identity it was read with (see
-    // readSetting): a command reads a dozen settings, and the file once.
+    // read): a command reads a dozen settings, and the file once.
     struct Read {
         BinaryFile::Identity identity;
         IniFile ini;

@@ -21,6 +21,7 @@
 //          (Cancel).
 // Those members are left unset here.
 
+#include <set>
 #include <string>
 
 #include "platform/Host.h"
@@ -55,6 +56,10 @@ struct Hub {
     // users.dat directory name of the user whose Memo Pad conduit was switched to "PC overwrites
     // Pilot", so that the undo reaches that user whichever user is current by then.
     std::string MemoConduitSwitchDir;
+    // The category lists (form1's Combo1, Combo3, Combo4) whose stored choice could not be read
+    // from the settings file when they were last selected: they hold a default, not the user's
+    // choice, and a click must not store it over the choice.
+    std::set<const ComboBox*> unreadCategoryChoices;
     // The bytes of the current user's memo file, kept between operations while the file
     // stays the one they were read from (a cache: reading through a const Hub keeps them too).
     mutable KeptFile memoFile{kMemoFileLimit};

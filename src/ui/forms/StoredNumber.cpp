@@ -16,7 +16,8 @@ int readStoredNumber(const Settings& settings, const SettingKey& key) {
 }
 
 void writeStoredNumber(Settings& settings, const SettingKey& key, int value) {
-    // A window's place that cannot be stored is lost without a word (Settings counts it).
+    // A window's place that cannot be stored is lost without a word (a Watch of the settings
+    // hears of it).
     (void)settings.writeSetting(key, encodeNumber(value));
 }
 
