@@ -7,15 +7,13 @@
 #include <string>
 
 #include "pilot/format/ByteView.h"
+#include "pilot/format/PilotBytes.h"
 
 namespace qb::pilot {
 
 // The width-byte number at offset, or nothing when it does not lie whole inside the data.
 inline std::optional<std::uint32_t> bigEndianAt(ByteView data, std::uint64_t offset, unsigned width) {
-    if (offset > data.size() || width > data.size() - offset) return std::nullopt;
-    std::uint32_t value = 0;
-    for (unsigned i = 0; i < width; ++i) value = (value << 8) | data[static_cast<std::size_t>(offset) + i];
-    return value;
+    return numberAt(data, offset, width, ByteOrder::MostFirst);
 }
 
 inline void appendBigEndian(std::string& out, std::uint32_t value, unsigned width) {

@@ -2,16 +2,17 @@
 
 #include <stdexcept>
 
+#include "pilot/format/PilotBytes.h"
+
 namespace qb::pilot {
 
 std::optional<CountedPrefix> readCountedPrefix(ByteView data, std::uint64_t offset) {
     const auto first = byteAt(data, offset);
     if (!first) return std::nullopt;
     if (*first != 0xFF) return CountedPrefix{*first, offset + 1};
-    const auto low = byteAt(data, offset + 1);
-    const auto high = byteAt(data, offset + 2);
-    if (!low || !high) return std::nullopt;
-    return CountedPrefix{static_cast<std::uint32_t>(*low | (*high << 8)), offset + 3};
+    const auto length = numberAt(data, offset + 1, 2);
+    if (!length) return std::nullopt;
+    return CountedPrefix{*length, offset + 3};
 }
 
 std::string encodeCountedPrefix(std::size_t length) {

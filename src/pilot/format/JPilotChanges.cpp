@@ -80,6 +80,7 @@ std::optional<std::string_view> pc3TypeName(std::uint32_t type) {
 
 Pc3File readJPilotChanges(ByteView data, const std::string& name) {
     Pc3File file;
+    const PilotBytes in(data, name, ByteOrder::MostFirst);
     std::uint64_t at = 0;
     while (at < data.size()) {
         const std::string label = recordLabel(file.records.size(), at);
@@ -106,11 +107,12 @@ Pc3File readJPilotChanges(ByteView data, const std::string& name) {
             tear("the header of " + std::to_string(r.headerLength) + " bytes");
             break;
         }
-        r.headerVersion = *bigEndianAt(data, at + 4, 4);
-        r.recordLength = *bigEndianAt(data, at + 8, 4);
-        r.uniqueId = *bigEndianAt(data, at + 12, 4);
-        r.type = *bigEndianAt(data, at + kPc3TypeAt, 4);
-        r.attributes = data[at + 20];
+        // The header lies whole in the file from here on.
+        r.headerVersion = in.u32(at + 4, "header version");
+        r.recordLength = in.u32(at + 8, "record length");
+        r.uniqueId = in.u32(at + 12, "unique id");
+        r.type = in.u32(at + kPc3TypeAt, "record type");
+        r.attributes = in.u8(at + 20, "attributes");
         if (r.headerVersion != kPc3HeaderVersion)
             throw corruptAt(name, at + 4,
                             label + ": the header version is " + std::to_string(r.headerVersion) + ", not 2");

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "pilot/format/PilotBytes.h"
+
 namespace qb::pilot {
 
 namespace {
@@ -26,8 +28,7 @@ std::optional<std::uint32_t> readJPilotNextId(ByteView data) {
         return static_cast<std::uint32_t>(value);
     }
     if (data.size() != 4) return std::nullopt;
-    return static_cast<std::uint32_t>(data[0] | (data[1] << 8) | (data[2] << 16) |
-                                      (static_cast<std::uint32_t>(data[3]) << 24));
+    return numberAt(data, 0, 4);
 }
 
 std::string encodeJPilotNextId(std::uint32_t lastHandedOut) {

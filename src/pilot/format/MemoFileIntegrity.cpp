@@ -1,5 +1,6 @@
 #include "pilot/format/MemoFileIntegrity.h"
 
+#include "pilot/format/PilotBytes.h"
 #include "pilot/format/PilotFormatError.h"
 #include "platform/BinaryFile.h"
 
@@ -18,12 +19,6 @@ struct FieldCode {
 constexpr FieldCode kFieldCodes[] = {{32, 1, false}, {24, 1, false}, {16, 1, false},
                                      {8, 5, false},  {0, 6, true},   {8, 1, true}};
 
-std::uint32_t u32At(ByteView data, std::uint64_t offset) {
-    return static_cast<std::uint32_t>(data[offset]) | (static_cast<std::uint32_t>(data[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(data[offset + 2]) << 16) |
-           (static_cast<std::uint32_t>(data[offset + 3]) << 24);
-}
-
 // The first field whose type code is out of place: its offset, the code found and the one that
 // belongs there.
 struct WrongCode {
@@ -37,7 +32,9 @@ std::optional<WrongCode> firstWrongCode(ByteView data, const MemoRecordRef& reco
     for (const FieldCode& f : kFieldCodes) {
         const std::uint64_t at =
             f.afterText ? record.text.textEnd() + f.distance : record.prefixOffset - f.distance;
-        if (u32At(data, at) != f.code) return WrongCode{at, u32At(data, at), f.code};
+        // In the data, as the record is.
+        const std::uint32_t code = *numberAt(data, at, 4);
+        if (code != f.code) return WrongCode{at, code, f.code};
     }
     return std::nullopt;
 }

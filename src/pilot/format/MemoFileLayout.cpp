@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pilot/format/CountedString.h"
+#include "pilot/format/PilotBytes.h"
 #include "pilot/format/PilotFormatError.h"
 #include "platform/Cp1252.h"
 
@@ -30,6 +31,7 @@ std::optional<std::uint64_t> findStoredPathEnd(ByteView data, std::string_view u
 }
 
 MemoFileLayout readMemoFileLayout(ByteView data, std::string_view userDirectory, const std::string& path) {
+    const PilotBytes in(data, path);
     MemoFileLayout layout;
     const auto pathEnd = findStoredPathEnd(data, userDirectory);
     if (!pathEnd)
@@ -45,7 +47,7 @@ MemoFileLayout readMemoFileLayout(ByteView data, std::string_view userDirectory,
     layout.showHeaderEnd = showHeader->textEnd();
 
     const auto categoryCount = byteAt(data, layout.showHeaderEnd + 4);
-    if (!categoryCount) throw truncatedAt(path, layout.showHeaderEnd + 4, "the category count is missing");
+    if (!categoryCount) in.truncated(layout.showHeaderEnd + 4, "the category count is missing");
     std::uint64_t entry = layout.showHeaderEnd + 8;
     for (unsigned k = 0; k < *categoryCount; ++k) {
         const std::uint64_t longAt = entry + 12;
@@ -60,10 +62,8 @@ MemoFileLayout readMemoFileLayout(ByteView data, std::string_view userDirectory,
     }
 
     layout.countOffset = entry + kBytesBeforeFieldCount;
-    if (layout.countOffset + 3 > data.size())
-        throw truncatedAt(path, layout.countOffset, "the field count lies past the end of the file");
-    const auto* count = data.data() + layout.countOffset;
-    layout.fieldCount = static_cast<std::uint32_t>(count[0] | (count[1] << 8) | (count[2] << 16));
+    // Its low three bytes; the fourth is the file's own.
+    layout.fieldCount = in.u24(layout.countOffset, "field count");
     return layout;
 }
 

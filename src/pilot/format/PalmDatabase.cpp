@@ -18,30 +18,7 @@ std::string fixedText(ByteView data, std::uint64_t offset, std::size_t size) {
     return {begin, end};
 }
 
-class Reader {
-public:
-    Reader(ByteView data, const std::string& name) : data_(data), name_(name) {}
-
-    std::uint32_t number(std::uint64_t offset, unsigned width, const char* field) const {
-        const auto value = bigEndianAt(data_, offset, width);
-        if (!value)
-            throw truncatedAt(name_, offset, std::string("the ") + field + " lies past the end of the file");
-        return *value;
-    }
-    [[noreturn]] void corrupt(std::uint64_t offset, const std::string& what) const {
-        throw corruptAt(name_, offset, what);
-    }
-    [[noreturn]] void truncated(std::uint64_t offset, const std::string& what) const {
-        throw truncatedAt(name_, offset, what);
-    }
-    ByteView data() const { return data_; }
-
-private:
-    ByteView data_;
-    const std::string& name_;
-};
-
-PalmDatabaseHeader readHeader(const Reader& in) {
+PalmDatabaseHeader readHeader(const PilotBytes& in) {
     const ByteView data = in.data();
     if (data.size() < kPdbHeaderSize)
         in.truncated(data.size(), "the database header of " + std::to_string(kPdbHeaderSize) +
@@ -66,7 +43,7 @@ PalmDatabaseHeader readHeader(const Reader& in) {
 
 PalmCategories readCategories(ByteView block) {
     PalmCategories c;
-    c.renamed = static_cast<std::uint16_t>((block[0] << 8) | block[1]);
+    c.renamed = static_cast<std::uint16_t>(*bigEndianAt(block, 0, 2));
     for (std::size_t k = 0; k < kCategoryCount; ++k) {
         c.names[k] = fixedText(block, 2 + k * kCategoryNameSize, kCategoryNameSize);
         c.ids[k] = block[2 + kCategoryCount * kCategoryNameSize + k];
@@ -78,7 +55,7 @@ PalmCategories readCategories(ByteView block) {
 }  // namespace
 
 PalmDatabase readPalmDatabase(ByteView data, const std::string& name) {
-    const Reader in(data, name);
+    const PilotBytes in(data, name, ByteOrder::MostFirst);
     PalmDatabase db;
     db.header = readHeader(in);
     const PalmDatabaseHeader& h = db.header;
@@ -123,9 +100,9 @@ PalmDatabase readPalmDatabase(ByteView data, const std::string& name) {
         const std::uint64_t entry = kPdbHeaderSize + std::uint64_t{k} * kPdbRecordEntrySize;
         const std::string label = "record " + std::to_string(k + 1);
         PalmRecord r;
-        r.offset = in.number(entry, 4, ("offset of " + label).c_str());
-        r.attributes = data[entry + 4];
-        r.uniqueId = in.number(entry + 5, 3, ("unique id of " + label).c_str());
+        r.offset = in.number(entry, 4, "offset of " + label);
+        r.attributes = in.u8(entry + 4, "attributes of " + label);
+        r.uniqueId = in.number(entry + 5, 3, "unique id of " + label);
         if (r.offset < listEnd)
             in.corrupt(entry, label + " at " + std::to_string(r.offset) +
                                   " lies inside the header or the record list");
