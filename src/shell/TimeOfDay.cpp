@@ -26,6 +26,33 @@ void skipBlanks(std::string_view& rest) {
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
+// After the hour: ":MM" and perhaps ":SS" (each 0 to 59; the seconds are read past). False when
+// a colon is followed by no such number; minute stays empty when there is no colon.
+bool takeMinute(std::string_view& rest, std::optional<int>& minute) {
+    if (rest.empty() || rest.front() != ':') return true;
+    rest.remove_prefix(1);
+    minute = takeNumber(rest);
+    if (!minute || *minute > 59) return false;
+    if (!rest.empty() && rest.front() == ':') {
+        rest.remove_prefix(1);
+        const auto second = takeNumber(rest);
+        if (!second || *second > 59) return false;
+    }
+    return true;
+}
+
+// The hour of the 24-hour clock for an hour of the 12-hour clock (1 to 12) followed by AM or PM
+// (or A or P), in any letter case, and nothing after it; nothing for anything else.
+std::optional<int> hourOfTheDay(int hour, std::string_view marker) {
+    const char half = upper(marker.front());
+    if (half != 'A' && half != 'P') return std::nullopt;
+    marker.remove_prefix(1);
+    if (!marker.empty() && upper(marker.front()) == 'M') marker.remove_prefix(1);
+    skipBlanks(marker);
+    if (!marker.empty() || hour < 1 || hour > 12) return std::nullopt;
+    return hour % 12 + (half == 'P' ? 12 : 0);
+}
+
 }  // namespace
 
 std::optional<HourMinute> parseTimeOfDay(std::string_view text) {
@@ -33,38 +60,14 @@ std::optional<HourMinute> parseTimeOfDay(std::string_view text) {
     skipBlanks(rest);
     const auto hour = takeNumber(rest);
     if (!hour) return std::nullopt;
-    int minute = 0;
-    bool hasMinute = false;
-    if (!rest.empty() && rest.front() == ':') {
-        rest.remove_prefix(1);
-        const auto m = takeNumber(rest);
-        if (!m || *m > 59) return std::nullopt;
-        minute = *m;
-        hasMinute = true;
-        if (!rest.empty() && rest.front() == ':') {
-            rest.remove_prefix(1);
-            const auto s = takeNumber(rest);
-            if (!s || *s > 59) return std::nullopt;
-        }
-    }
+    std::optional<int> minute;
+    if (!takeMinute(rest, minute)) return std::nullopt;
     skipBlanks(rest);
-    int h = *hour;
-    if (!rest.empty()) {
-        // AM / PM (or A / P), in any letter case, and nothing after it.
-        const char marker = upper(rest.front());
-        if (marker != 'A' && marker != 'P') return std::nullopt;
-        rest.remove_prefix(1);
-        if (!rest.empty() && upper(rest.front()) == 'M') rest.remove_prefix(1);
-        skipBlanks(rest);
-        if (!rest.empty() || h < 1 || h > 12) return std::nullopt;
-        if (h == 12) h = 0;
-        if (marker == 'P') h += 12;
-    } else if (!hasMinute) {
-        // A bare number is not a time of day.
-        return std::nullopt;
-    }
-    if (h > 23) return std::nullopt;
-    return HourMinute{h, minute};
+    // A bare number is not a time of day.
+    if (rest.empty() && !minute) return std::nullopt;
+    const auto h = rest.empty() ? hour : hourOfTheDay(*hour, rest);
+    if (!h || *h > 23) return std::nullopt;
+    return HourMinute{*h, minute.value_or(0)};
 }
 
 }  // namespace qb
