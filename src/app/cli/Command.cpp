@@ -60,19 +60,31 @@ struct CommandLine {
     }
 };
 
-void takeOption(CommandLine& line, Invocation& inv, const std::vector<std::string>& argv, std::size_t& i) {
-    const std::string& arg = argv[i];
-    const std::size_t eq = arg.find('=');
-    const std::string name = arg.substr(0, eq);
+// One option as given: "--keys=1,2" is the name --keys with the value after "=".
+struct GivenOption {
+    const std::string& arg;
+    std::string name;
     std::optional<std::string> inlineValue;
-    if (eq != std::string::npos) inlineValue = arg.substr(eq + 1);
-    // The value after the option: "--keys=1,2" or "--keys 1,2".
-    const auto valueOf = [&](std::string_view valueName) -> std::optional<std::string> {
+
+    explicit GivenOption(const std::string& given) : arg(given), name(given.substr(0, given.find('='))) {
+        if (const std::size_t eq = given.find('='); eq != std::string::npos)
+            inlineValue = given.substr(eq + 1);
+    }
+
+    // The value after the option: "--keys=1,2" or "--keys 1,2" (the next argument, taken).
+    std::optional<std::string> value(CommandLine& line, const std::vector<std::string>& argv, std::size_t& i,
+                                     std::string_view valueName) const {
         if (inlineValue) return inlineValue;
         if (i + 1 < argv.size()) return argv[++i];
         line.fail(name + " needs " + std::string(valueName));
         return std::nullopt;
-    };
+    }
+};
+
+// --help, --version, --raw and --settings, which every command takes; false for another option.
+bool takeGlobalOption(CommandLine& line, Invocation& inv, const GivenOption& option,
+                      const std::vector<std::string>& argv, std::size_t& i) {
+    const std::string& name = option.name;
     if (name == "--help" || name == "-h") {
         line.help = true;
     } else if (name == "--version") {
@@ -81,30 +93,69 @@ void takeOption(CommandLine& line, Invocation& inv, const std::vector<std::strin
         if (inv.raw) line.fail("--raw is given twice");
         inv.raw = true;
     } else if (name == "--settings") {
-        const auto file = valueOf("a file name");
+        const auto file = option.value(line, argv, i, "a file name");
         if (line.settingsPath) line.fail("--settings is given twice");
         if (file) line.settingsPath = *file;
-    } else if (!line.command) {
-        line.fail("unknown option '" + arg + "'" +
-                  suggestion(name, {"--settings", "--raw", "--help", "--version"}));
     } else {
-        const Command& command = *line.command;
-        const auto spec = std::find_if(command.options.begin(), command.options.end(),
-                                       [&](const OptionSpec& o) { return o.name == name; });
-        if (spec == command.options.end()) {
-            std::vector<std::string_view> known{"--settings", "--raw", "--help"};
-            for (const OptionSpec& o : command.options) known.push_back(o.name);
-            line.fail("unknown option '" + arg + "' for " + command.name + suggestion(name, known));
-            return;
-        }
-        if (inv.has(name) && !spec->repeatable) line.fail(name + " is given twice");
-        std::vector<std::string>& values = inv.options[name];
-        if (spec->value.empty()) {
-            if (inlineValue) line.fail(name + " takes no value");
-        } else if (auto value = valueOf(spec->value)) {
-            values.push_back(std::move(*value));
+        return false;
+    }
+    return true;
+}
+
+// An option of the command's own, as its list declares it.
+void takeCommandOption(CommandLine& line, Invocation& inv, const GivenOption& option,
+                       const std::vector<std::string>& argv, std::size_t& i) {
+    const Command& command = *line.command;
+    const std::string& name = option.name;
+    const auto spec = std::find_if(command.options.begin(), command.options.end(),
+                                   [&](const OptionSpec& o) { return o.name == name; });
+    if (spec == command.options.end()) {
+        std::vector<std::string_view> known{"--settings", "--raw", "--help"};
+        for (const OptionSpec& o : command.options) known.push_back(o.name);
+        line.fail("unknown option '" + option.arg + "' for " + command.name + suggestion(name, known));
+        return;
+    }
+    if (inv.has(name) && !spec->repeatable) line.fail(name + " is given twice");
+    std::vector<std::string>& values = inv.options[name];
+    if (spec->value.empty()) {
+        if (option.inlineValue) line.fail(name + " takes no value");
+    } else if (auto value = option.value(line, argv, i, spec->value)) {
+        values.push_back(std::move(*value));
+    }
+}
+
+void takeOption(CommandLine& line, Invocation& inv, const std::vector<std::string>& argv, std::size_t& i) {
+    const GivenOption option(argv[i]);
+    if (takeGlobalOption(line, inv, option, argv, i)) return;
+    if (line.command)
+        takeCommandOption(line, inv, option, argv, i);
+    else
+        line.fail("unknown option '" + option.arg + "'" +
+                  suggestion(option.name, {"--settings", "--raw", "--help", "--version"}));
+}
+
+// The arguments in order: options (up to "--"), the command's name, then its operands.
+CommandLine readCommandLine(const std::vector<std::string>& argv, Invocation& inv) {
+    CommandLine line;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < argv.size(); ++i) {
+        const std::string& arg = argv[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && isOption(arg)) {
+            takeOption(line, inv, argv, i);
+        } else if (!line.command && !line.mistake) {
+            line.command = findCommand(arg);
+            if (!line.command) {
+                std::vector<std::string_view> names;
+                for (const Command& c : commands()) names.push_back(c.name);
+                line.fail("unknown command '" + arg + "'" + suggestion(arg, names));
+            }
+        } else {
+            inv.operands.push_back(arg);
         }
     }
+    return line;
 }
 
 // The operands against the command's list: "INDEX" is needed, "[DIR]" may be left out.
@@ -245,29 +296,53 @@ CommandRegistration::CommandRegistration(Command command) { registry().push_back
 
 std::string_view programVersion() { return QB_VERSION; }
 
+namespace {
+
+// The command run, and the status it ends with: what it throws is reported as the CLI reports
+// each kind of failure.
+int runCommand(const Command& command, Invocation& inv) {
+    std::ostream& out = *inv.out;
+    std::ostream& err = *inv.err;
+    try {
+        const int status = command.run(inv);
+        // What was printed must have reached its file: an export to a full disk through
+        // standard output is no export.
+        out.flush();
+        if (!out) {
+            inv.report("cannot write the standard output (a full disk, or a pipe closed early)");
+            return kExitFailure;
+        }
+        return status;
+    } catch (const UsageError& e) {
+        printUsageError(err, e.message, &command);
+        return kExitUsage;
+    } catch (const ProgramEnd& e) {
+        return e.status;
+    } catch (const Failure& e) {
+        inv.report(e.what());
+        return kExitFailure;
+    } catch (const FileError& e) {
+        // File errors name the file as the file system spells it.
+        inv.report(e.what());
+        return kExitFailure;
+    } catch (const std::filesystem::filesystem_error& e) {
+        inv.report(e.what());
+        return kExitFailure;
+    } catch (const std::exception& e) {
+        // A fault of the program itself: it still ends with its status, but says it is ours,
+        // so that no test or script takes it for a failure of the files.
+        inv.report(std::string("internal error: ") + e.what());
+        return kExitFailure;
+    }
+}
+
+}  // namespace
+
 int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     Invocation inv;
     inv.out = &out;
     inv.err = &err;
-    CommandLine line;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < argv.size(); ++i) {
-        const std::string& arg = argv[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && isOption(arg)) {
-            takeOption(line, inv, argv, i);
-        } else if (!line.command && !line.mistake) {
-            line.command = findCommand(arg);
-            if (!line.command) {
-                std::vector<std::string_view> names;
-                for (const Command& c : commands()) names.push_back(c.name);
-                line.fail("unknown command '" + arg + "'" + suggestion(arg, names));
-            }
-        } else {
-            inv.operands.push_back(arg);
-        }
-    }
+    CommandLine line = readCommandLine(argv, inv);
     if (line.help) {
         if (line.command)
             printCommandHelp(out, *line.command);
@@ -289,37 +364,7 @@ int runCli(const std::vector<std::string>& argv, std::ostream& out, std::ostream
         return kExitUsage;
     }
     inv.settingsPath = line.settingsPath ? *line.settingsPath : defaultSettingsPath();
-    try {
-        const int status = line.command->run(inv);
-        // What was printed must have reached its file: an export to a full disk through
-        // standard output is no export.
-        out.flush();
-        if (!out) {
-            inv.report("cannot write the standard output (a full disk, or a pipe closed early)");
-            return kExitFailure;
-        }
-        return status;
-    } catch (const UsageError& e) {
-        printUsageError(err, e.message, line.command);
-        return kExitUsage;
-    } catch (const ProgramEnd& e) {
-        return e.status;
-    } catch (const Failure& e) {
-        inv.report(e.what());
-        return kExitFailure;
-    } catch (const FileError& e) {
-        // File errors name the file as the file system spells it.
-        inv.report(e.what());
-        return kExitFailure;
-    } catch (const std::filesystem::filesystem_error& e) {
-        inv.report(e.what());
-        return kExitFailure;
-    } catch (const std::exception& e) {
-        // A fault of the program itself: it still ends with its status, but says it is ours,
-        // so that no test or script takes it for a failure of the files.
-        inv.report(std::string("internal error: ") + e.what());
-        return kExitFailure;
-    }
+    return runCommand(*line.command, inv);
 }
 
 }  // namespace qb::cli
