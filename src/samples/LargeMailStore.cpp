@@ -64,18 +64,15 @@ std::string dateText(LargeRandom& random) {
            twoDigits(96 + random.below(4));
 }
 
-StoreShape shapeOf(const LargeStorePlan& plan) {
-    LargeRandom random(kShapeSeed);
-    StoreShape shape;
-    auto& folders = shape.folders;
+// The batch folder, the FlashMail folders, then the others breadth first: a few at the top, then
+// up to three below each folder until the count is reached, never deeper than five levels.
+std::vector<FolderShape> folderShapes(const LargeStorePlan& plan, LargeRandom& random) {
+    std::vector<FolderShape> folders;
     folders.push_back({0, std::string(kLargeBatchFolder), 1, false});
-    const std::size_t firstOther = plan.flashMailFolders ? 3 : 1;
     if (plan.flashMailFolders) {
         folders.push_back({0, PfcBuilder::kIncomingEnglish, 1, false});
         folders.push_back({0, PfcBuilder::kOutgoingEnglish, 1, false});
     }
-    // The other folders breadth first: a few at the top, then up to three below each folder
-    // until the count is reached, never deeper than five levels.
     std::deque<std::size_t> open;
     for (std::size_t i = 0; folders.size() < plan.folders && i < kTopFolders.size(); ++i) {
         folders.push_back({0, std::string(kTopFolders[i]), 1, kTopFolders[i] == "Newsgroups"});
@@ -98,52 +95,83 @@ StoreShape shapeOf(const LargeStorePlan& plan) {
     }
     if (folders.size() != plan.folders)
         throw std::logic_error("the large store's folders do not fit its depth");
+    return folders;
+}
 
-    // Items in file order: the batch spread evenly, the FlashMail items next, the rest in
-    // random folders, so that every folder's chain leaps across the file.
-    // Ordinary mail goes anywhere but the FlashMail folders and a batch folder.
-    std::vector<std::size_t> mailFolders;
-    for (std::size_t f = plan.batch > 0 ? firstOther : 0; f < folders.size(); ++f)
-        if (f >= firstOther || f == 0) mailFolders.push_back(f);
-    if (mailFolders.empty()) throw std::logic_error("the large store has no folder for its mail");
-    const std::size_t batchEvery = plan.batch ? plan.items / plan.batch : 0;
-    std::size_t batchLeft = plan.batch, longLeft = plan.longInBatch, incomingLeft = plan.incoming,
-                outgoingLeft = plan.outgoing;
-    shape.items.reserve(plan.items);
-    for (std::size_t i = 0; i < plan.items; ++i) {
+// Items in file order: the batch spread evenly, the FlashMail items next, the rest in random
+// folders, so that every folder's chain leaps across the file.
+class ItemPlacer {
+public:
+    ItemPlacer(const LargeStorePlan& plan, const std::vector<FolderShape>& folders, LargeRandom& random)
+        : plan_(plan),
+          folders_(folders),
+          random_(random),
+          batchEvery_(plan.batch ? plan.items / plan.batch : 0),
+          batchLeft_(plan.batch),
+          longLeft_(plan.longInBatch),
+          incomingLeft_(plan.incoming),
+          outgoingLeft_(plan.outgoing) {
+        // Ordinary mail goes anywhere but the FlashMail folders and a batch folder.
+        const std::size_t firstOther = plan.flashMailFolders ? 3 : 1;  // after the FlashMail folders
+        for (std::size_t f = plan.batch > 0 ? firstOther : 0; f < folders.size(); ++f)
+            if (f >= firstOther || f == 0) mailFolders_.push_back(f);
+        if (mailFolders_.empty()) throw std::logic_error("the large store has no folder for its mail");
+    }
+
+    // The item at position i of the file.
+    ItemShape next(std::size_t i) {
         ItemShape item;
         PfcMail& m = item.mail;
-        m.date = dateText(random);
-        m.from = random.pick(kSenders);
+        m.date = dateText(random_);
+        m.from = random_.pick(kSenders);
         m.to = "LargeUser";
-        m.subject = std::string(random.below(3) == 0 ? "Re: " : "") + std::string(random.pick(kSubjects));
-        m.status = random.below(5) < 2 ? '%' : '&';
-        const std::size_t left = plan.items - i;
-        if (batchLeft > 0 && (i % batchEvery == 0 || left == batchLeft)) {
+        m.subject = std::string(random_.below(3) == 0 ? "Re: " : "") + std::string(random_.pick(kSubjects));
+        m.status = random_.below(5) < 2 ? '%' : '&';
+        const std::size_t left = plan_.items - i;
+        if (batchLeft_ > 0 && (i % batchEvery_ == 0 || left == batchLeft_)) {
             item.folder = 0;
             m.status = '%';
-            if (longLeft > 0 && batchLeft % 10 == 0) {
-                item.bodyLength = 4500 + random.below(4000);
-                --longLeft;
+            if (longLeft_ > 0 && batchLeft_ % 10 == 0) {
+                item.bodyLength = 4500 + random_.below(4000);
+                --longLeft_;
             }
-            --batchLeft;
-        } else if (incomingLeft > 0) {
+            --batchLeft_;
+        } else if (incomingLeft_ > 0) {
             item.folder = 1;
-            --incomingLeft;
-        } else if (outgoingLeft > 0) {
+            --incomingLeft_;
+        } else if (outgoingLeft_ > 0) {
             item.folder = 2;
             m.from.clear();
-            m.to = random.pick(kSenders);
+            m.to = random_.pick(kSenders);
             m.status = '$';
-            --outgoingLeft;
+            --outgoingLeft_;
         } else {
-            item.folder = random.pick(mailFolders);
-            if (folders[item.folder].news) {
-                m.from = folders[item.folder].name + " (AOLNewsProfiles)";
-                m.to = folders[item.folder].name;
+            item.folder = random_.pick(mailFolders_);
+            if (folders_[item.folder].news) {
+                m.from = folders_[item.folder].name + " (AOLNewsProfiles)";
+                m.to = folders_[item.folder].name;
             }
-            item.attachment = random.below(33) == 0;
+            item.attachment = random_.below(33) == 0;
         }
+        return item;
+    }
+
+private:
+    const LargeStorePlan& plan_;
+    const std::vector<FolderShape>& folders_;
+    LargeRandom& random_;
+    std::vector<std::size_t> mailFolders_;
+    std::size_t batchEvery_, batchLeft_, longLeft_, incomingLeft_, outgoingLeft_;
+};
+
+StoreShape shapeOf(const LargeStorePlan& plan) {
+    LargeRandom random(kShapeSeed);
+    StoreShape shape;
+    shape.folders = folderShapes(plan, random);
+    ItemPlacer placer(plan, shape.folders, random);
+    shape.items.reserve(plan.items);
+    for (std::size_t i = 0; i < plan.items; ++i) {
+        ItemShape item = placer.next(i);
         if (item.bodyLength == 0) ++shape.poolItems;
         shape.items.push_back(std::move(item));
     }
