@@ -178,8 +178,7 @@ const QTimer* WindowView::timer(const std::string& name) const {
     return nullptr;
 }
 
-void WindowView::sync() {
-    applying_ = true;
+void WindowView::syncFrame() {
     const QString caption = QString::fromStdString(window_.caption());
     if (windowTitle() != caption) setWindowTitle(caption);
     const QSize outer = clientPixels().grownBy(border_);
@@ -198,6 +197,24 @@ void WindowView::sync() {
     // its frame goes.
     if (!isVisible() && windowHandle() && windowHandle()->handle())
         windowHandle()->setFramePosition(position);
+}
+
+void WindowView::syncShown(bool loaded) {
+    // Once the program has ended its windows stay closed, whatever the forms still do.
+    const bool shown = loaded && window_.visible() && !host_.endStatus();
+    if (shown) placeInFrontOfOwner();
+    if (shown && !isVisible()) {
+        show();
+        raise();
+        activateWindow();
+    } else if (!shown && isVisible()) {
+        hide();
+    }
+}
+
+void WindowView::sync() {
+    applying_ = true;
+    syncFrame();
     // A disabled window takes no input but keeps its look, as the desktop shows a window
     // behind a modal one.
     acceptsInput_ = window_.enabled();
@@ -209,16 +226,7 @@ void WindowView::sync() {
     }
     if (unloaded) host_.clearTopmost(window_.name());
     wasLoaded_ = loaded;
-    // Once the program has ended its windows stay closed, whatever the forms still do.
-    const bool shown = loaded && window_.visible() && !host_.endStatus();
-    if (shown) placeInFrontOfOwner();
-    if (shown && !isVisible()) {
-        show();
-        raise();
-        activateWindow();
-    } else if (!shown && isVisible()) {
-        hide();
-    }
+    syncShown(loaded);
     // The user closed this window while a modal window was open over it: now that the modal
     // run has returned, the close goes ahead.
     if (closeWanted_ && acceptsInput_ && loaded) {

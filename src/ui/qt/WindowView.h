@@ -55,6 +55,10 @@ private:
     void applyFlags();
     // A dialog to the window system: modal now, or a dialog of its parent by design.
     bool isDialog() const;
+    // The caption, the size and the place of the window as the form has them.
+    void syncFrame();
+    // Shown or hidden as the form is (loaded and visible), in front of its owner.
+    void syncShown(bool loaded);
     void placeInFrontOfOwner();
     void watch(std::size_t slot);
     bool belongsOnScreen(const Control& control) const;
