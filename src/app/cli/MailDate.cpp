@@ -2,15 +2,14 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 
 namespace qb::cli {
 
 namespace {
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+// Three letters each.
+constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+constexpr char kWeekdays[] = "SunMonTueWedThuFriSat";
 
 struct Zone {
     std::string_view name;
@@ -61,12 +60,21 @@ std::optional<int> number(std::string_view text, std::size_t maxDigits) {
     return value;
 }
 
-std::string lowerTrimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    std::string out;
-    for (const char c : text) out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    return out;
+    return text;
+}
+
+// Whether text, its blanks around it left out, is the lower-case name in any letter case.
+bool isNamed(std::string_view text, std::string_view lowerName) {
+    text = trimmed(text);
+    if (text.size() != lowerName.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lowerName[i]) return false;
+    }
+    return true;
 }
 
 // "6:18:53 PM", "18:18:53", "6:18 pm"; the zone after it is left in rest.
@@ -84,14 +92,54 @@ bool parseTime(std::string_view& rest, StoreDate& d) {
     d.minute = *m;
     d.second = *s;
     while (rest.starts_with(' ')) rest.remove_prefix(1);
-    const std::string marker = lowerTrimmed(rest.substr(0, 2));
-    if ((marker == "am" || marker == "pm") && (rest.size() == 2 || rest[2] == ' ')) {
+    const std::string_view marker = rest.substr(0, 2);
+    const bool pm = isNamed(marker, "pm");
+    if ((pm || isNamed(marker, "am")) && (rest.size() == 2 || rest[2] == ' ')) {
         if (d.hour < 1 || d.hour > 12) return false;
-        d.hour = d.hour % 12 + (marker == "pm" ? 12 : 0);
+        d.hour = d.hour % 12 + (pm ? 12 : 0);
         rest.remove_prefix(2);
     }
     return true;
 }
+
+// The dates are written into a buffer of their own, then appended at once.
+class DateText {
+public:
+    // The number in decimal, at least width characters, padded on the left with pad.
+    DateText& number(int value, int width, char pad) {
+        char digits[12];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0 && n < 11);
+        for (int i = n; i < width; ++i) put(pad);
+        while (n > 0) put(digits[--n]);
+        return *this;
+    }
+    DateText& put(char c) {
+        if (size_ < sizeof text_) text_[size_++] = c;
+        return *this;
+    }
+    DateText& put(std::string_view s) {
+        for (const char c : s) put(c);
+        return *this;
+    }
+    // "18:18:53".
+    DateText& clock(const StoreDate& d) {
+        return number(d.hour, 2, '0').put(':').number(d.minute, 2, '0').put(':').number(d.second, 2, '0');
+    }
+    DateText& weekday(const StoreDate& d) {
+        const std::chrono::sys_days day{std::chrono::year(d.year) / d.month / d.day};
+        return put(std::string_view(kWeekdays + 3 * std::chrono::weekday(day).c_encoding(), 3));
+    }
+    DateText& month(const StoreDate& d) { return put(std::string_view(kMonths + 3 * (d.month - 1), 3)); }
+    void appendTo(std::string& out) const { out.append(text_, size_); }
+
+private:
+    char text_[48] = {};
+    std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -121,30 +169,42 @@ std::optional<StoreDate> parseStoreDate(std::string_view text) {
     while (rest.starts_with(' ')) rest.remove_prefix(1);
     if (rest.empty()) return d;
     if (!parseTime(rest, d)) return std::nullopt;
-    const std::string zone = lowerTrimmed(rest);
     for (const Zone& z : kZones)
-        if (zone == z.name) d.zoneMinutes = z.minutes;
+        if (isNamed(rest, z.name)) d.zoneMinutes = z.minutes;
     return d;
 }
 
-std::string dateHeaderValue(const StoreDate& d) {
-    const std::chrono::sys_days day{std::chrono::year(d.year) / d.month / d.day};
+void appendDateHeaderValue(std::string& out, const StoreDate& d) {
     const int zone = d.zoneMinutes.value_or(0);
     const int offset = zone < 0 ? -zone : zone;
-    char text[64];
-    std::snprintf(text, sizeof text, "%s, %d %s %04d %02d:%02d:%02d %c%02d%02d",
-                  kWeekdays[std::chrono::weekday(day).c_encoding()], d.day, kMonths[d.month - 1], d.year,
-                  d.hour, d.minute, d.second, d.zoneMinutes && zone >= 0 ? '+' : '-', offset / 60,
-                  offset % 60);
+    DateText text;
+    text.weekday(d)
+        .put(", ")
+        .number(d.day, 1, '0')
+        .put(' ')
+        .month(d)
+        .put(' ')
+        .number(d.year, 4, '0')
+        .put(' ');
+    text.clock(d).put(' ').put(d.zoneMinutes && zone >= 0 ? '+' : '-');
+    text.number(offset / 60, 2, '0').number(offset % 60, 2, '0').appendTo(out);
+}
+
+void appendFromLineDate(std::string& out, const StoreDate& d) {
+    DateText text;
+    text.weekday(d).put(' ').month(d).put(' ').number(d.day, 2, ' ').put(' ').clock(d).put(' ');
+    text.number(d.year, 4, '0').appendTo(out);
+}
+
+std::string dateHeaderValue(const StoreDate& d) {
+    std::string text;
+    appendDateHeaderValue(text, d);
     return text;
 }
 
 std::string fromLineDate(const StoreDate& d) {
-    const std::chrono::sys_days day{std::chrono::year(d.year) / d.month / d.day};
-    char text[64];
-    std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %04d",
-                  kWeekdays[std::chrono::weekday(day).c_encoding()], kMonths[d.month - 1], d.day, d.hour,
-                  d.minute, d.second, d.year);
+    std::string text;
+    appendFromLineDate(text, d);
     return text;
 }
 

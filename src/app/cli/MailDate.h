@@ -24,5 +24,8 @@ std::optional<StoreDate> parseStoreDate(std::string_view text);
 std::string dateHeaderValue(const StoreDate& d);
 // "Sun Dec  2 18:18:53 2001", as a "From " line has it.
 std::string fromLineDate(const StoreDate& d);
+// The same, appended to out.
+void appendDateHeaderValue(std::string& out, const StoreDate& d);
+void appendFromLineDate(std::string& out, const StoreDate& d);
 
 }  // namespace qb::cli
