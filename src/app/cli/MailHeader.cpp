@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/Cp1252.h"
 
@@ -53,12 +54,17 @@ bool isAscii(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// UTF-8 of a stored text, its controls made blanks.
-std::string shownText(std::string_view cp1252) {
-    std::string utf8 = cp1252ToUtf8(cp1252);
+// UTF-8 of a stored text, its controls made blanks, into utf8.
+void shownText(std::string_view cp1252, std::string& utf8) {
+    utf8.clear();
+    appendCp1252AsUtf8(utf8, cp1252);
     for (char& c : utf8)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return utf8;
+}
+
+// Printable ASCII throughout: the text as a header shows it.
+bool isPrintableAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -73,42 +79,101 @@ bool isAddressChar(char c) {
            std::string_view("!#$%&'*+-/=?^_`{|}~.@").find(c) != std::string_view::npos;
 }
 
-// The address as a reader parses it: the characters it may hold; a local part alone is a
-// screen name, an address at the service.
-std::string cleanAddress(std::string_view text) {
-    std::string address;
-    for (const char c : text)
-        if (isAddressChar(c) && (c != '@' || address.find('@') == std::string::npos)) address += c;
-    while (!address.empty() && (address.front() == '.' || address.front() == '@')) address.erase(0, 1);
-    if (address.empty()) return {};
-    if (address.find('@') == std::string::npos) address += kServiceDomain;
-    if (address.back() == '@') address += kServiceDomain.substr(1);
-    return address;
+// A screen name as it stands: an address at the service once the domain is added.
+bool isBareScreenName(std::string_view value) {
+    return !value.empty() && std::all_of(value.begin(), value.end(),
+                                         [](char c) { return isAddressChar(c) && c != '@' && c != '.'; });
 }
 
-MailAddress parseOne(std::string_view item) {
+// The address as a reader parses it, into address: the characters it may hold; a local part
+// alone is a screen name, an address at the service.
+void cleanAddress(std::string_view text, std::string& address) {
+    address.clear();
+    bool at = false;
+    for (const char c : text) {
+        if (!isAddressChar(c)) continue;
+        if (c == '@') {
+            if (at) continue;
+            at = true;
+        }
+        // Dots and an "@" that would lead the address are left out.
+        if (address.empty() && (c == '.' || c == '@')) continue;
+        address += c;
+    }
+    if (address.empty()) return;
+    if (address.find('@') == std::string::npos) address += kServiceDomain;
+    if (address.back() == '@') address += kServiceDomain.substr(1);
+}
+
+void setTrimmed(std::string& s) {
+    const std::string_view t = trimmed(s);
+    if (t.size() == s.size()) return;
+    const std::size_t from = static_cast<std::size_t>(t.data() - s.data());
+    s.erase(from + t.size());
+    s.erase(0, from);
+}
+
+void parseOne(std::string_view item, MailAddress& a) {
+    a.name.clear();
     const std::size_t open = item.find('<');
     const std::size_t close = open == std::string_view::npos ? open : item.find('>', open);
     if (close != std::string_view::npos) {
         std::string_view name = trimmed(item.substr(0, open));
         if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
             name = name.substr(1, name.size() - 2);
-        return {std::string(name), cleanAddress(item.substr(open + 1, close - open - 1))};
+        a.name.assign(name);
+        cleanAddress(item.substr(open + 1, close - open - 1), a.address);
+        return;
     }
     // "jane@example.com (Jane)", or a screen name, blanks and all.
     const std::size_t at = item.find('@');
     if (at == std::string_view::npos) {
-        const bool blanks = item.find(' ') != std::string_view::npos;
-        return {blanks ? std::string(item) : std::string(), cleanAddress(item)};
+        if (item.find(' ') != std::string_view::npos) a.name.assign(item);
+        cleanAddress(item, a.address);
+        return;
     }
     std::size_t start = item.rfind(' ', at);
     start = start == std::string_view::npos ? 0 : start + 1;
     const std::size_t end = std::min(item.find(' ', at), item.size());
-    std::string name =
-        std::string(trimmed(item.substr(0, start))) + " " + std::string(trimmed(item.substr(end)));
-    name = std::string(trimmed(name));
-    if (name.size() >= 2 && name.front() == '(' && name.back() == ')') name = name.substr(1, name.size() - 2);
-    return {name, cleanAddress(item.substr(start, end - start))};
+    a.name.assign(trimmed(item.substr(0, start)));
+    a.name += ' ';
+    a.name.append(trimmed(item.substr(end)));
+    setTrimmed(a.name);
+    if (a.name.size() >= 2 && a.name.front() == '(' && a.name.back() == ')') {
+        a.name.pop_back();
+        a.name.erase(0, 1);
+    }
+    cleanAddress(item.substr(start, end - start), a.address);
+}
+
+// Each address of a stored list in turn, parsed into the scratch's address.
+template <typename Visit>
+void eachAddress(std::string_view cp1252Value, HeaderScratch& scratch, Visit&& visit) {
+    MailAddress& a = scratch.address;
+    // Most values are one screen name: an address at the service as it stands.
+    if (isBareScreenName(cp1252Value)) {
+        a.name.clear();
+        a.address.assign(cp1252Value);
+        a.address += kServiceDomain;
+        visit(std::as_const(a));
+        return;
+    }
+    shownText(cp1252Value, scratch.text);
+    const std::string_view text = scratch.text;
+    std::size_t start = 0;
+    bool quoted = false, bracketed = false;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : ',';
+        if (c == '"') quoted = !quoted;
+        if (c == '<') bracketed = true;
+        if (c == '>') bracketed = false;
+        if (c != ',' || (i < text.size() && (quoted || bracketed))) continue;
+        const std::string_view item = trimmed(text.substr(start, i - start));
+        start = i + 1;
+        if (item.empty()) continue;
+        parseOne(item, a);
+        if (!a.address.empty()) visit(std::as_const(a));
+    }
 }
 
 void appendDisplayName(std::string& out, std::string_view name) {
@@ -133,57 +198,71 @@ void appendDisplayName(std::string& out, std::string_view name) {
 
 }  // namespace
 
-void appendHeaderLine(std::string& out, std::string_view name, std::string_view cp1252Value) {
+void appendHeaderLine(std::string& out, std::string_view name, std::string_view cp1252Value,
+                      HeaderScratch& scratch) {
     if (cp1252Value.find_first_not_of(' ') == std::string_view::npos) return;
     out.append(name);
     out += ": ";
-    const std::string utf8 = shownText(cp1252Value);
-    if (utf8.size() <= kLongestPlainHeader && isAscii(utf8))
-        out += utf8;
-    else
-        appendEncodedWords(out, utf8);
+    // Printable ASCII stays as it is.
+    if (cp1252Value.size() <= kLongestPlainHeader && isPrintableAscii(cp1252Value)) {
+        out.append(cp1252Value);
+    } else {
+        shownText(cp1252Value, scratch.text);
+        if (scratch.text.size() <= kLongestPlainHeader && isAscii(scratch.text))
+            out += scratch.text;
+        else
+            appendEncodedWords(out, scratch.text);
+    }
     out += '\n';
+}
+
+void appendHeaderLine(std::string& out, std::string_view name, std::string_view cp1252Value) {
+    HeaderScratch scratch;
+    appendHeaderLine(out, name, cp1252Value, scratch);
 }
 
 std::vector<MailAddress> parseAddressList(std::string_view cp1252Value) {
-    // Most values are one screen name: an address at the service as it stands.
-    if (!cp1252Value.empty() && std::all_of(cp1252Value.begin(), cp1252Value.end(),
-                                            [](char c) { return isAddressChar(c) && c != '@' && c != '.'; }))
-        return {{std::string(), std::string(cp1252Value) + std::string(kServiceDomain)}};
-    const std::string text = shownText(cp1252Value);
     std::vector<MailAddress> list;
-    std::size_t start = 0;
-    bool quoted = false, bracketed = false;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        const char c = i < text.size() ? text[i] : ',';
-        if (c == '"') quoted = !quoted;
-        if (c == '<') bracketed = true;
-        if (c == '>') bracketed = false;
-        if (c != ',' || (i < text.size() && (quoted || bracketed))) continue;
-        const std::string_view item = trimmed(std::string_view(text).substr(start, i - start));
-        start = i + 1;
-        if (item.empty()) continue;
-        MailAddress a = parseOne(item);
-        if (!a.address.empty()) list.push_back(std::move(a));
-    }
+    HeaderScratch scratch;
+    eachAddress(cp1252Value, scratch, [&](const MailAddress& a) { list.push_back(a); });
     return list;
 }
 
-void appendAddressHeader(std::string& out, std::string_view name, std::string_view cp1252Value) {
-    const std::vector<MailAddress> list = parseAddressList(cp1252Value);
-    if (list.empty()) return;
-    out.append(name);
-    out += ": ";
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) out += ",\n ";
-        if (list[i].name.empty()) {
-            out += list[i].address;
-            continue;
+bool appendFirstAddress(std::string& out, std::string_view cp1252Value, HeaderScratch& scratch) {
+    bool found = false;
+    eachAddress(cp1252Value, scratch, [&](const MailAddress& a) {
+        if (!found) out += a.address;
+        found = true;
+    });
+    return found;
+}
+
+void appendAddressHeader(std::string& out, std::string_view name, std::string_view cp1252Value,
+                         HeaderScratch& scratch) {
+    bool first = true;
+    eachAddress(cp1252Value, scratch, [&](const MailAddress& a) {
+        if (first) {
+            out.append(name);
+            out += ": ";
+        } else {
+            out += ",\n ";
         }
-        appendDisplayName(out, list[i].name);
-        out += " <" + list[i].address + ">";
-    }
-    out += '\n';
+        first = false;
+        if (a.name.empty()) {
+            out += a.address;
+            return;
+        }
+        appendDisplayName(out, a.name);
+        out += " <";
+        out += a.address;
+        out += '>';
+    });
+    if (!first) out += '\n';
+}
+
+void appendAddressHeader(std::string& out, std::string_view name, std::string_view cp1252Value) {
+    HeaderScratch scratch;
+    appendAddressHeader(out, name, cp1252Value, scratch);
 }
 
 }  // namespace qb::cli

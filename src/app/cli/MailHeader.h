@@ -19,6 +19,16 @@ struct MailAddress {
     std::string address;  // ASCII: local part, "@", domain
 };
 
+// Room a caller that writes many headers keeps from one to the next, so that they are written
+// without allocating.
+struct HeaderScratch {
+    std::string text;
+    MailAddress address;
+};
+
+void appendHeaderLine(std::string& out, std::string_view name, std::string_view cp1252Value,
+                      HeaderScratch& scratch);
+
 // The addresses of a stored From, To or Cc (code page 1252), separated by commas: "Name <addr>",
 // a bare address, or a screen name, which is the address screenname@aol.com (its blanks left
 // out, as the service ignores them; a screen name with blanks keeps them in the display name).
@@ -27,5 +37,10 @@ std::vector<MailAddress> parseAddressList(std::string_view cp1252Value);
 // Appends "Name: " and the addresses, one a line, a display name beyond ASCII as encoded words
 // and one with specials in quotes. Nothing for a value without addresses.
 void appendAddressHeader(std::string& out, std::string_view name, std::string_view cp1252Value);
+void appendAddressHeader(std::string& out, std::string_view name, std::string_view cp1252Value,
+                         HeaderScratch& scratch);
+
+// Appends the first address of a stored list; false, appending nothing, when it has none.
+bool appendFirstAddress(std::string& out, std::string_view cp1252Value, HeaderScratch& scratch);
 
 }  // namespace qb::cli
