@@ -23,12 +23,6 @@ constexpr std::string_view kBodyHeaders = "MIME-Version: 1.0\nContent-Type: text
 constexpr std::size_t kLongestLine = 998;
 constexpr std::size_t kQuotedLine = 76;
 
-// The address of the From line: the sender's first address, else the mailer's.
-void appendEnvelopeSender(std::string& out, std::string_view from) {
-    const std::vector<MailAddress> list = parseAddressList(from);
-    out += list.empty() ? "MAILER-DAEMON" : list.front().address;
-}
-
 // The body's lines without their line breaks.
 template <typename Visit>
 void eachLine(std::string_view body, Visit&& visit) {
@@ -41,13 +35,6 @@ void eachLine(std::string_view body, Visit&& visit) {
         visit(line);
         pos = end + 1;
     }
-}
-
-bool needsQuotedPrintable(std::string_view body) {
-    if (body.find('\0') != std::string_view::npos) return true;
-    bool longLine = false;
-    eachLine(body, [&](std::string_view line) { longLine = longLine || line.size() > kLongestLine; });
-    return longLine;
 }
 
 // One line quoted-printable, in lines of at most 76 characters joined by soft breaks. No line
@@ -81,47 +68,76 @@ void appendQuotedPrintableLine(std::string& out, std::string_view line) {
 }
 
 bool isFromLine(std::string_view line) {
+    if (line.empty() || (line.front() != 'F' && line.front() != '>')) return false;
     const std::size_t quotes = line.find_first_not_of('>');
     return quotes != std::string_view::npos && line.substr(quotes).starts_with("From ");
 }
 
+// The body in 8 bits: its lines ended by a line feed alone, those that look like a From line
+// quoted. False, with out left as it was, for a body that must go quoted-printable: one that
+// holds NUL or a line longer than a line may be.
+bool appendEightBitBody(std::string& out, std::string_view body) {
+    if (std::memchr(body.data(), '\0', body.size()) != nullptr) return false;
+    const std::size_t mark = out.size();
+    bool fits = true;
+    eachLine(body, [&](std::string_view line) {
+        fits = fits && line.size() <= kLongestLine;
+        if (!fits) return;
+        if (isFromLine(line)) out += '>';
+        out.append(line);
+        out += '\n';
+    });
+    if (!fits) out.resize(mark);
+    return fits;
+}
+
 }  // namespace
 
-void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::RenderedMessage& rendered) {
+void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::RenderedMessage& rendered,
+                       HeaderScratch& scratch) {
     const auto date = parseStoreDate(headers.date);
     out += "From ";
-    appendEnvelopeSender(out, headers.from);
+    // The sender's first address, else the mailer's.
+    if (!appendFirstAddress(out, headers.from, scratch)) out += "MAILER-DAEMON";
     // The epoch for a message without date.
     out += ' ';
-    out += fromLineDate(date.value_or(StoreDate{
-        .year = 1970, .month = 1, .day = 1, .hour = 0, .minute = 0, .second = 0, .zoneMinutes = {}}));
+    appendFromLineDate(
+        out,
+        date.value_or(StoreDate{
+            .year = 1970, .month = 1, .day = 1, .hour = 0, .minute = 0, .second = 0, .zoneMinutes = {}}));
     out += '\n';
-    appendAddressHeader(out, "From", headers.from);
+    appendAddressHeader(out, "From", headers.from, scratch);
     // A newsgroup posting is addressed to its group.
     if (headers.from.find(kNewsMarker) != std::string_view::npos)
-        appendHeaderLine(out, "Newsgroups", headers.to);
+        appendHeaderLine(out, "Newsgroups", headers.to, scratch);
     else
-        appendAddressHeader(out, "To", headers.to);
-    appendAddressHeader(out, "Cc", headers.cc);
-    appendHeaderLine(out, "Subject", headers.subject);
-    if (date) out += "Date: " + dateHeaderValue(*date) + "\n";
+        appendAddressHeader(out, "To", headers.to, scratch);
+    appendAddressHeader(out, "Cc", headers.cc, scratch);
+    appendHeaderLine(out, "Subject", headers.subject, scratch);
+    if (date) {
+        out += "Date: ";
+        appendDateHeaderValue(out, *date);
+        out += '\n';
+    }
     // How mail programs keep "read" in an mbox.
     if (pfc::isReadStatus(headers.status)) out += "Status: RO\n";
     out += kBodyHeaders;
     const std::string_view body =
         std::string_view(rendered.text).substr(std::min(rendered.bodyStart, rendered.text.size()));
-    if (needsQuotedPrintable(body)) {
+    // Most bodies go as they are; the rest is undone and written quoted-printable.
+    const std::size_t mark = out.size();
+    out += "Content-Transfer-Encoding: 8bit\n\n";
+    if (!appendEightBitBody(out, body)) {
+        out.resize(mark);
         out += "Content-Transfer-Encoding: quoted-printable\n\n";
         eachLine(body, [&](std::string_view line) { appendQuotedPrintableLine(out, line); });
-    } else {
-        out += "Content-Transfer-Encoding: 8bit\n\n";
-        eachLine(body, [&](std::string_view line) {
-            if (isFromLine(line)) out += '>';
-            out.append(line);
-            out += '\n';
-        });
     }
     out += '\n';
+}
+
+void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::RenderedMessage& rendered) {
+    HeaderScratch scratch;
+    appendMboxMessage(out, headers, rendered, scratch);
 }
 
 MboxExport exportMbox(const pfc::PfcBytes& file, const pfc::PfcIndex& index, const pfc::FolderTree& tree,
@@ -141,6 +157,7 @@ MboxExport exportMbox(const pfc::PfcBytes& file, const pfc::PfcIndex& index, con
     std::string pending;
     pending.reserve(kPiece + kPiece / 2);
     pfc::MessageRenderer renderer(file, index);
+    HeaderScratch scratch;
     renderer.renderEach(keys, [&](std::size_t i, const pfc::RenderedMessage& rendered) {
         if (onMessage) onMessage(i + 1, keys.size());
         const auto key = [&] { return "message " + pfc::keyText(keys[i]); };
@@ -166,7 +183,7 @@ MboxExport exportMbox(const pfc::PfcBytes& file, const pfc::PfcIndex& index, con
         if (rendered.damage)
             result.problems.push_back(key() +
                                       " is written as far as it could be read: " + rendered.damage->what());
-        appendMboxMessage(pending, headers, rendered);
+        appendMboxMessage(pending, headers, rendered, scratch);
         ++result.messages;
         if (pending.size() >= kPiece) {
             sink(pending);

@@ -28,6 +28,9 @@ struct MboxHeaders {
 
 // Appends one message in mboxrd form, ending with its empty line.
 void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::RenderedMessage& rendered);
+// The same with room kept from one message to the next.
+void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::RenderedMessage& rendered,
+                       HeaderScratch& scratch);
 
 struct MboxExport {
     std::size_t messages = 0;           // written
