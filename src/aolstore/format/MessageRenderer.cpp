@@ -30,12 +30,14 @@ void appendLine(std::string& out, std::string_view label, std::string_view value
     out.append(kCrLf);
 }
 
-// The text lines of the header, and the title line.
-void renderHeader(const ContentFields& c, std::string& raw, RenderedMessage& out) {
+// The text lines of the header, and the title line into title (the room of its last text kept).
+void renderHeader(const ContentFields& c, std::string& raw, std::string& title) {
     const bool news = c.from.find(kNewsMarker) != std::string_view::npos;
-    std::string title = news ? "News: " : "";
-    appendLine(title, "", c.subject);
-    raw.append(title);
+    const std::size_t start = raw.size();
+    if (news) raw.append("News: ");
+    appendLine(raw, "", c.subject);
+    title.clear();
+    appendCp1252AsUtf8(title, std::string_view(raw).substr(start));
     if (news) {
         raw.append(kCrLf);
     } else {
@@ -44,7 +46,6 @@ void renderHeader(const ContentFields& c, std::string& raw, RenderedMessage& out
         appendLine(raw, "Cc: ", c.cc);
         raw.append(kCrLf);
     }
-    out.titleLine = cp1252ToUtf8(title);
 }
 
 // Room for the whole text, so that it is built without growing.
@@ -334,8 +335,14 @@ void MessageRenderer::clearFields() {
     fields_.blocks = std::move(blocks);
 }
 
-const RenderedMessage& MessageRenderer::render(std::uint32_t messageKey) {
+void MessageRenderer::dropTitle() {
+    if (!out_.titleLine) return;
+    spareTitle_ = std::move(*out_.titleLine);
     out_.titleLine.reset();
+}
+
+const RenderedMessage& MessageRenderer::render(std::uint32_t messageKey) {
+    dropTitle();
     out_.damage.reset();
     clearFields();
     out_.bodyStart = 0;
@@ -351,7 +358,7 @@ void MessageRenderer::renderItem(std::uint32_t s) {
     const auto unreadable = [&](std::optional<PfcError> damage = std::nullopt) {
         out_.text = kUnreadableText;
         out_.bodyStart = 0;
-        out_.titleLine.reset();
+        dropTitle();
         out_.damage = std::move(damage);
         clearFields();
     };
@@ -374,7 +381,8 @@ void MessageRenderer::renderItem(std::uint32_t s) {
     out_.damage = c.damage;
     raw_.clear();
     raw_.reserve(textCapacity(c));
-    renderHeader(c, raw_, out_);
+    std::string& title = out_.titleLine.emplace(std::move(spareTitle_));
+    renderHeader(c, raw_, title);
     const std::size_t bodyStart = raw_.size();
     attachmentLines_.clear();
     try {

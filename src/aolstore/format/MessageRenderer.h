@@ -64,6 +64,8 @@ private:
     void renderItem(std::uint32_t summary);
     // Empties the fields, keeping the room of their block list.
     void clearFields();
+    // Leaves the title line empty, keeping its room for the next.
+    void dropTitle();
     // The text in UTF-8 from raw_ into out_.text; where its body starts.
     std::size_t composeText(std::size_t bodyStart);
 
@@ -76,6 +78,7 @@ private:
     // a stretch decoded.
     std::vector<std::string_view> stretches_;
     std::string scratch_;
+    std::string spareTitle_;
     RenderedMessage out_;
 };
 
