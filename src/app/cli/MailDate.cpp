@@ -102,23 +102,28 @@ bool parseTime(std::string_view& rest, StoreDate& d) {
     return true;
 }
 
-// The dates are written into a buffer of their own, then appended at once.
+// A date is written into a buffer of its own, then appended at once. Every field is in its
+// range: a year of four digits at most, the rest of two.
 class DateText {
 public:
-    // The number in decimal, at least width characters, padded on the left with pad.
-    DateText& number(int value, int width, char pad) {
-        char digits[12];
-        int n = 0;
-        do {
-            digits[n++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value > 0 && n < 11);
-        for (int i = n; i < width; ++i) put(pad);
-        while (n > 0) put(digits[--n]);
-        return *this;
+    DateText& digits(int value, int width) {
+        if (width == 4) {
+            put(static_cast<char>('0' + value / 1000 % 10));
+            put(static_cast<char>('0' + value / 100 % 10));
+        }
+        put(static_cast<char>('0' + value / 10 % 10));
+        return put(static_cast<char>('0' + value % 10));
+    }
+    // The day of the month, as "2", or as " 2" when padded.
+    DateText& day(int value, bool padded) {
+        if (value >= 10)
+            put(static_cast<char>('0' + value / 10));
+        else if (padded)
+            put(' ');
+        return put(static_cast<char>('0' + value % 10));
     }
     DateText& put(char c) {
-        if (size_ < sizeof text_) text_[size_++] = c;
+        text_[size_++] = c;
         return *this;
     }
     DateText& put(std::string_view s) {
@@ -127,17 +132,18 @@ public:
     }
     // "18:18:53".
     DateText& clock(const StoreDate& d) {
-        return number(d.hour, 2, '0').put(':').number(d.minute, 2, '0').put(':').number(d.second, 2, '0');
+        return digits(d.hour, 2).put(':').digits(d.minute, 2).put(':').digits(d.second, 2);
     }
     DateText& weekday(const StoreDate& d) {
         const std::chrono::sys_days day{std::chrono::year(d.year) / d.month / d.day};
         return put(std::string_view(kWeekdays + 3 * std::chrono::weekday(day).c_encoding(), 3));
     }
     DateText& month(const StoreDate& d) { return put(std::string_view(kMonths + 3 * (d.month - 1), 3)); }
-    void appendTo(std::string& out) const { out.append(text_, size_); }
+    void appendTo(std::string& out) const { out.append(text_.data(), size_); }
 
 private:
-    char text_[48] = {};
+    // "Sun, 2 Dec 2001 18:18:53 -0500" is the longest.
+    std::array<char, 32> text_{};
     std::size_t size_ = 0;
 };
 
@@ -178,22 +184,15 @@ void appendDateHeaderValue(std::string& out, const StoreDate& d) {
     const int zone = d.zoneMinutes.value_or(0);
     const int offset = zone < 0 ? -zone : zone;
     DateText text;
-    text.weekday(d)
-        .put(", ")
-        .number(d.day, 1, '0')
-        .put(' ')
-        .month(d)
-        .put(' ')
-        .number(d.year, 4, '0')
-        .put(' ');
+    text.weekday(d).put(", ").day(d.day, false).put(' ').month(d).put(' ').digits(d.year, 4).put(' ');
     text.clock(d).put(' ').put(d.zoneMinutes && zone >= 0 ? '+' : '-');
-    text.number(offset / 60, 2, '0').number(offset % 60, 2, '0').appendTo(out);
+    text.digits(offset / 60, 2).digits(offset % 60, 2).appendTo(out);
 }
 
 void appendFromLineDate(std::string& out, const StoreDate& d) {
     DateText text;
-    text.weekday(d).put(' ').month(d).put(' ').number(d.day, 2, ' ').put(' ').clock(d).put(' ');
-    text.number(d.year, 4, '0').appendTo(out);
+    text.weekday(d).put(' ').month(d).put(' ').day(d.day, true).put(' ').clock(d).put(' ');
+    text.digits(d.year, 4).appendTo(out);
 }
 
 std::string dateHeaderValue(const StoreDate& d) {
