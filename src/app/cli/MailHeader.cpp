@@ -1,6 +1,7 @@
 #include "app/cli/MailHeader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -73,11 +74,18 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-// The characters an address may hold outside quotes (RFC 5322 atext, dots and the one "@").
-bool isAddressChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("!#$%&'*+-/=?^_`{|}~.@").find(c) != std::string_view::npos;
-}
+// The characters an address may hold outside quotes (RFC 5322 atext, dots and the one "@"),
+// by byte.
+constexpr std::array<bool, 256> kAddressChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<std::size_t>(c)] =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            std::string_view("!#$%&'*+-/=?^_`{|}~.@").find(static_cast<char>(c)) != std::string_view::npos;
+    return table;
+}();
+
+bool isAddressChar(char c) { return kAddressChars[static_cast<unsigned char>(c)]; }
 
 // A screen name as it stands: an address at the service once the domain is added.
 bool isBareScreenName(std::string_view value) {
@@ -228,22 +236,15 @@ std::vector<MailAddress> parseAddressList(std::string_view cp1252Value) {
     return list;
 }
 
-bool appendFirstAddress(std::string& out, std::string_view cp1252Value, HeaderScratch& scratch) {
-    bool found = false;
-    eachAddress(cp1252Value, scratch, [&](const MailAddress& a) {
-        if (!found) out += a.address;
-        found = true;
-    });
-    return found;
-}
-
 void appendAddressHeader(std::string& out, std::string_view name, std::string_view cp1252Value,
                          HeaderScratch& scratch) {
     bool first = true;
+    scratch.firstAddress.clear();
     eachAddress(cp1252Value, scratch, [&](const MailAddress& a) {
         if (first) {
             out.append(name);
             out += ": ";
+            scratch.firstAddress = a.address;
         } else {
             out += ",\n ";
         }

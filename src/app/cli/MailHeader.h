@@ -24,6 +24,8 @@ struct MailAddress {
 struct HeaderScratch {
     std::string text;
     MailAddress address;
+    std::string firstAddress;  // of the last address header written; empty when it had none
+    std::string line;
 };
 
 void appendHeaderLine(std::string& out, std::string_view name, std::string_view cp1252Value,
@@ -39,8 +41,5 @@ std::vector<MailAddress> parseAddressList(std::string_view cp1252Value);
 void appendAddressHeader(std::string& out, std::string_view name, std::string_view cp1252Value);
 void appendAddressHeader(std::string& out, std::string_view name, std::string_view cp1252Value,
                          HeaderScratch& scratch);
-
-// Appends the first address of a stored list; false, appending nothing, when it has none.
-bool appendFirstAddress(std::string& out, std::string_view cp1252Value, HeaderScratch& scratch);
 
 }  // namespace qb::cli

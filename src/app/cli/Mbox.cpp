@@ -96,9 +96,13 @@ bool appendEightBitBody(std::string& out, std::string_view body) {
 void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::RenderedMessage& rendered,
                        HeaderScratch& scratch) {
     const auto date = parseStoreDate(headers.date);
+    // The From header, read first for the address of the From line that goes before it.
+    std::string& fromHeader = scratch.line;
+    fromHeader.clear();
+    appendAddressHeader(fromHeader, "From", headers.from, scratch);
     out += "From ";
     // The sender's first address, else the mailer's.
-    if (!appendFirstAddress(out, headers.from, scratch)) out += "MAILER-DAEMON";
+    out += scratch.firstAddress.empty() ? std::string_view("MAILER-DAEMON") : scratch.firstAddress;
     // The epoch for a message without date.
     out += ' ';
     appendFromLineDate(
@@ -106,7 +110,7 @@ void appendMboxMessage(std::string& out, const MboxHeaders& headers, const pfc::
         date.value_or(StoreDate{
             .year = 1970, .month = 1, .day = 1, .hour = 0, .minute = 0, .second = 0, .zoneMinutes = {}}));
     out += '\n';
-    appendAddressHeader(out, "From", headers.from, scratch);
+    out += fromHeader;
     // A newsgroup posting is addressed to its group.
     if (headers.from.find(kNewsMarker) != std::string_view::npos)
         appendHeaderLine(out, "Newsgroups", headers.to, scratch);
@@ -156,7 +160,8 @@ MboxExport exportMbox(const pfc::PfcBytes& file, const pfc::PfcIndex& index, con
     constexpr std::size_t kPiece = 1 << 20;
     std::string pending;
     pending.reserve(kPiece + kPiece / 2);
-    pfc::MessageRenderer renderer(file, index);
+    // The header lines are the mbox's own.
+    pfc::MessageRenderer renderer(file, index, pfc::RenderedParts::Body);
     HeaderScratch scratch;
     renderer.renderEach(keys, [&](std::size_t i, const pfc::RenderedMessage& rendered) {
         if (onMessage) onMessage(i + 1, keys.size());
