@@ -30,14 +30,17 @@ void appendLine(std::string& out, std::string_view label, std::string_view value
     out.append(kCrLf);
 }
 
-// The text lines of the header, and the title line into title (the room of its last text kept).
-void renderHeader(const ContentFields& c, std::string& raw, std::string& title) {
+// The title line into title (the room of its last text kept), and unless bodyOnly the text
+// lines of the header into raw.
+void renderHeader(const ContentFields& c, bool bodyOnly, std::string& raw, std::string& title) {
     const bool news = c.from.find(kNewsMarker) != std::string_view::npos;
-    const std::size_t start = raw.size();
+    title.clear();
+    if (news) title.append("News: ");
+    appendCp1252AsUtf8(title, c.subject);
+    if (!c.subject.empty()) title.append(kCrLf);
+    if (bodyOnly) return;
     if (news) raw.append("News: ");
     appendLine(raw, "", c.subject);
-    title.clear();
-    appendCp1252AsUtf8(title, std::string_view(raw).substr(start));
     if (news) {
         raw.append(kCrLf);
     } else {
@@ -382,7 +385,7 @@ void MessageRenderer::renderItem(std::uint32_t s) {
     raw_.clear();
     raw_.reserve(textCapacity(c));
     std::string& title = out_.titleLine.emplace(std::move(spareTitle_));
-    renderHeader(c, raw_, title);
+    renderHeader(c, parts_ == RenderedParts::Body, raw_, title);
     const std::size_t bodyStart = raw_.size();
     attachmentLines_.clear();
     try {

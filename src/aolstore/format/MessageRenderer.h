@@ -37,13 +37,18 @@ struct RenderedMessage {
     bool whole() const { return titleLine && !damage; }
 };
 
+// What a rendering holds: the whole text, or the body alone (from the start of the text, for
+// the export, which writes header lines of its own).
+enum class RenderedParts { Whole, Body };
+
 // Renders mail items one after another with nothing set up per message: the buffers are kept
 // from one message to the next, and a list's messages are asked for ahead of their turn (the
 // keys of a list leap across the file, and each message would otherwise wait for its bytes).
 // Never writes. The file and the index must outlive the renderer.
 class MessageRenderer {
 public:
-    MessageRenderer(const PfcBytes& file, const PfcIndex& index) : file_(file), index_(index) {}
+    MessageRenderer(const PfcBytes& file, const PfcIndex& index, RenderedParts parts = RenderedParts::Whole)
+        : file_(file), index_(index), parts_(parts) {}
 
     // The item whose summary record has the given key; valid until the next render.
     const RenderedMessage& render(std::uint32_t messageKey);
@@ -71,6 +76,7 @@ private:
 
     const PfcBytes& file_;
     const PfcIndex& index_;
+    RenderedParts parts_;
     ContentFields fields_;
     std::string raw_;  // the text as stored, gathered before its line breaks are converted
     std::vector<std::pair<std::size_t, std::size_t>> attachmentLines_;
