@@ -373,6 +373,12 @@ void BinaryFile::flush() {
     fileops::note(fileops::Kind::Sync, path_);
 }
 
+void BinaryFile::startWriteBack(std::uint64_t offset, std::uint64_t count) const {
+    if (fd_ < 0 || fileops::syncsPretended()) return;
+    (void)::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(count),
+                            SYNC_FILE_RANGE_WRITE);
+}
+
 BinaryFile::Identity BinaryFile::identity() const {
     Identity id;
     if (fd_ < 0 || !examine(fd_, "", AT_EMPTY_PATH, id))

@@ -81,6 +81,10 @@ public:
     void truncate(std::uint64_t newLength);
     // Forces the written bytes to the device.
     void flush();
+    // Asks the system to start writing the bytes of the range to the device now, without
+    // waiting for them: a long write then overlaps its flush. A hint only; flush still makes
+    // them durable and reports what failed.
+    void startWriteBack(std::uint64_t offset, std::uint64_t count) const;
     void close();
 
     // Device and inode of the open file, and its size and modification time as the system

@@ -47,6 +47,9 @@ int runExport(Invocation& inv) {
                     session->bytes(), session->index(), tree, folders,
                     [&](std::string_view piece) {
                         file.writeAt(at, piece);
+                        // Each piece on its way to the disk while the next is written, so
+                        // that the closing flush has little left to wait for.
+                        file.startWriteBack(at, piece.size());
                         at += piece.size();
                     },
                     onMessage);
