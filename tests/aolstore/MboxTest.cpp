@@ -1,9 +1,15 @@
 // The pieces of an mbox message that no mail reader forgives: dates, header lines, quoting.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <stdexcept>
 #include <tuple>
 
+#include "aolstore/format/FolderListing.h"
+#include "aolstore/format/MessageKey.h"
+#include "aolstore/format/PfcRecord.h"
 #include "app/cli/Mbox.h"
+#include "samples/LargeInstallation.h"
 
 namespace qb::cli {
 namespace {
@@ -139,5 +145,64 @@ TEST(Mbox, LongLinesAndNulGoQuotedPrintable) {
     EXPECT_NE(message.find(" caf=C3=A9 =3D\n"), std::string::npos);
     EXPECT_NE(message.find("\nnulhere=20\n=3Equote\n\n"), std::string::npos);
 }
+// A store of thousands of messages is exported in batches, rendered side by side where the
+// machine has the processors: the file is every message in folder and chain order, each as
+// rendering it alone and writing it gives, and a sink that fails stops the export.
+TEST(Mbox, ABatchedExportIsEveryMessageInOrder) {
+    const std::string store = samples::buildLargeStore(samples::largeStorePlan(samples::LargeSize::Tenth));
+    const pfc::PfcBytes file(std::span(reinterpret_cast<const std::uint8_t*>(store.data()), store.size()));
+    const pfc::PfcIndex index = pfc::PfcIndex::scan(file);
+    const pfc::FolderTree tree = pfc::readFolderTree(file, index);
+    std::vector<std::size_t> folders;
+    std::string expected;
+    std::size_t messages = 0;
+    pfc::MessageRenderer renderer(file, index);
+    for (std::size_t f = 0; f < tree.entries.size(); ++f) {
+        folders.push_back(f);
+        for (const pfc::ListedItem& item : pfc::listFolderItems(file, index, tree.folderTable[f]).items) {
+            const pfc::RenderedMessage& rendered = renderer.render(item.key);
+            ASSERT_TRUE(rendered.whole()) << pfc::keyText(item.key);
+            const pfc::ContentFields& c = renderer.fields();
+            appendMboxMessage(expected,
+                              {.status = pfc::recordStatus(file, pfc::offsetOfKey(item.key)),
+                               .date = c.date,
+                               .from = c.from,
+                               .to = c.to,
+                               .cc = c.cc,
+                               .subject = c.subject},
+                              rendered);
+            ++messages;
+        }
+    }
+    ASSERT_GT(messages, 3000u);
+    std::string written;
+    std::size_t pieces = 0, lastNumber = 0;
+    const MboxExport result = exportMbox(
+        file, index, tree, folders,
+        [&](std::string_view piece) {
+            written += piece;
+            ++pieces;
+        },
+        [&](std::size_t number, std::size_t total) {
+            EXPECT_EQ(number, lastNumber + 1);
+            EXPECT_EQ(total, messages);
+            lastNumber = number;
+        });
+    EXPECT_EQ(result.messages, messages);
+    EXPECT_TRUE(result.problems.empty());
+    EXPECT_EQ(lastNumber, messages);
+    EXPECT_GT(pieces, 1u);
+    EXPECT_TRUE(written == expected) << written.size() << " bytes written, " << expected.size()
+                                     << " expected";
+
+    std::size_t accepted = 0;
+    EXPECT_THROW(exportMbox(file, index, tree, folders,
+                            [&](std::string_view) {
+                                if (++accepted == 2) throw std::runtime_error("disk full");
+                            }),
+                 std::runtime_error);
+    EXPECT_EQ(accepted, 2u);
+}
+
 }  // namespace
 }  // namespace qb::cli
