@@ -3,7 +3,8 @@
 // store in the same run: every message listed (messages without FOLDER; in JSON, against the
 // text listing), one message shown
 // (show KEY, against the program's own start and end, --version, plus cat) and every message
-// exported into a file (export --output, with the flush that makes the file durable).
+// exported, to standard output (against cat) and into a file (export --output, with the flush
+// that makes the file durable, against a durable copy of the same file).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,6 +31,8 @@ namespace {
 constexpr double kListTarget = 3.0;
 constexpr double kShowTarget = 2.0;
 constexpr double kJsonListTarget = 1.5;
+constexpr double kExportTarget = 4.0;
+constexpr double kExportFileTarget = 1.5;
 
 // Runs a program to its end, its output thrown away, as a shell runs `program args >/dev/null`;
 // whether it ended with exit status 0.
@@ -123,12 +126,32 @@ void showOne(benchmark::State& state) {
             kShowTarget);
 }
 
+// Every message exported to standard output, against cat of the store.
 void exportEvery(benchmark::State& state) {
     const Installation& i = installation(false);
-    const auto mbox = freshDirectory("cli-export") / "store.mbox";
-    // No target of its own: the export's is set against rendering, in process (export).
-    compare(state, cli(i, {"export", "--output", mbox.string()}), {{"cat", i.store.string()}},
-            static_cast<double>(samples::largeStorePlan(samples::LargeSize::Full).items), 0);
+    compare(state, cli(i, {"export"}), {{"cat", i.store.string()}},
+            static_cast<double>(samples::largeStorePlan(samples::LargeSize::Full).items), kExportTarget);
+}
+
+// Every message exported into a file, made durable, against a durable copy of that file: its
+// bytes written into a new file and flushed to the disk (dd's fsync).
+void exportEveryToFile(benchmark::State& state) {
+    const Installation& i = installation(false);
+    const auto dir = freshDirectory("cli-export");
+    const auto mbox = dir / "store.mbox";
+    const auto copy = dir / "copy.mbox";
+    const auto command = cli(i, {"export", "--output", mbox.string()});
+    if (!run(command)) return state.SkipWithError("failed: export --output");
+    Comparison c;
+    c.figure = [&] {
+        if (!run(command)) state.SkipWithError("failed: export --output");
+    };
+    c.prepareReference = [&] { std::filesystem::remove(copy); };
+    c.reference = [&] {
+        run({"dd", "if=" + mbox.string(), "of=" + copy.string(), "bs=1M", "conv=fsync", "status=none"});
+    };
+    runComparison(state, c, static_cast<double>(samples::largeStorePlan(samples::LargeSize::Full).items),
+                  kExportFileTarget);
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -137,6 +160,7 @@ void exportEvery(benchmark::State& state) {
     registerFigure("cli messages json", "full", listEveryInJson);
     registerFigure("cli show", "full", showOne);
     registerFigure("cli export", "full", exportEvery);
+    registerFigure("cli export file", "full", exportEveryToFile);
     return true;
 }();
 
