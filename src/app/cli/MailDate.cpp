@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstring>
 
 namespace qb::cli {
 
@@ -104,48 +105,45 @@ bool parseTime(std::string_view& rest, StoreDate& d) {
 
 // A date is written into a buffer of its own, then appended at once. Every field is in its
 // range: a year of four digits at most, the rest of two.
-class DateText {
-public:
-    DateText& digits(int value, int width) {
-        if (width == 4) {
-            put(static_cast<char>('0' + value / 1000 % 10));
-            put(static_cast<char>('0' + value / 100 % 10));
-        }
-        put(static_cast<char>('0' + value / 10 % 10));
-        return put(static_cast<char>('0' + value % 10));
-    }
-    // The day of the month, as "2", or as " 2" when padded.
-    DateText& day(int value, bool padded) {
-        if (value >= 10)
-            put(static_cast<char>('0' + value / 10));
-        else if (padded)
-            put(' ');
-        return put(static_cast<char>('0' + value % 10));
-    }
-    DateText& put(char c) {
-        text_[size_++] = c;
-        return *this;
-    }
-    DateText& put(std::string_view s) {
-        for (const char c : s) put(c);
-        return *this;
-    }
-    // "18:18:53".
-    DateText& clock(const StoreDate& d) {
-        return digits(d.hour, 2).put(':').digits(d.minute, 2).put(':').digits(d.second, 2);
-    }
-    DateText& weekday(const StoreDate& d) {
-        const std::chrono::sys_days day{std::chrono::year(d.year) / d.month / d.day};
-        return put(std::string_view(kWeekdays + 3 * std::chrono::weekday(day).c_encoding(), 3));
-    }
-    DateText& month(const StoreDate& d) { return put(std::string_view(kMonths + 3 * (d.month - 1), 3)); }
-    void appendTo(std::string& out) const { out.append(text_.data(), size_); }
+char* putTwoDigits(char* p, int value) {
+    p[0] = static_cast<char>('0' + value / 10 % 10);
+    p[1] = static_cast<char>('0' + value % 10);
+    return p + 2;
+}
 
-private:
-    // "Sun, 2 Dec 2001 18:18:53 -0500" is the longest.
-    std::array<char, 32> text_{};
-    std::size_t size_ = 0;
-};
+char* putYear(char* p, int year) { return putTwoDigits(putTwoDigits(p, year / 100), year % 100); }
+
+// The day of the month, as "2", or as " 2" when padded.
+char* putDay(char* p, int day, bool padded) {
+    if (day >= 10) return putTwoDigits(p, day);
+    if (padded) *p++ = ' ';
+    *p = static_cast<char>('0' + day);
+    return p + 1;
+}
+
+char* putText(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+// "18:18:53".
+char* putClock(char* p, const StoreDate& d) {
+    p = putTwoDigits(p, d.hour);
+    *p++ = ':';
+    p = putTwoDigits(p, d.minute);
+    *p++ = ':';
+    return putTwoDigits(p, d.second);
+}
+
+std::string_view weekdayName(const StoreDate& d) {
+    const std::chrono::sys_days day{std::chrono::year(d.year) / d.month / d.day};
+    return {kWeekdays + 3 * std::chrono::weekday(day).c_encoding(), 3};
+}
+
+std::string_view monthName(const StoreDate& d) { return {kMonths + 3 * (d.month - 1), 3}; }
+
+// "Sun, 2 Dec 2001 18:18:53 -0500" is the longest.
+using DateText = std::array<char, 32>;
 
 }  // namespace
 
@@ -184,15 +182,33 @@ void appendDateHeaderValue(std::string& out, const StoreDate& d) {
     const int zone = d.zoneMinutes.value_or(0);
     const int offset = zone < 0 ? -zone : zone;
     DateText text;
-    text.weekday(d).put(", ").day(d.day, false).put(' ').month(d).put(' ').digits(d.year, 4).put(' ');
-    text.clock(d).put(' ').put(d.zoneMinutes && zone >= 0 ? '+' : '-');
-    text.digits(offset / 60, 2).digits(offset % 60, 2).appendTo(out);
+    char* p = putText(text.data(), weekdayName(d));
+    p = putText(p, ", ");
+    p = putDay(p, d.day, false);
+    *p++ = ' ';
+    p = putText(p, monthName(d));
+    *p++ = ' ';
+    p = putYear(p, d.year);
+    *p++ = ' ';
+    p = putClock(p, d);
+    *p++ = ' ';
+    *p++ = d.zoneMinutes && zone >= 0 ? '+' : '-';
+    p = putTwoDigits(putTwoDigits(p, offset / 60), offset % 60);
+    out.append(text.data(), p);
 }
 
 void appendFromLineDate(std::string& out, const StoreDate& d) {
     DateText text;
-    text.weekday(d).put(' ').month(d).put(' ').day(d.day, true).put(' ').clock(d).put(' ');
-    text.digits(d.year, 4).appendTo(out);
+    char* p = putText(text.data(), weekdayName(d));
+    *p++ = ' ';
+    p = putText(p, monthName(d));
+    *p++ = ' ';
+    p = putDay(p, d.day, true);
+    *p++ = ' ';
+    p = putClock(p, d);
+    *p++ = ' ';
+    p = putYear(p, d.year);
+    out.append(text.data(), p);
 }
 
 std::string dateHeaderValue(const StoreDate& d) {

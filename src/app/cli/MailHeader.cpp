@@ -238,8 +238,19 @@ std::vector<MailAddress> parseAddressList(std::string_view cp1252Value) {
 
 void appendAddressHeader(std::string& out, std::string_view name, std::string_view cp1252Value,
                          HeaderScratch& scratch) {
-    bool first = true;
     scratch.firstAddress.clear();
+    // Most values are one screen name, or nothing.
+    if (cp1252Value.empty()) return;
+    if (isBareScreenName(cp1252Value)) {
+        scratch.firstAddress.assign(cp1252Value);
+        scratch.firstAddress += kServiceDomain;
+        out.append(name);
+        out += ": ";
+        out += scratch.firstAddress;
+        out += '\n';
+        return;
+    }
+    bool first = true;
     eachAddress(cp1252Value, scratch, [&](const MailAddress& a) {
         if (first) {
             out.append(name);
