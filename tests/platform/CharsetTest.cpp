@@ -8,8 +8,12 @@ namespace {
 TEST(Charset, TellsUtf8TextFromCp1252Text) {
     EXPECT_TRUE(isUtf8WithNonAscii("It\xE2\x80\x99s fine"));
     EXPECT_TRUE(isUtf8WithNonAscii("\xF0\x9F\x8E\x82"));  // an emoji: four bytes
-    for (const char* notUtf8 : {"plain ASCII", "", "Cr\xEApes", "caf\xC3", "\xC0\xAF" /* overlong */,
-                                "\xED\xA0\x80" /* a surrogate */, "\xF4\x90\x80\x80" /* past U+10FFFF */})
+    // Long runs of ASCII around the characters, which are passed over a word at a time.
+    EXPECT_TRUE(isUtf8WithNonAscii("Dear Ms Leroux, the cr\xC3\xAApes were fine; see you on Sunday"));
+    for (const char* notUtf8 :
+         {"plain ASCII", "", "Cr\xEApes", "caf\xC3", "\xC0\xAF" /* overlong */,
+          "\xED\xA0\x80" /* a surrogate */, "\xF4\x90\x80\x80" /* past U+10FFFF */,
+          "Dear Ms Leroux, the cr\xC3\xAApes were fine, the caf\xE9 was not", "sixteen letters\xE2\x80"})
         EXPECT_FALSE(isUtf8WithNonAscii(notUtf8)) << notUtf8;
     EXPECT_EQ(utf8OrCp1252ToUtf8("caf\xC3\xA9 \x93q\x94"), "caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D");
 }
