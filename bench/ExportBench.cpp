@@ -1,6 +1,7 @@
 // export: every folder of the store written as one mbox file, as quillbay-cli export writes it
-// (without the closing flush to the disk, which the reference does not pay either), against
-// rendering every mail item as the viewer and the transfer render it. The memory the export
+// (without the closing flush to the disk, which the reference does not pay either, and its
+// batches rendered on up to four threads), against rendering every mail item on one thread as
+// the viewer and the transfer render it. The memory the export
 // holds above what the program held before it is measured too, against the store's size.
 #include <algorithm>
 #include <filesystem>
