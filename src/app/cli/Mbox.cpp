@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 
 #include "aolstore/format/ContentWalk.h"
@@ -151,18 +152,26 @@ MboxExport exportMbox(const pfc::PfcBytes& file, const pfc::PfcIndex& index, con
                       const std::function<void(std::string_view)>& sink,
                       const std::function<void(std::size_t, std::size_t)>& onMessage) {
     MboxExport result;
+    // The folders' chains are listed side by side too: each is a walk of its own through the
+    // index, most of it waiting for memory.
+    struct FolderKeys {
+        std::vector<std::uint32_t> keys;
+        std::optional<pfc::PfcError> damage;
+    };
+    std::vector<FolderKeys> listed(folders.size());
+    forEachOnWorkers(folders.size(), mboxWorkers(index), [&](std::size_t f) {
+        pfc::FolderListing listing = pfc::listFolderItems(file, index, tree.folderTable[folders[f]]);
+        listed[f].keys.reserve(listing.items.size());
+        for (const pfc::ListedItem& item : listing.items) listed[f].keys.push_back(item.key);
+        listed[f].damage = std::move(listing.damage);
+    });
     std::size_t total = 0;
     const auto list = [&](MboxKeyList& keys) {
-        std::vector<std::uint32_t> folderKeys;
         for (std::size_t f = 0; f < folders.size(); ++f) {
-            const pfc::FolderListing listing =
-                pfc::listFolderItems(file, index, tree.folderTable[folders[f]]);
-            folderKeys.clear();
-            for (const pfc::ListedItem& item : listing.items) folderKeys.push_back(item.key);
-            if (listing.damage)
+            if (listed[f].damage)
                 result.problems.push_back("folder " + std::to_string(folders[f]) +
-                                          " breaks off: " + listing.damage->what());
-            keys.add(folderKeys, f + 1 == folders.size());
+                                          " breaks off: " + listed[f].damage->what());
+            keys.add(listed[f].keys, f + 1 == folders.size());
         }
         if (folders.empty()) keys.add({}, true);
         total = keys.size();

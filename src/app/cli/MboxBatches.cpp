@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <optional>
 #include <thread>
@@ -105,12 +106,41 @@ std::size_t MboxKeyList::size() const {
     return keys_.size();
 }
 
+unsigned mboxWorkers(const pfc::PfcIndex& index) {
+    return index.recordedCount() < 2 * kMboxBatch ? 1 : std::min(kMostWorkers, processorsToUse());
+}
+
+void forEachOnWorkers(std::size_t count, unsigned workers, const std::function<void(std::size_t)>& each) {
+    if (workers <= 1 || count <= 1) {
+        for (std::size_t i = 0; i < count; ++i) each(i);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex mutex;
+    std::exception_ptr failure;
+    {
+        std::vector<std::jthread> threads;
+        const auto work = [&] {
+            for (std::size_t i = next++; i < count && !failed; i = next++) {
+                try {
+                    each(i);
+                } catch (...) {
+                    const std::lock_guard lock(mutex);
+                    if (!failure) failure = std::current_exception();
+                    failed = true;
+                }
+            }
+        };
+        for (std::size_t w = 0; w < std::min<std::size_t>(workers, count); ++w) threads.emplace_back(work);
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
 void renderMboxBatches(
     const pfc::PfcBytes& file, const pfc::PfcIndex& index, const std::function<void(MboxKeyList&)>& list,
     const std::function<void(std::size_t, std::span<const std::uint32_t>, MboxBatch&)>& take) {
-    // A store of a batch or two is rendered on this thread: workers would not pay for their start.
-    const unsigned workers =
-        index.recordedCount() < 2 * kMboxBatch ? 1 : std::min(kMostWorkers, processorsToUse());
+    const unsigned workers = mboxWorkers(index);
     MboxKeyList keys;
     if (workers <= 1) {
         list(keys);

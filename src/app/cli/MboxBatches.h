@@ -52,8 +52,16 @@ private:
     bool done_ = false, stopped_ = false;
 };
 
-// Runs list, which fills the key list, on this thread while worker threads render the batches
-// listed (a store of a batch or two is rendered here, after list); hands each finished batch to
+// How many threads the export's work is shared among: as many as the process may run on, up
+// to four; one for a store of a batch or two, which workers would not pay for.
+unsigned mboxWorkers(const pfc::PfcIndex& index);
+
+// Calls each(i) for every i below count, on up to workers threads side by side (on this one
+// when workers is 1); once all have stopped, the first failure is thrown here.
+void forEachOnWorkers(std::size_t count, unsigned workers, const std::function<void(std::size_t)>& each);
+
+// Runs list, which fills the key list, on this thread while mboxWorkers threads render the
+// batches listed (with one, they are rendered here, after list); hands each finished batch to
 // take in order, with the keys it holds. The workers run at most a few batches ahead of take,
 // so that the memory held stays small; a failure of list, take or any worker stops the others
 // and is thrown here. Reads only.
