@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "pilot/MemoConduitSwitch.h"
-#include "pilot/PilotFiles.h"
+#include "pilot/PilotSide.h"
 #include "platform/Cp1252.h"
 #include "shell/settings/SettingEncodings.h"
 #include "shell/settings/SettingKeys.h"
@@ -18,8 +18,8 @@ void loadCategories(Hub& hub) {
         list->clear();
         list->addItem("Unfiled");
     }
-    if (const auto layout = currentMemoLayout(hub)) {
-        for (const auto& name : layout->categoryNames)
+    if (const auto names = pilotSide(hub).categoryNames(hub)) {
+        for (const auto& name : *names)
             for (ComboBox* list : lists) list->addItem(name);
     }
     form.List5.setListIndex(form.Combo2.listIndex());

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pilot/MemoCategories.h"
+#include "pilot/PilotSide.h"
 #include "pilot/PilotUsers.h"
 #include "platform/Cp1252.h"
 #include "shell/Program.h"
@@ -107,7 +108,7 @@ void confirmSetup(Program& program) {
     loadSettings(hub);
     hub.host.doEvents();
     const pilot::CategorySelection kept(hub);
-    pilot::loadPilotUsers(hub);
+    pilot::pilotSide(hub).loadUsers(hub);
     kept.restore(hub);
     hub.host.doEvents();
     program.checkHotSyncSetup();

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "pilot/PilotSide.h"
 #include "pilot/PilotUsers.h"
 #include "shell/Program.h"
 #include "shell/SettingsLoad.h"
@@ -50,7 +51,7 @@ void Program::startUp() {
             }
             // Without an AOL directory this only empties the views and shows the stored options.
             browser_.fillFolderTree();
-            pilot::loadPilotUsers(hub_);
+            pilot::pilotSide(hub_).loadUsers(hub_);
             checkHotSyncSetup();
             if (!hub_.state.AolDir.empty() && loadUnreadSet(hub_.settings)) {
                 pfc_.selectByReadState(ReadState::Unread);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "aolstore/PfcStore.h"
-#include "pilot/PilotFiles.h"
+#include "pilot/PilotSide.h"
 #include "platform/FileSystem.h"
 #include "ui/forms/Hub.h"
 
@@ -31,7 +31,7 @@ std::vector<std::filesystem::path> directoriesOf(const std::optional<std::filesy
 }  // namespace
 
 InstallationLock InstallationLock::acquire(const Hub& hub, const PfcStore& pfc) {
-    const auto memoFile = pilot::currentMemoFilePath(hub);
+    const auto memoFile = pilot::pilotSide(hub).memoFilePath(hub);
     const std::optional<std::filesystem::path> store =
         hub.state.AolDir.empty() ? std::nullopt : std::optional(pfc.pfcPath());
     auto busy = [&] {

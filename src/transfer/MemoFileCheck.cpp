@@ -1,19 +1,12 @@
 #include "transfer/MemoFileCheck.h"
 
-#include "pilot/PilotFiles.h"
-#include "pilot/format/MemoFileLayout.h"
-#include "platform/KeptFile.h"
+#include "pilot/PilotSide.h"
 #include "ui/forms/Hub.h"
 
 namespace qb {
 
-void checkMemoFileWritable(const Hub& hub) { pilot::OpenMemoFile::openForWriting(hub); }
+void checkMemoFileWritable(const Hub& hub) { pilot::pilotSide(hub).checkWritable(hub); }
 
-void checkMemoFileReadable(const Hub& hub) {
-    const auto memoFile = pilot::currentMemoFilePath(hub);
-    if (!memoFile) throw pilot::noMemoFileNamed(hub);
-    const KeptFile::View file = hub.memoFile.view(*memoFile);
-    pilot::readMemoFileLayout(file.bytes(), *pilot::currentUserDirectory(hub), file.path());
-}
+void checkMemoFileReadable(const Hub& hub) { pilot::pilotSide(hub).checkReadable(hub); }
 
 }  // namespace qb

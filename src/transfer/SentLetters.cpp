@@ -11,6 +11,7 @@
 #include "aolstore/format/MessageKey.h"
 #include "pilot/MemoIndex.h"
 #include "pilot/PilotFiles.h"
+#include "pilot/PilotSide.h"
 #include "platform/FileSystem.h"
 #include "platform/SizeLimits.h"
 #include "transfer/CarriedJournal.h"
@@ -102,7 +103,7 @@ std::optional<SentLetters> readSentJournal(const std::filesystem::path& path, st
 void SentJournal::add(const Hub& hub, const PfcStore& pfc, const std::string& memoKey,
                       const pfc::AppendedMessage& where) {
     if (!file_) {
-        const auto memoFile = pilot::currentMemoFilePath(hub).value();
+        const auto memoFile = pilot::pilotSide(hub).memoFilePath(hub).value();
         const auto memo = BinaryFile::identityOf(memoFile);
         if (!memo)
             throw FileError(FileErrorKind::NotFound, memoFile.string(), std::nullopt,
@@ -140,7 +141,8 @@ void SentJournal::confirmed() {
 }
 
 void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
-    const auto memoFile = pilot::currentMemoFilePath(hub);
+    const pilot::PilotSide& side = pilot::pilotSide(hub);
+    const auto memoFile = side.memoFilePath(hub);
     if (!memoFile) return;
     const auto path = sentJournalPath(*memoFile);
     std::string problem;
@@ -148,8 +150,8 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
     if (!problem.empty()) hub.host.explain("the note of an earlier run's letters was set aside: " + problem);
     try {
         if (note && !hub.state.AolDir.empty() && note->store == pfc.pfcPath().string()) {
-            pilot::readMemoIndex(hub);
-            pilot::buildOutboxList(hub);
+            side.readMemoIndex(hub);
+            side.buildOutboxList(hub);
             pfc.loadIndex();
             // Linked anywhere: in the Outgoing FlashMail folder, or already moved on by AOL (sent,
             // filed). A letter found in no chain was never linked in.
@@ -184,9 +186,9 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
             }
             pfc.releaseUnlinkedEntries(unlinked);
             if (!entries.empty()) {
-                summary.memosMarkedSent += pilot::markOutboxMemosSent(hub, entries);
-                pilot::readMemoIndex(hub);
-                pilot::buildOutboxList(hub);
+                summary.memosMarkedSent += side.markOutboxMemosSent(hub, entries);
+                side.readMemoIndex(hub);
+                side.buildOutboxList(hub);
             }
         }
         // No note, one of another store, or done with. What is no note of ours stays, for the

@@ -12,6 +12,7 @@
 #include "pilot/MemoCategories.h"
 #include "pilot/MemoIndex.h"
 #include "pilot/PilotFiles.h"
+#include "pilot/PilotSide.h"
 #include "pilot/PilotUsers.h"
 #include "platform/FileSystem.h"
 #include "platform/SizeLimits.h"
@@ -124,6 +125,17 @@ void TransferRun::loadCategoriesKeepingSelection() {
 // the new mail as Unfiled and send nothing while saying it went through; it does nothing instead,
 // and says why. Read here once, the bytes serve the steps that follow (the run's visit keeps them).
 bool TransferRun::readMemoFileForRun(TransferStep step) {
+    if (const pilot::PilotSide& side = pilot::pilotSide(hub_); side.kind() == pilot::PilotKind::JPilot) {
+        // A damaged database or change file, or a directory J-Pilot keeps in another character
+        // set, is refused before anything is written.
+        try {
+            side.checkReadable(hub_);
+            return true;
+        } catch (const FileError& e) {
+            recordFailure(step, e, "the J-Pilot memos could not be read");
+            return false;
+        }
+    }
     auto path = pilot::currentMemoFilePath(hub_);
     try {
         if (!path) {
@@ -156,7 +168,7 @@ void TransferRun::preparing() {
 }
 
 void TransferRun::finishEarlierRun() {
-    const auto memoFile = pilot::currentMemoFilePath(hub_);
+    const auto memoFile = pilot::pilotSide(hub_).memoFilePath(hub_);
     if (!memoFile) return;
     const auto journal = carriedJournalPath(*memoFile);
     std::string problem;
@@ -197,6 +209,16 @@ void TransferRun::refuseBusy(const FileError& busy) {
         "finished.");
 }
 
+void TransferRun::refuseJPilotRunning(const std::string& cause) {
+    summary_.failures.push_back(
+        {TransferStep::Start, pilot::pilotSide(hub_).memoFilePath(hub_).value_or("").string(), cause});
+    summary_.busy = true;
+    hub_.host.explain(cause);
+    hub_.host.messageBox(
+        "J-Pilot is working on the hand-held's memos. Nothing was done; close J-Pilot, or let its sync "
+        "end, and transfer again.");
+}
+
 void TransferRun::runTransfer() {
     if (running_) return;
     ScopedFlag running(running_, true);
@@ -227,6 +249,13 @@ void TransferRun::runTransfer() {
         host.setMousePointer(MousePointer::Default);
         return;
     }
+    // J-Pilot reads and rewrites its change file as it works and syncs: the run leaves it alone.
+    if (const auto other = pilot::pilotSide(hub_).busyWith(hub_)) {
+        installation.reset();
+        refuseJPilotRunning(*other);
+        host.setMousePointer(MousePointer::Default);
+        return;
+    }
     // Holding the installation, the run uses again the bytes of the store and the memo file
     // that its own writes left, for as long as each file keeps their identity.
     std::optional<KeptFile::Visit> storeVisit, memoVisit;
@@ -237,8 +266,8 @@ void TransferRun::runTransfer() {
     if (damaged) summary_.failures.push_back(*damaged);
     if (!damaged) finishEarlierRun();
     const bool memoFileRead = readMemoFileForRun(TransferStep::Start);
-    pilot::readMemoIndex(hub_);
-    pilot::buildOutboxList(hub_);
+    pilot::pilotSide(hub_).readMemoIndex(hub_);
+    pilot::pilotSide(hub_).buildOutboxList(hub_);
     loadCategoriesKeepingSelection();
     runSelection_.emplace(hub_);
     // A note a failed run of this program left open is settled from the disk, as any other.
@@ -277,10 +306,11 @@ void TransferRun::runTransfer() {
 
 bool TransferRun::categoriesFit() {
     // Without a memo file there is nothing to choose from; the steps say what is missing.
-    const auto layout = pilot::currentMemoLayout(hub_);
-    if (!layout) return true;
+    const pilot::PilotSide& side = pilot::pilotSide(hub_);
+    const auto categoryNames = side.categoryNames(hub_);
+    if (!categoryNames) return true;
     const Form1& f = hub_.form1;
-    const std::string memoFile = pilot::currentMemoFilePath(hub_).value_or("").string();
+    const std::string memoFile = side.memoFilePath(hub_).value_or("").string();
     const std::string user = f.Combo2.text();
     const auto refuse = [&](const std::string& shown, const std::string& cause) {
         summary_.failures.push_back({TransferStep::Start, memoFile, cause});
@@ -289,7 +319,7 @@ bool TransferRun::categoriesFit() {
         return false;
     };
     // A category number has four bits on the hand-held: Unfiled and 15 more.
-    const std::size_t names = layout->categoryNames.size();
+    const std::size_t names = categoryNames->size();
     const int inbox = std::max(f.Combo1.listIndex(), 0);
     if (names > kPilotCategoryLimit - 1 || inbox >= static_cast<int>(kPilotCategoryLimit))
         return refuse("The memo file holds more categories than a Pilot can (16, with Unfiled).",
@@ -330,7 +360,7 @@ void TransferRun::incomingPart() {
     hub_.host.doEvents();
     if (hub_.state.PurgeInboxOption != 0) {
         try {
-            pilot::purgeCategory(hub_);
+            pilot::pilotSide(hub_).purgeCategory(hub_);
         } catch (const FileError& e) {
             // The merge below meets the same file and reports it by number.
             recordFailure(TransferStep::Incoming, e, "the InBox category could not be purged");
@@ -351,10 +381,10 @@ void TransferRun::outgoingPart() {
     // The incoming part has moved every record: the keys are read afresh, from one read of the
     // file that the lists below share.
     if (!readMemoFileForRun(TransferStep::Outgoing)) return;
-    pilot::readMemoIndex(hub_);
+    pilot::pilotSide(hub_).readMemoIndex(hub_);
     // The categories before the OutBox list, which takes the OutBox category from them.
     loadCategoriesKeepingSelection();
-    pilot::buildOutboxList(hub_);
+    pilot::pilotSide(hub_).buildOutboxList(hub_);
     if (f.List4.empty()) {
         // An OutBox that cannot be read is not an empty one (said once: the incoming part may
         // have met the same file).
@@ -391,7 +421,8 @@ void TransferRun::sendOutbox() {
         // the OutBox and go out again on every run.
         if (hub_.state.MoveSentOption != 0 && hub_.state.DeleteSentOption == 0 && f.Combo4.listIndex() < 0)
             throw FileError(
-                FileErrorKind::Io, pilot::currentMemoFilePath(hub_).value_or("").string(), std::nullopt,
+                FileErrorKind::Io, pilot::pilotSide(hub_).memoFilePath(hub_).value_or("").string(),
+                std::nullopt,
                 "Move sent mail is on but no SentMail category is chosen; nothing was sent, so that "
                 "no letter goes twice");
         pfc_.loadIndex();
@@ -434,7 +465,7 @@ bool TransferRun::sendMemo(std::size_t index) {
     f.List4.setListIndex(static_cast<int>(index));
     // The memo is fetched first and marked deleted or moved only once its message is written
     // (confirmSent), so a message that cannot be written does not cost the user the memo.
-    pilot::fetchOutboxMemo(hub_);
+    pilot::pilotSide(hub_).fetchOutboxMemo(hub_);
     const OutgoingFields fields = parseOutboxMemo(f.Text7.text(), hub_.state.SignatureText);
     bool written = false;
     if (fields.To.empty()) {
@@ -462,7 +493,7 @@ void TransferRun::confirmSent(std::vector<std::size_t>& entries) {
     // never marked sent for a message a crash could still take away.
     pfc_.flushStore();
     if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0)
-        summary_.memosMarkedSent += pilot::markOutboxMemosSent(hub_, entries);
+        summary_.memosMarkedSent += pilot::pilotSide(hub_).markOutboxMemosSent(hub_, entries);
     sentJournal_.confirmed();
     entries.clear();
 }

@@ -107,6 +107,8 @@ public:
     // A run that cannot start because another run holds the installation: says so and
     // records the failure as the run's.
     void refuseBusy(const FileError& busy);
+    // A run that cannot start because J-Pilot works on the memos (cause says how it was seen).
+    void refuseJPilotRunning(const std::string& cause);
 
     // What the last (or the current) run did and what failed in it.
     const TransferSummary& summary() const { return summary_; }

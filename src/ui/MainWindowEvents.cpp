@@ -5,6 +5,7 @@
 #include "pilot/MemoCategories.h"
 #include "pilot/MemoConduitSwitch.h"
 #include "pilot/MemoIndex.h"
+#include "pilot/PilotSide.h"
 #include "shell/Program.h"
 #include "shell/settings/SettingEncodings.h"
 #include "shell/settings/SettingKeys.h"
@@ -77,7 +78,7 @@ void bindMainWindowEvents(Program& program) {
         main.List9.setListIndex(index);
         pfc.renderMessage();
     };
-    main.List4.onClick = [&hub] { pilot::readOutboxMemo(hub); };
+    main.List4.onClick = [&hub] { pilot::pilotSide(hub).readOutboxMemo(hub); };
     main.Combo2.onClick = [&hub] { pilot::selectPilotUser(hub); };
     storeCategoryIndexOn(hub, main.Combo1, setting::kInbox);
     storeCategoryIndexOn(hub, main.Combo3, setting::kOutbox);

@@ -1,0 +1,109 @@
+#pragma once
+// The Pilot side of an installation, whichever program keeps the hand-held's memos on this
+// computer: the Pilot Desktop (users.dat and a memopad.dat for each user) or J-Pilot (its copy
+// of the hand-held's memo database and the file of the changes made on the desktop since the
+// last sync). The Pilot directory setting chooses: a directory holding J-Pilot's memo database
+// (MemoDB.pdb or MemosDB-PMem.pdb) is J-Pilot's, any other the Pilot Desktop's.
+//
+// Every operation works on the current settings and selection of the main window, and fills
+// the lists the windows show (Combo2 and List5 the users, List7 the memo index, List3 and List4
+// the OutBox, Text7 the memo read), so that the run, the commands and the windows do the same
+// whichever kind it is.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/BinaryFile.h"
+
+namespace qb {
+struct Hub;
+class FileError;
+}  // namespace qb
+
+namespace qb::pilot {
+
+enum class PilotKind { Desktop, JPilot };
+
+// One live memo of the current user, as the commands show it.
+struct PilotMemo {
+    std::string key;  // as the memo index and the OutBox list hold it
+    unsigned category = 0;
+    std::string status;  // "unchanged", "added", "changed" (or "status N" for another value)
+    std::string text;    // in the hand-held's character set, code page 1252
+};
+
+// The new memos of one incoming step, gathered, then made part of the memo store in one go.
+class NewMemos {
+public:
+    virtual ~NewMemos() = default;
+    // One memo's text (code page 1252, CR LF line breaks as the run renders it).
+    virtual void add(std::string_view text) = 0;
+    virtual std::uint32_t count() const = 0;
+    // Every memo is written out; nothing of them is visible yet. Throws FileError.
+    virtual void finish() = 0;
+    // The memos take their place in one rename. beforeCommit is told the identity of the
+    // complete, synced file that will hold them just before it does (see mergeMemoFile). Throws
+    // FileError; the store is then as it was.
+    virtual void commit(const std::function<void(const BinaryFile::Identity&)>& beforeCommit) = 0;
+};
+
+class PilotSide {
+public:
+    virtual ~PilotSide() = default;
+    virtual PilotKind kind() const = 0;
+
+    // Combo2 and List5 rebuilt, then entry 0 and the stored PilotUserIndex selected (each
+    // selection runs Combo2's click); the HotSync switch (Label26) enabled only where it applies.
+    virtual void loadUsers(Hub& hub) const = 0;
+    // The category names of the current user's memos, category k at k - 1; nothing when the
+    // memos cannot be read.
+    virtual std::optional<std::vector<std::string>> categoryNames(const Hub& hub) const = 0;
+    // The file the notes of a run lie beside and whose identity they record, and whose
+    // directory the installation lock holds; nothing when no user's memos can be named.
+    virtual std::optional<std::filesystem::path> memoFilePath(const Hub& hub) const = 0;
+    // Why memoFilePath names nothing.
+    virtual FileError noMemoFileNamed(const Hub& hub) const = 0;
+    // What the user must end before a run may write (J-Pilot running or syncing), or nothing.
+    virtual std::optional<std::string> busyWith(const Hub& hub) const = 0;
+
+    // The live memos of the current user, in file order. Throws FileError when they cannot be read.
+    virtual std::vector<PilotMemo> memos(const Hub& hub) const = 0;
+    // List7 = the keys of the live memos (empty when they cannot be read).
+    virtual void readMemoIndex(Hub& hub) const = 0;
+    // List3 = the keys of List7 in the OutBox category (Combo3), List4 = their titles.
+    virtual void buildOutboxList(Hub& hub) const = 0;
+    // The memo of List3 at List4's index into Text7 (emptied first; left empty when the key no
+    // longer names a memo of its category).
+    virtual void fetchOutboxMemo(Hub& hub) const = 0;
+    // List4's click: fetchOutboxMemo, and while SendingOutgoing is set the memo marked sent.
+    virtual void readOutboxMemo(Hub& hub) const = 0;
+    // The memos at these entries of List3 marked sent as DeleteSentOption and MoveSentOption
+    // say (the move wins when both are on); returns how many. Throws FileError.
+    [[nodiscard]] virtual std::size_t markOutboxMemosSent(Hub& hub,
+                                                          const std::vector<std::size_t>& entries) const = 0;
+    // Every memo of List7 in the InBox category (Combo1) marked deleted. Throws FileError.
+    virtual void purgeCategory(Hub& hub) const = 0;
+    // Throws FileError saying why the memos cannot take a write, or cannot be read.
+    virtual void checkWritable(const Hub& hub) const = 0;
+    virtual void checkReadable(const Hub& hub) const = 0;
+    // The writer of an incoming step's memos in the category. Throws FileError.
+    virtual std::unique_ptr<NewMemos> newMemos(Hub& hub, std::uint8_t category) const = 0;
+};
+
+// The side the Pilot directory setting names now.
+const PilotSide& pilotSide(const Hub& hub);
+// True when dir holds J-Pilot's memo database.
+bool isJPilotDirectory(const std::filesystem::path& dir);
+
+inline constexpr std::string_view kHotSyncJPilotTip =
+    "J-Pilot has no Memo Pad conduit setting to switch: its next sync carries the memos Quillbay "
+    "wrote.";
+
+}  // namespace qb::pilot
