@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "pilot/format/JPilotNextId.h"
 #include "pilot/format/MemoTitle.h"
@@ -85,6 +86,24 @@ void writeChanges(const JPilotStore& store, const std::string& changes, std::uin
         });
 }
 
+// The ids a new desktop record may not take: those of the database and of the change file.
+std::set<std::uint32_t> idsInUse(const JPilotStore& store) {
+    std::set<std::uint32_t> used;
+    for (const PalmRecord& r : store.database.records) used.insert(r.uniqueId);
+    for (const Pc3Record& r : store.changes.records) used.insert(r.uniqueId);
+    return used;
+}
+
+// The id of a new desktop record, as J-Pilot hands one out (one more than the last it handed
+// out), stepping over any id in use: a change file written by another program may hold one.
+std::uint32_t handOutId(std::set<std::uint32_t>& used, std::uint32_t& lastHandedOut) {
+    std::uint32_t id = lastHandedOut + 1;
+    while (id == 0 || used.count(id) != 0) ++id;
+    used.insert(id);
+    lastHandedOut = id;
+    return id;
+}
+
 // What marks a memo as sent, or purges it: deleted, or moved to the category.
 struct Marking {
     bool moving = false;
@@ -97,6 +116,7 @@ std::size_t markMemos(const JPilotStore& store, const std::vector<std::string>& 
     std::string bytes = store.changesBytes;
     Pc3File file = store.changes;
     std::uint32_t lastId = store.lastIdHandedOut;
+    std::set<std::uint32_t> used = idsInUse(store);
     std::size_t marked = 0;
     for (const std::string& key : keys) {
         const JPilotMemo* memo = findMemo(store, key);
@@ -111,8 +131,9 @@ std::size_t markMemos(const JPilotStore& store, const std::vector<std::string>& 
             // Earlier writes only appended or rewrote types: the record keeps its index.
             const Pc3Record record = file.records[memo->index];
             if (how.moving) {
-                const std::uint32_t newId = nextDesktopId(file, lastId);
-                if (record.is(Pc3Type::NewPc)) lastId = newId;
+                // A replacement keeps the hand-held's id; a new record moves under a new one.
+                const std::uint32_t newId =
+                    record.is(Pc3Type::NewPc) ? handOutId(used, lastId) : record.uniqueId;
                 writes = moveDesktopMemo(file, record, how.category, newId);
             } else {
                 writes = deleteDesktopMemo(file, record);
@@ -136,12 +157,11 @@ public:
         // Read afresh: the run holds the installation, and J-Pilot was seen not running.
         const JPilotStore store = readJPilotStore(dir_);
         std::string bytes = store.changesBytes.substr(0, static_cast<std::size_t>(store.changes.goodLength));
-        std::uint32_t id = nextDesktopId(store.changes, store.lastIdHandedOut);
+        std::set<std::uint32_t> used = idsInUse(store);
         std::uint32_t last = store.lastIdHandedOut;
-        for (const std::string& text : texts_) {
-            bytes += encodePc3Record(Pc3Type::NewPc, id, category_, encodeMemoRecord(text));
-            last = id++;
-        }
+        for (const std::string& text : texts_)
+            bytes +=
+                encodePc3Record(Pc3Type::NewPc, handOutId(used, last), category_, encodeMemoRecord(text));
         writeChanges(store, bytes, last, beforeCommit);
     }
 
@@ -191,6 +211,17 @@ JPilotStore readJPilotStore(const fs::path& dir) {
     return s;
 }
 
+std::vector<std::string> categoryNamesOf(const JPilotStore& store) {
+    std::vector<std::string> names;
+    if (!store.database.categories) return names;
+    const auto& all = store.database.categories->names;
+    std::size_t used = 0;
+    for (std::size_t k = 1; k < all.size(); ++k)
+        if (!all[k].empty()) used = k;
+    for (std::size_t k = 1; k <= used; ++k) names.push_back(all[k]);
+    return names;
+}
+
 std::string jpilotUserName(const JPilotStore& store) {
     return store.settings.user && !store.settings.user->empty() ? *store.settings.user
                                                                 : std::string(kNoUserName);
@@ -201,6 +232,13 @@ std::string jpilotMemoKey(const JPilotMemo& memo) {
     std::snprintf(head, sizeof head, "%02u", static_cast<unsigned>(memo.category()));
     return std::string(head) + (memo.source == JPilotMemo::Source::Database ? "-D" : "-C") +
            std::to_string(memo.uniqueId);
+}
+
+bool isJPilotMemoKey(std::string_view key) {
+    const auto split = splitKey(key);
+    if (!split || split->rest.size() < 2 || (split->rest[0] != 'D' && split->rest[0] != 'C')) return false;
+    const std::string_view id = std::string_view(split->rest).substr(1);
+    return id.size() <= 10 && id.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 void JPilotSide::loadUsers(Hub& hub) const {
@@ -217,16 +255,7 @@ void JPilotSide::loadUsers(Hub& hub) const {
 
 std::optional<std::vector<std::string>> JPilotSide::categoryNames(const Hub& hub) const {
     try {
-        const JPilotStore store = readJPilotStore(jpilotDir(hub));
-        std::vector<std::string> names;
-        if (!store.database.categories) return names;
-        const auto& all = store.database.categories->names;
-        // Category k is the k-th slot; unused slots inside the list keep their place.
-        std::size_t used = 0;
-        for (std::size_t k = 1; k < all.size(); ++k)
-            if (!all[k].empty()) used = k;
-        for (std::size_t k = 1; k <= used; ++k) names.push_back(all[k]);
-        return names;
+        return categoryNamesOf(readJPilotStore(jpilotDir(hub)));
     } catch (const FileError&) {
         return std::nullopt;
     }

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "pilot/PilotSide.h"
 #include "pilot/format/JPilotChanges.h"
@@ -42,12 +44,18 @@ JPilotStore probeJPilotStore(const std::filesystem::path& dir);
 // when the directory cannot be used (probe.problem).
 JPilotStore readJPilotStore(const std::filesystem::path& dir);
 
+// The category names of the database, category k at k - 1, up to the last one named (an unused
+// slot before it keeps its place, with no name).
+std::vector<std::string> categoryNamesOf(const JPilotStore& store);
+
 // The user name J-Pilot's settings hold, or "J-Pilot" without one.
 std::string jpilotUserName(const JPilotStore& store);
 
 // The key of a memo of the list: the category as two digits, then "-D" and the unique id for a
 // record of the database, "-C" and the id for one of the change file ("04-D13107202").
 std::string jpilotMemoKey(const JPilotMemo& memo);
+// True for text of that form.
+bool isJPilotMemoKey(std::string_view key);
 
 class JPilotSide final : public PilotSide {
 public:

@@ -2,6 +2,7 @@
 
 #include "samples/SampleContent.h"
 #include "samples/SampleFile.h"
+#include "samples/SampleJPilotDirectory.h"
 #include "shell/settings/IniFile.h"
 #include "shell/settings/SettingEncodings.h"
 #include "shell/settings/SettingKeys.h"
@@ -19,14 +20,23 @@ std::string directorySetting(const fs::path& dir) {
     return text;
 }
 
-std::string settingsText(const SampleInstallation& s) {
+// The settings of one of the sample's installations: its Pilot directory, screen name, the
+// folder of unread mail last shown and signature; the options the same for both.
+struct InstallationChoice {
+    fs::path pilotDir;
+    std::string_view screenName;
+    int lastFolder = 0;
+    std::string_view signature;
+};
+
+std::string settingsText(const SampleInstallation& s, const InstallationChoice& c) {
     IniFile ini = IniFile::parse("");
     const auto set = [&](const SettingKey& key, std::string_view value) {
         ini.set(key.section, key.key, value);
     };
-    set(setting::kPilotDir, directorySetting(s.pilotDir));
+    set(setting::kPilotDir, directorySetting(c.pilotDir));
     set(setting::kAolDir, directorySetting(s.aolDir));
-    set(setting::kAolUser, s.screenName);
+    set(setting::kAolUser, c.screenName);
     set(setting::kAutoTime, "");
     set(setting::kMark, encodeNumber(1));
     set(setting::kPilotUser, encodePlainInteger(0));
@@ -36,8 +46,8 @@ std::string settingsText(const SampleInstallation& s) {
     set(setting::kDeleteSent, encodeNumber(0));
     set(setting::kMoveSent, encodeNumber(1));
     set(setting::kLoadUnread, encodeNumber(1));
-    set(setting::kSignature, encodeSignature("-- \r\nBob Hale, Millbrook"));
-    set(setting::kLastFolder, encodeNumber(s.lastFolder));
+    set(setting::kSignature, encodeSignature(c.signature));
+    set(setting::kLastFolder, encodeNumber(c.lastFolder));
     for (const std::string_view user : {kSampleBobPilotUser, kSampleAnnePilotUser}) {
         set(setting::kInbox.of(user), encodeNumber(kSampleInBoxCategory));
         set(setting::kOutbox.of(user), encodeNumber(kSampleOutBoxCategory));
@@ -77,7 +87,16 @@ SampleInstallation writeSampleInstallation(const fs::path& dir) {
     fs::create_directories(anneMemoFile.parent_path());
     writeSampleFile(anneMemoFile, sample::anneMemoPad());
 
-    writeSampleFile(s.settingsFile, settingsText(s));
+    writeSampleFile(s.settingsFile, settingsText(s, {s.pilotDir, kSampleBobScreenName, s.lastFolder,
+                                                     "-- \r\nBob Hale, Millbrook"}));
+
+    // J-Pilot's user starts on the categories named InBox, OutBox and SentMail.
+    s.jpilotDir = s.root / "jpilot" / "";
+    s.jpilotSettingsFile = s.root / "quillbay-jpilot.ini";
+    fs::create_directories(s.jpilotDir);
+    writeSampleJPilotDirectory(s.jpilotDir);
+    writeSampleFile(s.jpilotSettingsFile, settingsText(s, {s.jpilotDir, kSampleAnneScreenName,
+                                                           kSampleAnneUnreadFolder, "-- \r\nJenny Hale"}));
     return s;
 }
 

@@ -11,6 +11,10 @@
 //   DIR/pilot/<dir>/memopad/memopad.dat   InBox, OutBox, SentMail and two more categories
 //   DIR/quillbay.ini               Bob and his first Pilot user, the folder of unread mail last
 //                                  shown, mark read and move sent mail on
+//   DIR/jpilot/                    a J-Pilot directory: the hand-held of Jenny Hale, its Memo
+//                                  Pad database and the changes made in J-Pilot since its sync
+//   DIR/quillbay-jpilot.ini        Anne's mail and Jenny's hand-held, the folder of Anne's unread
+//                                  mail last shown, mark read and move sent mail on
 
 #include <filesystem>
 #include <string>
@@ -28,6 +32,8 @@ inline constexpr std::string_view kSampleAnnePilotDirectory = "LerouxA";
 inline constexpr int kSampleInBoxCategory = 1;
 inline constexpr int kSampleOutBoxCategory = 2;
 inline constexpr int kSampleSentMailCategory = 3;
+// The folder outline index of the folder with Anne's unread mail.
+inline constexpr int kSampleAnneUnreadFolder = 3;
 
 struct SampleInstallation {
     std::filesystem::path root;
@@ -40,6 +46,9 @@ struct SampleInstallation {
     std::string pilotUser;               // the configured Pilot user
     int lastFolder = 0;                  // PFC/Last Folder: the folder outline index of the unread mail
     int unreadInLastFolder = 0;
+    // The second installation of the sample, on the same AOL directory: J-Pilot's.
+    std::filesystem::path jpilotDir;           // DIR/jpilot/
+    std::filesystem::path jpilotSettingsFile;  // DIR/quillbay-jpilot.ini
 };
 
 // Writes the sample into dir (created when missing). Its files replace files of the same names;

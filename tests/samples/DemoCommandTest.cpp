@@ -170,16 +170,17 @@ TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFold
     const std::string hints = "\nLook at the result:\n";
     ASSERT_NE(run.out.find(hints), std::string::npos) << run.out;
     std::istringstream lines(run.out.substr(run.out.find(hints) + hints.size()));
+    // Three for each installation: the Pilot Desktop's first, then J-Pilot's.
     int hintCount = 0;
     for (std::string line; std::getline(lines, line); ++hintCount) {
         SCOPED_TRACE(line);
-        ASSERT_EQ(line.rfind("  " + program + " --settings " + (demo / "quillbay.ini").string() + " ", 0),
-                  0u);
+        const char* settings = hintCount < 3 ? "quillbay.ini" : "quillbay-jpilot.ini";
+        ASSERT_EQ(line.rfind("  " + program + " --settings " + (demo / settings).string() + " ", 0), 0u);
         const CliRun hint = runShell(work.path(), "PATH=/nonexistent " + line.substr(2));
         EXPECT_EQ(hint.status, 0) << hint.err;
         EXPECT_NE(hint.out, "");
     }
-    EXPECT_EQ(hintCount, 3);
+    EXPECT_EQ(hintCount, 6);
 
     // Memo side: six new InBox memos, the long letter in two numbered parts with its title
     // repeated, the later client's HTML letter as text; every OutBox memo that went out moved to

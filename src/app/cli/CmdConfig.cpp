@@ -13,6 +13,7 @@
 #include "app/cli/Json.h"
 #include "app/cli/PilotSession.h"
 #include "pilot/MemoCategories.h"
+#include "pilot/PilotSide.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "shell/SettingsLoad.h"
@@ -194,8 +195,9 @@ std::string selectPilotUserOf(PilotSession& session, const Invocation& inv) {
 // as the category lists would otherwise hold Unfiled alone unsaid; a user without one yet has
 // Unfiled only.
 void requireCategoriesRead(PilotSession& session) {
-    const auto path = pilot::currentMemoFilePath(session.hub());
-    if (!path || fileExists(*path)) session.requireMemoFile();
+    const pilot::PilotSide& side = pilot::pilotSide(session.hub());
+    const auto path = side.memoFilePath(session.hub());
+    if (side.kind() == pilot::PilotKind::JPilot || !path || fileExists(*path)) session.requireMemoFile();
 }
 
 // A role's category as the program takes it for the current Pilot user.
@@ -324,8 +326,15 @@ std::string chosenDirectory(const std::string& typed, const DirectorySetting& wh
     if (!fs::is_directory(directory, ec))
         throw Failure("the " + std::string(which.what) + " " + directory.string() +
                       (fs::exists(directory, ec) ? " is not a directory" : " does not exist"));
-    if (!fs::exists(resolvePath(directory / which.heldName), ec))
-        throw Failure(directory.string() + " holds no " + which.holds + ", so it is no " + which.what);
+    // A J-Pilot directory serves as the Pilot side too; one it cannot work on is refused now.
+    if (&which == &kPilotDirectory && pilot::isJPilotDirectory(directory)) {
+        requireJPilotDirectory(directory);
+    } else if (!fs::exists(resolvePath(directory / which.heldName), ec)) {
+        throw Failure(directory.string() + " holds no " + which.holds + ", so it is no " + which.what +
+                      (&which == &kPilotDirectory
+                           ? "; nor MemoDB.pdb or MemosDB-PMem.pdb, so it is no J-Pilot directory"
+                           : ""));
+    }
     std::string text = directory.string();
     if (text.back() != '/') text += '/';
     return text;

@@ -10,11 +10,11 @@
 #include "app/cli/ConsoleHost.h"
 #include "app/cli/InstallationCheck.h"
 #include "app/cli/TransferOutcome.h"
-#include "pilot/PilotFiles.h"
-#include "pilot/format/MemoRecords.h"
+#include "pilot/PilotSide.h"
 #include "platform/BinaryFile.h"
 #include "samples/SampleFile.h"
 #include "samples/SampleInstallation.h"
+#include "samples/SampleJPilotDirectory.h"
 #include "transfer/TransferRun.h"
 #include "ui/Application.h"
 
@@ -30,7 +30,7 @@ constexpr const char* kMarkerName = ".quillbay-demo";
 constexpr const char* kMarkerText =
     "Laid out by quillbay-cli demo; running it again lays the sample out afresh.\n";
 // What the sample consists of, below the directory.
-constexpr const char* kSampleEntries[] = {"aol", "pilot", "quillbay.ini"};
+constexpr const char* kSampleEntries[] = {"aol", "pilot", "quillbay.ini", "jpilot", "quillbay-jpilot.ini"};
 
 bool madeByDemo(const fs::path& dir) {
     std::error_code ec;
@@ -72,16 +72,17 @@ std::optional<OutgoingFolder> outgoingFolder(PfcStore& pfc) {
     }
 }
 
-// Live memos of the category in the current user's memo file.
+// Live memos of the category of the current user.
 std::size_t memosIn(const Hub& hub, int category) {
-    const auto memo = pilot::OpenMemoFile::open(hub, OpenMode::Read);
-    if (!memo || category < 0) return 0;
-    std::size_t count = 0;
-    pilot::walkMemoRecords(memo->bytes(), memo->layout().firstTextOffset(),
-                           [&](const pilot::MemoRecordRef& r) {
-                               count += r.live() && r.category == static_cast<unsigned>(category);
-                           });
-    return count;
+    if (category < 0) return 0;
+    try {
+        std::size_t count = 0;
+        for (const pilot::PilotMemo& memo : pilot::pilotSide(hub).memos(hub))
+            count += memo.category == static_cast<unsigned>(category);
+        return count;
+    } catch (const FileError&) {
+        return 0;
+    }
 }
 
 std::string plural(std::size_t n, const std::string& one, const std::string& many) {
@@ -112,6 +113,83 @@ int outlineIndexOf(const Outline& outline, const std::string& name) {
     return -1;
 }
 
+// One transfer over one of the sample's installations, as quillbay would run it at the scheduled
+// time (and quillbay-cli transfer without keys): started up on its settings, then Update,
+// Select Unread, add to the transfer list and START. Says what went where.
+class SampleTransfer {
+public:
+    SampleTransfer(Invocation& inv, const fs::path& settingsFile)
+        : inv_(inv),
+          settingsFile_(settingsFile),
+          host_(*inv.err, inv.raw),
+          settings_(settingsFile),
+          watch_(settings_),
+          program_(host_, settings_) {}
+
+    void run() {
+        startUpOn(program_, watch_);
+        Hub& hub = program_.hub();
+        const Form1& f = hub.form1;
+        const auto outgoingBefore = outgoingFolder(program_.pfc());
+        std::size_t messages = 0, outboxMemos = 0;
+        std::string lastStatus;
+        program_.transfer().onProgress = [&](TransferDirection direction, std::size_t, std::size_t total) {
+            (direction == TransferDirection::Incoming ? messages : outboxMemos) = total;
+        };
+        program_.transfer().onStatus = [&](const std::string& status) { lastStatus = status; };
+        const std::size_t inboxBefore = memosIn(hub, f.Combo1.listIndex());
+        const std::string folderName = f.Outline1.text();
+        program_.scheduler().scheduledTransfer();
+        const std::size_t inboxAfter = memosIn(hub, f.Combo1.listIndex());
+        outgoingAfter_ = outgoingFolder(program_.pfc());
+
+        const std::size_t memos = inboxAfter >= inboxBefore ? inboxAfter - inboxBefore : 0;
+        const std::size_t written =
+            outgoingBefore && outgoingAfter_ && outgoingAfter_->unsent >= outgoingBefore->unsent
+                ? outgoingAfter_->unsent - outgoingBefore->unsent
+                : 0;
+        outgoingName_ = outgoingAfter_ ? outgoingAfter_->name : "Outgoing FlashMail";
+        const bool jpilot = pilot::pilotSide(hub).kind() == pilot::PilotKind::JPilot;
+        inv_.printLine("Transfer between " + hub.state.AolUser +
+                       (jpilot ? " and the J-Pilot user " : " and the Pilot user ") + f.Combo2.text() + ": " +
+                       lastStatus);
+        inv_.printLine("  Incoming: " + plural(messages, "unread message", "unread messages") + " of \"" +
+                       folderName + "\" became " + plural(memos, "memo", "memos") + " in category " +
+                       f.Combo1.text() + " of " + f.Combo2.text() + ".");
+        inv_.printLine("  Outgoing: " + std::to_string(written) + " of " +
+                       plural(outboxMemos, "OutBox memo", "OutBox memos") + " became messages in the " +
+                       outgoingName_ + " folder" +
+                       (outboxMemos > written
+                            ? "; " + std::to_string(outboxMemos - written) + " gave no letter and " +
+                                  (outboxMemos - written == 1 ? "stays" : "stay") + " in the OutBox:"
+                            : std::string(".")));
+        for (const MemoLeftInOutbox& memo : program_.transfer().summary().memosLeftInOutbox)
+            inv_.printLine("    " + memo.key + " \"" + memo.title + "\": " + memo.reason + ".");
+    }
+
+    // The commands that show the result.
+    void printHints(std::ostream& out) {
+        const Form1& f = program_.hub().form1;
+        const std::string cli = runningProgram() + " --settings " + shellWord(settingsFile_.string());
+        out << "  " << cli << " memos " << f.Combo1.listIndex() << "\n"
+            << "  " << cli << " messages " << outlineIndexOf(f.Outline1, outgoingName_) << "\n";
+        if (outgoingAfter_ && outgoingAfter_->firstUnsentKey)
+            out << "  " << cli << " show " << outgoingAfter_->firstUnsentKey << "\n";
+    }
+
+    int report() { return reportTransferOutcome(inv_, program_.transfer().summary(), watch_); }
+
+private:
+    Invocation& inv_;
+    fs::path settingsFile_;
+    ConsoleHost host_;
+    Settings settings_;
+    Settings::Watch watch_;
+    Application program_;
+    std::optional<OutgoingFolder> outgoingAfter_;
+    std::string outgoingName_;
+};
+
 int runDemo(Invocation& inv) {
     const fs::path dir =
         fs::absolute(inv.operands.empty() ? fs::path(kDefaultDirectory) : fs::path(inv.operands[0]));
@@ -126,61 +204,25 @@ int runDemo(Invocation& inv) {
         << samples::kSampleBobScreenName << " and " << samples::kSampleAnneScreenName << ")\n"
         << "  Pilot Desktop   " << sample.pilotDir.string() << " (users " << samples::kSampleBobPilotUser
         << " and " << samples::kSampleAnnePilotUser << ")\n"
-        << "  Settings        " << sample.settingsFile.string() << "\n\n";
+        << "  Settings        " << sample.settingsFile.string() << "\n"
+        << "  J-Pilot         " << sample.jpilotDir.string() << " (user " << samples::kSampleJPilotUser
+        << ")\n"
+        << "  Settings        " << sample.jpilotSettingsFile.string() << " ("
+        << samples::kSampleAnneScreenName << " and J-Pilot)\n\n";
 
-    // The program as quillbay would run it at the scheduled time (and quillbay-cli transfer
-    // without keys): started up on the sample's settings, then Update, Select Unread, add to
-    // the transfer list and START.
-    ConsoleHost host(*inv.err, inv.raw);
-    Settings settings(sample.settingsFile);
-    const Settings::Watch watch(settings);
-    Application program(host, settings);
-    startUpOn(program, watch);
-    Hub& hub = program.hub();
-    const Form1& f = hub.form1;
+    SampleTransfer desktop(inv, sample.settingsFile);
+    desktop.run();
+    out << "\n";
+    SampleTransfer jpilot(inv, sample.jpilotSettingsFile);
+    jpilot.run();
 
-    const auto outgoingBefore = outgoingFolder(program.pfc());
-    std::size_t messages = 0, outboxMemos = 0;
-    std::string lastStatus;
-    program.transfer().onProgress = [&](TransferDirection direction, std::size_t, std::size_t total) {
-        (direction == TransferDirection::Incoming ? messages : outboxMemos) = total;
-    };
-    program.transfer().onStatus = [&](const std::string& status) { lastStatus = status; };
-    const std::size_t inboxBefore = memosIn(hub, f.Combo1.listIndex());
-    const std::string folderName = f.Outline1.text();
-    program.scheduler().scheduledTransfer();
-    const std::size_t inboxAfter = memosIn(hub, f.Combo1.listIndex());
-    const auto outgoingAfter = outgoingFolder(program.pfc());
-
-    const std::size_t memos = inboxAfter >= inboxBefore ? inboxAfter - inboxBefore : 0;
-    const std::size_t written =
-        outgoingBefore && outgoingAfter && outgoingAfter->unsent >= outgoingBefore->unsent
-            ? outgoingAfter->unsent - outgoingBefore->unsent
-            : 0;
-    const std::string outgoingName = outgoingAfter ? outgoingAfter->name : "Outgoing FlashMail";
-    inv.printLine("Transfer between " + hub.state.AolUser + " and the Pilot user " + f.Combo2.text() + ": " +
-                  lastStatus);
-    inv.printLine("  Incoming: " + plural(messages, "unread message", "unread messages") + " of \"" +
-                  folderName + "\" became " + plural(memos, "memo", "memos") + " in category " +
-                  f.Combo1.text() + " of " + f.Combo2.text() + ".");
-    inv.printLine("  Outgoing: " + std::to_string(written) + " of " +
-                  plural(outboxMemos, "OutBox memo", "OutBox memos") + " became messages in the " +
-                  outgoingName + " folder" +
-                  (outboxMemos > written
-                       ? "; " + std::to_string(outboxMemos - written) + " gave no letter and " +
-                             (outboxMemos - written == 1 ? "stays" : "stay") + " in the OutBox:"
-                       : std::string(".")));
-    for (const MemoLeftInOutbox& memo : program.transfer().summary().memosLeftInOutbox)
-        inv.printLine("    " + memo.key + " \"" + memo.title + "\": " + memo.reason + ".");
-
-    const std::string cli = runningProgram() + " --settings " + shellWord(sample.settingsFile.string());
-    out << "\nLook at the result:\n"
-        << "  " << cli << " memos " << f.Combo1.listIndex() << "\n"
-        << "  " << cli << " messages " << outlineIndexOf(f.Outline1, outgoingName) << "\n";
-    if (outgoingAfter && outgoingAfter->firstUnsentKey)
-        out << "  " << cli << " show " << outgoingAfter->firstUnsentKey << "\n";
+    out << "\nLook at the result:\n";
+    desktop.printHints(out);
+    jpilot.printHints(out);
     // The sample is laid out either way; a run that did not go through says what failed.
-    return reportTransferOutcome(inv, program.transfer().summary(), watch);
+    const int first = desktop.report();
+    const int second = jpilot.report();
+    return first != kExitOk ? first : second;
 }
 
 const CommandRegistration registration{{
@@ -188,7 +230,9 @@ const CommandRegistration registration{{
     .operands = {"[DIR]"},
     .summary = "lay out a sample installation and run one transfer over it",
     .description = "DIR is ./quillbay-demo unless given. It holds an AOL directory with two screen "
-                   "names, a Pilot Desktop directory with two users and a quillbay.ini naming them. "
+                   "names, a Pilot Desktop directory with two users and a quillbay.ini naming them, and "
+                   "a J-Pilot directory with quillbay-jpilot.ini, which names it and the second screen "
+                   "name; demo runs a transfer over each. "
                    "demo refuses a directory it did not make, and lays the sample out afresh in one "
                    "it made.",
     .run = runDemo,

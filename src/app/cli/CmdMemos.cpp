@@ -4,8 +4,6 @@
 #include <string>
 
 #include "app/cli/PilotSession.h"
-#include "pilot/PilotFiles.h"
-#include "pilot/format/MemoKey.h"
 #include "pilot/format/MemoTitle.h"
 #include "platform/Cp1252.h"
 
@@ -41,17 +39,14 @@ int runMemos(Invocation& inv) {
             return kExitFailure;
         }
     }
-    const pilot::OpenMemoFile memo = session->readMemoFile();
-    const pilot::ByteView data = memo.bytes();
     Json memos = Json::array();
-    pilot::walkMemoRecords(data, memo.layout().firstTextOffset(), [&](const pilot::MemoRecordRef& r) {
-        if (!r.live() || (category && r.category != *category)) return;
-        const auto text = pilot::textAt(data, r.text.textStart, r.text.length);
+    for (const pilot::PilotMemo& memo : session->memos()) {
+        if (category && memo.category != *category) continue;
         if (json)
-            memos.push(memoJson(hub, r, *text, false));
+            memos.push(memoJson(hub, memo, false));
         else
-            inv.printLine(pilot::formatMemoKey(r.category, r.prefixOffset) + "\t" + pilot::memoTitle(*text));
-    });
+            inv.printLine(memo.key + "\t" + pilot::memoTitle(memo.text));
+    }
     if (json) inv.printJson(memos);
     return kExitOk;
 }

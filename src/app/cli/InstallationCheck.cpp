@@ -6,6 +6,8 @@
 #include "aolstore/format/PfcHeader.h"
 #include "aolstore/format/PfcLayout.h"
 #include "app/cli/Command.h"
+#include "pilot/JPilotSide.h"
+#include "pilot/PilotSide.h"
 #include "pilot/format/UsersDat.h"
 #include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
@@ -192,8 +194,20 @@ std::size_t requireUsableUsersDat(const BinaryFile& usersDat) {
     return list.users.size();
 }
 
+void requireJPilotDirectory(const fs::path& dir) {
+    try {
+        (void)pilot::readJPilotStore(dir);
+    } catch (const FileError& e) {
+        throw Failure("the J-Pilot directory " + dir.string() + " cannot be used: " + e.what());
+    }
+}
+
 std::size_t requirePilotUsers(const Settings& settings, const std::string& pilotDir) {
     requireDirectory(settings, kPilotDirectory, pilotDir);
+    if (pilot::isJPilotDirectory(resolvePath(pilotDir))) {
+        requireJPilotDirectory(resolvePath(pilotDir));
+        return 1;  // J-Pilot keeps the memos of one hand-held
+    }
     const fs::path usersDat = resolvePath(fs::path(pilotDir) / "users.dat");
     return requireUsableUsersDat(openForReading(
         usersDat, "the Pilot users file",

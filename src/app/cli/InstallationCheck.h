@@ -87,5 +87,9 @@ std::size_t requireUsableUsersDat(const BinaryFile& usersDat);
 // checked as requireUsableUsersDat does; the failure names the file and the setting. Returns how
 // many users it lists.
 std::size_t requirePilotUsers(const Settings& settings, const std::string& pilotDir);
+// Throws Failure when the J-Pilot directory cannot serve as the Pilot side: its memo database
+// or change file is missing, unreadable or damaged, or J-Pilot keeps it in a character set
+// other than code page 1252.
+void requireJPilotDirectory(const std::filesystem::path& dir);
 
 }  // namespace qb::cli

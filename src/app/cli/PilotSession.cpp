@@ -1,6 +1,7 @@
 #include "app/cli/PilotSession.h"
 
 #include "app/cli/InstallationCheck.h"
+#include "pilot/JPilotSide.h"
 #include "pilot/MemoCategories.h"
 #include "pilot/PilotFiles.h"
 #include "pilot/PilotUsers.h"
@@ -8,9 +9,12 @@
 #include "pilot/format/MemoFileLayout.h"
 #include "pilot/format/MemoKey.h"
 #include "platform/Cp1252.h"
+#include "platform/FileSystem.h"
 #include "shell/SettingsLoad.h"
 
 namespace qb::cli {
+
+namespace fs = std::filesystem;
 
 PilotSession::PilotSession(const Invocation& inv)
     : settings_(inv.settingsPath), host_(*inv.err, inv.raw), hub_(host_, settings_) {}
@@ -23,19 +27,25 @@ std::unique_ptr<PilotSession> PilotSession::open(const Invocation& inv) {
     loadSettings(hub);
     requireSettingsRead(session->settingsWatch_);
     const std::size_t users = requirePilotUsers(session->settings_, hub.state.PilotDir);
-    const auto usersDat = pilot::usersDatPath(hub);
+    const pilot::PilotSide& side = pilot::pilotSide(hub);
     // Combo2's click as the main window binds it.
     hub.form1.Combo2.onClick = [&hub] { pilot::selectPilotUser(hub); };
-    pilot::loadPilotUsers(hub);
+    side.loadUsers(hub);
     // The lists are filled by a read of their own, which says nothing when it fails.
     if (hub.form1.Combo2.count() != users)
-        throw Failure("the Pilot users file " + usersDat.string() +
-                      " could not be read again to list its users");
+        throw Failure(side.kind() == pilot::PilotKind::JPilot
+                          ? "the J-Pilot directory " + hub.state.PilotDir + " could not be read again"
+                          : "the Pilot users file " + pilot::usersDatPath(hub).string() +
+                                " could not be read again to list its users");
     return session;
 }
 
 void PilotSession::requireMemoFile() {
     const Form1& form = hub_.form1;
+    if (pilot::pilotSide(hub_).kind() == pilot::PilotKind::JPilot) {
+        requireJPilotMemos();
+        return;
+    }
     if (form.Combo2.listIndex() < 0) throw Failure("users.dat lists no Pilot user to choose");
     const std::string user = nameInQuotes(form.Combo2.text());
     const auto path = pilot::currentMemoFilePath(hub_);
@@ -65,36 +75,38 @@ void PilotSession::requireMemoFile() {
         throw Failure("the memo file " + file.path() + " could not be read again to list its categories");
 }
 
-pilot::OpenMemoFile PilotSession::readMemoFile() const {
-    auto memo = pilot::OpenMemoFile::open(hub_, OpenMode::Read);
-    if (!memo) throw Failure("cannot read the memo file " + pilot::currentMemoFilePath(hub_)->string());
-    return std::move(*memo);
+void PilotSession::requireJPilotMemos() {
+    const fs::path dir = resolvePath(hub_.state.PilotDir);
+    std::size_t categories = 0;
+    try {
+        categories = pilot::categoryNamesOf(pilot::readJPilotStore(dir)).size();
+    } catch (const FileError& e) {
+        throw Failure("the J-Pilot memos of " + dir.string() + " cannot be read: " + e.what());
+    }
+    if (hub_.form1.Combo1.count() != categories + 1)
+        throw Failure("the J-Pilot directory " + dir.string() +
+                      " could not be read again to list its categories");
 }
 
-namespace {
-
-std::string memoStatusWord(std::uint8_t status) {
-    switch (status) {
-        case 0: return "unchanged";
-        case pilot::kStatusAdded: return "added";
-        case pilot::kStatusChanged: return "changed";
-        case pilot::kStatusDeleted: return "deleted";
-        default: return "status " + std::to_string(status);
+std::vector<pilot::PilotMemo> PilotSession::memos() const {
+    try {
+        return pilot::pilotSide(hub_).memos(hub_);
+    } catch (const FileError& e) {
+        throw Failure(std::string("cannot read the memos: ") + e.what());
     }
 }
 
-}  // namespace
-
-Json memoJson(const Hub& hub, const pilot::MemoRecordRef& record, std::string_view text, bool withText) {
+Json memoJson(const Hub& hub, const pilot::PilotMemo& memo, bool withText) {
     const ComboBox& categories = hub.form1.Combo1;
+    const std::string_view text = memo.text;
     // The listed title stops at 30 characters; this one at the end of the first line.
     const std::string_view title = text.substr(0, text.find_first_of(std::string_view("\r\n\x06", 3)));
     Json json = Json::object();
-    json.set("key", pilot::formatMemoKey(record.category, record.prefixOffset))
-        .set("category", record.category)
+    json.set("key", memo.key)
+        .set("category", memo.category)
         .set("categoryName",
-             record.category < categories.count() ? textOf(categories.item(record.category)) : Json())
-        .set("status", memoStatusWord(record.status))
+             memo.category < categories.count() ? textOf(categories.item(memo.category)) : Json())
+        .set("status", memo.status)
         .set("title", textOf(title));
     if (withText) json.set("text", textOf(withLfLineEnds(text)));
     return json;

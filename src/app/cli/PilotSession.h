@@ -4,11 +4,12 @@
 
 #include <memory>
 
+#include <vector>
 #include "app/cli/Command.h"
 #include "app/cli/ConsoleHost.h"
 #include "app/cli/Json.h"
-#include "pilot/PilotFiles.h"
-#include "pilot/format/MemoRecords.h"
+
+#include "pilot/PilotSide.h"
 #include "shell/settings/Settings.h"
 #include "ui/forms/Hub.h"
 
@@ -24,13 +25,14 @@ public:
     // Throws Failure when the current user's memo file is missing, unreadable, not the user's
     // own, or damaged: a header cut short, records that do not walk to exactly its end.
     void requireMemoFile();
-    // The current user's memo file, after requireMemoFile, or Failure naming it when it cannot
-    // be read now.
-    pilot::OpenMemoFile readMemoFile() const;
+    // The current user's live memos, after requireMemoFile, or Failure naming the file when
+    // they cannot be read now.
+    std::vector<pilot::PilotMemo> memos() const;
 
     explicit PilotSession(const Invocation& inv);
 
 private:
+    void requireJPilotMemos();
     Settings settings_;
     Settings::Watch settingsWatch_{settings_};  // the failures of the session's reads
     ConsoleHost host_;
@@ -39,6 +41,6 @@ private:
 
 // A memo in full: key, category number and name, status as a word, the whole first line as
 // title; the text too when withText.
-Json memoJson(const Hub& hub, const pilot::MemoRecordRef& record, std::string_view text, bool withText);
+Json memoJson(const Hub& hub, const pilot::PilotMemo& memo, bool withText);
 
 }  // namespace qb::cli
