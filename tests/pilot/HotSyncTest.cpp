@@ -3,7 +3,9 @@
 #include "platform/FaultInjection.h"
 
 #include "PilotFixture.h"
+#include "pilot/PilotSide.h"
 #include "pilot/format/MemoConduit.h"
+#include "samples/SampleJPilotDirectory.h"
 
 namespace qb::pilot {
 namespace {
@@ -153,6 +155,36 @@ TEST_F(HotSyncTest, UserWithoutEntryChangesOnlyTheLabel) {
     form.Label26.click();
     expectLabel("PC overwrites Pilot", 0xFF8080);
     EXPECT_EQ(readFile(usersDat()), before);
+}
+
+}  // namespace
+}  // namespace qb::pilot
+
+namespace qb::pilot {
+namespace {
+
+// J-Pilot has no conduit setting of the Pilot Desktop's: its directory's one user leaves the
+// switch disabled, with the tip saying why, and a click does nothing; a Pilot Desktop directory
+// chosen again enables it.
+TEST(HotSyncOfJPilot, SwitchIsDisabledWithATip) {
+    test::PilotFixture f;
+    samples::writeSampleJPilotDirectory(f.pilotDir);
+    const std::string designTip = f.form.Label26.toolTip;
+    pilotSide(f.hub).loadUsers(f.hub);
+    ASSERT_EQ(f.form.Combo2.count(), 1u);
+    EXPECT_EQ(f.form.Combo2.text(), samples::kSampleJPilotUser);
+    EXPECT_FALSE(f.form.Label26.enabled());
+    EXPECT_EQ(f.form.Label26.toolTip, kHotSyncJPilotTip);
+    f.form.Label26.click();
+    EXPECT_EQ(f.form.Label26.caption(), kHotSyncCaption);
+    EXPECT_EQ(f.host.messages, std::vector<std::string>{});
+
+    for (const char* name : {"MemoDB.pdb", "MemoDB.pc3", "next_id", "jpilot.rc"})
+        std::filesystem::remove(f.pilotDir / name);
+    f.writeUsers(samples::UsersDatBuilder().addUser("UserA", "UsrA", 0));
+    pilotSide(f.hub).loadUsers(f.hub);
+    EXPECT_TRUE(f.form.Label26.enabled());
+    EXPECT_EQ(f.form.Label26.toolTip, designTip);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // carried and every letter sent, and both files read whole. Nothing goes twice: a run killed
 // after the memo file was replaced leaves a note of the messages to mark, and one killed after a
 // letter was written but before its memo was marked sent a note of the letters; the next run
-// finishes both.
+// finishes both. The same over a J-Pilot directory, whose change file takes the memos and the
+// sent marks.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +26,16 @@ struct Outcome {
     std::size_t duplicates = 0;  // letters sent twice
 };
 
-class KilledTransferTest : public ::testing::Test {
+// The Pilot side: the Pilot Desktop's memo file, or J-Pilot's directory (with a smaller
+// database: it is read whole at every step).
+MailInstallationShape shapeOf(bool jpilot) {
+    MailInstallationShape shape;
+    shape.jpilot = jpilot;
+    if (jpilot) shape.fillerMemos = 40;
+    return shape;
+}
+
+class KilledTransferTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         // The reference: one whole run, with its file operations counted, and how many memos
@@ -73,13 +83,13 @@ protected:
         return {after.outgoingDuplicates()};
     }
 
-    MailInstallation m;
+    MailInstallation m{shapeOf(GetParam())};
     std::map<int, std::size_t> piecesOf;
     long operations = 0;
     std::chrono::microseconds took{};
 };
 
-TEST_F(KilledTransferTest, NoMailIsLostWhereverTheRunIsKilled) {
+TEST_P(KilledTransferTest, NoMailIsLostWhereverTheRunIsKilled) {
     // Kills spread over every file operation of the run, then kills at random moments; a third
     // of them under the sanitizers, where each run costs many times as much.
     constexpr int kSpread = kSanitized ? 34 : 100;
@@ -104,10 +114,16 @@ TEST_F(KilledTransferTest, NoMailIsLostWhereverTheRunIsKilled) {
         if (HasFailure()) return;
     }
     std::printf(
-        "killed transfers: %d (of %ld file operations: %d spread, %d at random moments); "
+        "%s: killed transfers: %d (of %ld file operations: %d spread, %d at random moments); "
         "0 messages lost, 0 damaged files, 0 messages carried twice; %zu letters sent twice in %zu runs\n",
-        kSpread + kRandom, operations, kSpread, kRandom, duplicates, withDuplicates);
+        GetParam() ? "J-Pilot" : "Pilot Desktop", kSpread + kRandom, operations, kSpread, kRandom, duplicates,
+        withDuplicates);
 }
+
+INSTANTIATE_TEST_SUITE_P(PilotSides, KilledTransferTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& side) {
+                             return side.param ? "JPilot" : "PilotDesktop";
+                         });
 
 }  // namespace
 }  // namespace qb::test

@@ -10,7 +10,11 @@
 #include "aolstore/format/PfcLayout.h"
 #include "aolstore/format/PfcRecord.h"
 #include "app/cli/Command.h"
+#include "pilot/JPilotSide.h"
+#include "pilot/format/JPilotNextId.h"
 #include "pilot/format/MemoFileIntegrity.h"
+#include "samples/JPilotChangesBuilder.h"
+#include "samples/PalmDatabaseBuilder.h"
 #include "support/TransferFixture.h"
 
 namespace qb::test {
@@ -23,10 +27,27 @@ std::string number(std::size_t i) {
     return text;
 }
 
+// The live memos of the Pilot side: category and text.
+std::vector<std::pair<unsigned, std::string>> liveMemos(const MailInstallation& m) {
+    std::vector<std::pair<unsigned, std::string>> memos;
+    if (m.shape.jpilot) {
+        for (const auto& memo : pilot::readJPilotStore(m.inst.pilotDir()).list.memos)
+            memos.emplace_back(memo.category(), memo.text);
+        return memos;
+    }
+    const std::string bytes = readFile(m.memoFile());
+    const auto data = pilot::bytesOf(bytes);
+    const auto layout = pilot::readMemoFileLayout(data, "JoDoe", m.memoFile().string());
+    pilot::requireSoundMemoRecords(data, layout, m.memoFile().string());
+    for (const auto& r : pilot::readMemoRecords(data, layout.firstTextOffset()))
+        if (r.live()) memos.emplace_back(r.category, bytes.substr(r.text.textStart, r.text.length));
+    return memos;
+}
+
 // "Message 007" anywhere in the first line of a memo, or "Out 007" in a sent message's
 // subject: the number, else -1.
 int numberAfter(const std::string& text, const std::string& word) {
-    const std::string firstLine = text.substr(0, text.find('\r'));
+    const std::string firstLine = text.substr(0, text.find_first_of("\r\n"));
     const auto at = firstLine.find(word + " ");
     if (at == std::string::npos || at + word.size() + 4 > firstLine.size()) return -1;
     return std::stoi(firstLine.substr(at + word.size() + 1, 3));
@@ -54,15 +75,39 @@ void MailInstallation::layOut() const {
     // Room for every letter twice over: a run that sends some again must not run out.
     store.addFreeEntries(4 * shape.outboxMemos + 8);
 
+    // Mark read, delete sent mail, and the folder the daily schedule takes its unread mail from.
+    const std::string options = "Mark= 1\r\nDelete Sent= 1\r\n[PFC]\r\nLast Folder= 0\r\n";
+    const auto outboxMemo = [](std::size_t i) {
+        return "to: rcpt" + number(i) + "@aol.com\r\nsubject: Out " + number(i) + "\r\n\r\nLetter " +
+               number(i) + ".";
+    };
+    if (shape.jpilot) {
+        std::filesystem::remove_all(inst.pilotDir());
+        std::filesystem::create_directories(inst.pilotDir());
+        samples::PalmDatabaseBuilder db = samples::PalmDatabaseBuilder::memoPad();
+        db.setCategory(kInBox, "InBox").setCategory(kOutBox, "OutBox").setCategory(kSentMail, "SentMail");
+        for (std::size_t i = 0; i < shape.fillerMemos; ++i)
+            db.addMemo(std::string(4000, static_cast<char>('a' + i % 26)));
+        samples::JPilotChangesBuilder changes;
+        for (std::size_t i = 1; i <= shape.outboxMemos; ++i) {
+            if (i < shape.outboxMemos)
+                db.addMemo(outboxMemo(i), kOutBox);
+            else
+                changes.addNewMemo(1, outboxMemo(i), kOutBox);
+        }
+        db.write(inst.pilotDir() / "MemoDB.pdb");
+        changes.write(inst.pilotDir() / "MemoDB.pc3");
+        writeFile(inst.pilotDir() / "next_id", pilot::encodeJPilotNextId(1));
+        writeFile(inst.pilotDir() / "jpilot.rc", "user Jo Doe\nchar_set 8\nmemo_version 0\n");
+        inst.writeStore("jdoe", store);
+        writeFile(inst.iniPath(), transferSettings(inst, options));
+        return;
+    }
     samples::MemoPadBuilder memos = transferMemoPad();
     for (std::size_t i = 0; i < shape.fillerMemos; ++i)
         memos.addMemo(std::string(4000, static_cast<char>('a' + i % 26)));
-    for (std::size_t i = 1; i <= shape.outboxMemos; ++i)
-        memos.addMemo("to: rcpt" + number(i) + "@aol.com\r\nsubject: Out " + number(i) + "\r\n\r\nLetter " +
-                          number(i) + ".",
-                      kOutBox);
-    // Mark read, delete sent mail, and the folder the daily schedule takes its unread mail from.
-    layOutTransfer(inst, store, memos, "Mark= 1\r\nDelete Sent= 1\r\n[PFC]\r\nLast Folder= 0\r\n");
+    for (std::size_t i = 1; i <= shape.outboxMemos; ++i) memos.addMemo(outboxMemo(i), kOutBox);
+    layOutTransfer(inst, store, memos, options);
 }
 
 CliRun runCliHere(const std::filesystem::path& settingsFile, const std::vector<std::string>& args) {
@@ -76,16 +121,10 @@ CliRun runCliHere(const std::filesystem::path& settingsFile, const std::vector<s
 MailAudit auditMail(const MailInstallation& m) {
     MailAudit a;
     try {
-        const std::string bytes = readFile(m.memoFile());
-        const auto data = pilot::bytesOf(bytes);
-        const auto layout = pilot::readMemoFileLayout(data, "JoDoe", m.memoFile().string());
-        pilot::requireSoundMemoRecords(data, layout, m.memoFile().string());
-        for (const auto& r : pilot::readMemoRecords(data, layout.firstTextOffset())) {
-            if (!r.live()) continue;
-            const std::string text = bytes.substr(r.text.textStart, r.text.length);
-            if (r.category == kInBox) {
+        for (const auto& [category, text] : liveMemos(m)) {
+            if (category == kInBox) {
                 if (const int n = numberAfter(text, "Message"); n > 0) ++a.memosOfMessage[n];
-            } else if (r.category == kOutBox) {
+            } else if (category == kOutBox) {
                 if (const int n = numberAfter(text.substr(text.find("subject: ")), "Out"); n > 0)
                     a.outboxLeft.push_back(n);
             }

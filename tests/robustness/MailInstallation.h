@@ -19,6 +19,9 @@ struct MailInstallationShape {
     std::size_t longEvery = 10;  // every n-th message splits into several memos
     std::size_t outboxMemos = 40;
     std::size_t fillerMemos = 900;  // 4,000 characters each: the memo file's bulk
+    // The Pilot side a J-Pilot directory (user "Jo Doe"): the OutBox memos in its database but
+    // the last, which was written on the desktop, in its change file.
+    bool jpilot = false;
 };
 
 struct MailInstallation {
