@@ -32,7 +32,9 @@ std::optional<std::string> readIfThere(const fs::path& path, SizeLimit limit) {
     return readWhole(path, limit);
 }
 
-fs::path jpilotDir(const Hub& hub) { return fs::path(hub.state.PilotDir); }
+// The directory as the setting names it, found without regard to letter case (the Setup dialog
+// stores its choice in lower case).
+fs::path jpilotDir(const Hub& hub) { return resolvePath(fs::path(hub.state.PilotDir)); }
 
 // A key's category and what follows the hyphen.
 struct JPilotKey {

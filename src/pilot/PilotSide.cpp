@@ -138,8 +138,9 @@ public:
 
 bool isJPilotDirectory(const std::filesystem::path& dir) {
     if (dir.empty()) return false;
+    const std::filesystem::path resolved = resolvePath(dir);
     for (const std::string_view name : {kMemoPadDatabase, kMemosDatabase})
-        if (fileExists(dir / (std::string(name) + ".pdb"))) return true;
+        if (fileExists(resolved / (std::string(name) + ".pdb"))) return true;
     return false;
 }
 

@@ -134,10 +134,20 @@ TEST(SetupDialog, PilotDialogTakesTheChosenDirectoryInLowerCaseWhenItHoldsTheUse
     EXPECT_EQ(setup.Text1.text(), toLowerCp1252(old.string()) + "/");
     EXPECT_EQ(r.host.messages,
               std::vector<std::string>{
-                  elsewhere + " does not look like a Pilot Desktop directory: it has no users.dat file."});
+                  elsewhere + " does not look like a Pilot Desktop directory: it has no users.dat file, nor "
+                              "the MemoDB.pdb or MemosDB-PMem.pdb of a J-Pilot directory."});
     setup.Command3d1.click();
     ASSERT_EQ(r.host.fileDialogs.size(), 4u);
     EXPECT_EQ(r.host.fileDialogs[3].fileName, elsewhere);
+
+    // J-Pilot's directory holds its memo database instead.
+    const auto jpilot = r.inst.dir / ".jpilot";
+    std::filesystem::create_directories(jpilot);
+    test::writeFile(jpilot / "MemoDB.pdb", "");
+    r.host.fileAnswers.push_back(jpilot.string() + "/");
+    setup.Command3d1.click();
+    EXPECT_EQ(setup.Text1.text(), toLowerCp1252(jpilot.string()) + "/");
+    EXPECT_EQ(r.host.messages.size(), 1u);
 }
 
 TEST(SetupDialog, ChoosingAnotherAolInstallationAndUserShowsTheirFoldersAtOnce) {

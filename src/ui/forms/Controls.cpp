@@ -550,8 +550,14 @@ std::optional<std::string> FileDialog::show(Host& host) {
     const bool holds = check_->folder ? std::filesystem::is_directory(entry, error)
                                       : std::filesystem::is_regular_file(entry, error);
     if (holds) return chosen;
+    std::string others;
+    for (const std::string& name : check_->otherFiles) {
+        if (std::filesystem::is_regular_file(resolvePath(directory) / name, error)) return chosen;
+        others += (others.empty() ? "" : " or ") + name;
+    }
+    if (!others.empty()) others = ", nor the " + others + " of " + check_->otherDescription;
     host.messageBox(directory + " does not look like " + check_->description + ": it has no " +
-                    check_->entry + (check_->folder ? " folder." : " file."));
+                    check_->entry + (check_->folder ? " folder" : " file") + others + ".");
     return std::nullopt;
 }
 

@@ -436,6 +436,10 @@ struct DirectoryCheck {
     std::string entry;        // "organize" or "users.dat", found without regard to case
     bool folder = false;      // the entry is a folder, not a file
     std::string description;  // "an AOL directory"
+    // Files any one of which makes a directory of another kind that is accepted too (J-Pilot's
+    // memo databases), found by exact name, and what that directory is.
+    std::vector<std::string> otherFiles = {};
+    std::string otherDescription = {};
 };
 
 // A standard open-file dialog that opens on the file last chosen. A dialog that chooses a

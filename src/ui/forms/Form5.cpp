@@ -60,7 +60,8 @@ Form5::Form5(Host& host, Form1& mainWindow, int& setupState)
         if (Check3d2.checked()) Check3d4.setValue(0);
     };
     describe(Command3d1, "PilotDesktop Directory",
-             "Chooses the Pilot Desktop directory, the one holding users.dat");
+             "Chooses the Pilot Desktop directory, the one holding users.dat, or J-Pilot's "
+             "directory (~/.jpilot)");
     describe(Text1, "PilotDesktop Directory");
     describe(Command3d2, "AOL Directory", "Chooses the AOL directory, the one holding the organize folder");
     describe(Text2, "AOL Directory");

@@ -69,7 +69,11 @@ public:
     // does.
     FileDialog CMDialog1{"CMDialog1",
                          {"Pilot Desktop Program Location", "pilot.exe", "*.exe|*.exe", true},
-                         DirectoryCheck{"users.dat", false, "a Pilot Desktop directory"}};
+                         DirectoryCheck{"users.dat",
+                                        false,
+                                        "a Pilot Desktop directory",
+                                        {"MemoDB.pdb", "MemosDB-PMem.pdb"},
+                                        "a J-Pilot directory"}};
     FileDialog CMDialog2{"CMDialog2",
                          {"AOL Directory", "aol.exe", "*.exe|*.exe", true},
                          DirectoryCheck{"organize", true, "an AOL directory"}};
