@@ -18,11 +18,15 @@
 #include "pilot/format/JPilotNextId.h"
 #include "pilot/format/PalmDatabase.h"
 #include "platform/Cp1252.h"
+#include "platform/RecordingHost.h"
 #include "samples/JPilotChangesBuilder.h"
 #include "samples/SampleInstallation.h"
 #include "samples/SampleJPilotDirectory.h"
+#include "shell/settings/Settings.h"
 #include "support/TempDir.h"
 #include "support/TransferFixture.h"
+#include "transfer/TransferRun.h"
+#include "ui/Application.h"
 
 namespace qb::test {
 namespace {
@@ -216,6 +220,45 @@ TEST_F(JPilotTransfer, RefusesDamagedFilesBeforeWritingAnything) {
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         EXPECT_EQ(snapshot(dir, anneStore), before);
     }
+}
+
+// The run of the windows (START, the schedule) checks for itself, without the command's checks
+// before it: J-Pilot running, or a change file damaged after the lists were read, and it writes
+// nothing, not even the OutBox's letters.
+TEST_F(JPilotTransfer, TheWindowsRunRefusesByItselfToo) {
+    RecordingHost host;
+    Settings settings(sample.jpilotSettingsFile);
+    Application app(host, settings);
+    app.startUp();
+    ASSERT_EQ(app.hub().form1.Combo2.text(), samples::kSampleJPilotUser);
+    ASSERT_FALSE(app.hub().form1.Label26.enabled());
+    const struct {
+        const char* what;
+        fs::path file;
+        std::string bytes;
+        std::string cause;
+    } cases[] = {
+        {"J-Pilot running", dir / "jpilot.pid", std::to_string(::getpid()) + "\n", "J-Pilot is running"},
+        {"a change file damaged", dir / "MemoDB.pc3", std::string(30, '\x7f'), "MemoDB.pc3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        samples::writeSampleJPilotDirectory(dir);
+        writeFile(c.file, c.bytes);
+        const Snapshot before = snapshot(dir, anneStore);
+        app.transfer().runTransfer();
+        const TransferSummary& summary = app.transfer().summary();
+        ASSERT_FALSE(summary.succeeded());
+        EXPECT_NE(summary.failures[0].cause.find(c.cause), std::string::npos) << summary.failures[0].cause;
+        EXPECT_EQ(summary.messagesSent, 0u);
+        EXPECT_EQ(snapshot(dir, anneStore), before);
+        fs::remove(dir / "jpilot.pid");
+    }
+    // Mended, the same run goes through.
+    samples::writeSampleJPilotDirectory(dir);
+    app.transfer().runTransfer();
+    EXPECT_TRUE(app.transfer().summary().succeeded());
+    EXPECT_EQ(app.transfer().summary().messagesSent, 3u);
 }
 
 }  // namespace
