@@ -6,6 +6,8 @@
 #include <QComboBox>
 
 #include "HubFixture.h"
+#include "pilot/PilotSide.h"
+#include "samples/SampleJPilotDirectory.h"
 #include "ui/Application.h"
 
 namespace qb::test {
@@ -187,6 +189,26 @@ TEST(HotSyncSwitch, IsPressedWhileTheConduitOverwritesThePilot) {
     EXPECT_TRUE(a->state().pressed);
     EXPECT_EQ(a->text(QAccessible::Description).toStdString().empty(), false);
     main.close();
+}
+
+// J-Pilot's directory as the Pilot side: the switch is drawn disabled, and its tip says why.
+TEST(HotSyncSwitch, IsDisabledWithItsTipForJPilot) {
+    TempDir dir;
+    samples::writeSampleJPilotDirectory(dir.path());
+    Settings settings{dir / "quillbay.ini"};
+    qt::QtHost host;
+    Application program{host, settings};
+    qt::HubViews views{program.hub(), host, qt::Scale(96)};
+    Hub& hub = program.hub();
+    hub.state.PilotDir = dir.path().string() + "/";
+    pilot::pilotSide(hub).loadUsers(hub);
+    hub.form1.show();
+    settle();
+    QWidget* label = findNamed(views.mainWindow(), "Label26");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isEnabled());
+    EXPECT_EQ(label->toolTip().toStdString(), pilot::kHotSyncJPilotTip);
+    hub.form1.close();
 }
 
 }  // namespace
