@@ -165,6 +165,14 @@ TEST_F(DemoCommand, CarriesUnreadMailToTheInBoxAndOutBoxLettersToTheOutgoingFold
                      "among its first six lines.\n"),
         std::string::npos)
         << run.out;
+    // Then the second installation: Anne's two unread letters into J-Pilot's InBox, its three
+    // OutBox letters out (read back in the J-Pilot transfer's own tests).
+    EXPECT_NE(run.out.find("\n\nTransfer between anneleroux and the J-Pilot user Jenny Hale: Transfer "
+                           "accomplished !\n  Incoming: 2 unread messages of \"Courrier retiré\" became 2 "
+                           "memos in category InBox of Jenny Hale.\n  Outgoing: 3 of 3 OutBox memos became "
+                           "messages in the Courrier à envoyer folder.\n"),
+              std::string::npos)
+        << run.out;
     // The hints name the program that ran, so that they work without it on the PATH.
     const std::string program = fs::canonical(QB_CLI_PATH).string();
     const std::string hints = "\nLook at the result:\n";
