@@ -27,8 +27,15 @@ std::string readWhole(const fs::path& path, SizeLimit limit) {
     return {bytes.begin(), bytes.end()};
 }
 
+// J-Pilot opens its files by their exact names: another spelling is no file of its. Whatever has
+// the name is opened, so that one that is no file is refused, not passed over.
+bool isThere(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
 std::optional<std::string> readIfThere(const fs::path& path, SizeLimit limit) {
-    if (!fileExists(path)) return std::nullopt;
+    if (!isThere(path)) return std::nullopt;
     return readWhole(path, limit);
 }
 
@@ -394,7 +401,7 @@ void JPilotSide::checkWritable(const Hub& hub) const {
                         "no file can be written in the J-Pilot directory " + dir.string());
     // The notes of a run record the change file it writes: one that is not there yet is made
     // empty, as J-Pilot makes it on the first change.
-    if (!fileExists(store.changesPath)) {
+    if (!isThere(store.changesPath)) {
         BinaryFile made(store.changesPath, OpenMode::CreateNew);
         made.flush();
         made.close();

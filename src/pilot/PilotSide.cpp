@@ -138,9 +138,12 @@ public:
 
 bool isJPilotDirectory(const std::filesystem::path& dir) {
     if (dir.empty()) return false;
+    // The directory without regard to letter case (the Setup dialog stores its choice in lower
+    // case), the database by the exact name J-Pilot opens.
     const std::filesystem::path resolved = resolvePath(dir);
+    std::error_code ec;
     for (const std::string_view name : {kMemoPadDatabase, kMemosDatabase})
-        if (fileExists(resolved / (std::string(name) + ".pdb"))) return true;
+        if (std::filesystem::is_regular_file(resolved / (std::string(name) + ".pdb"), ec)) return true;
     return false;
 }
 
