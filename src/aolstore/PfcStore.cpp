@@ -344,21 +344,27 @@ std::size_t PfcStore::markReadIfUnchanged(const std::vector<pfc::UnreadMail>& no
     return marked;
 }
 
-AppendedMessage PfcStore::appendOutgoingMessage(
-    const std::function<void(const AppendedMessage&)>& beforeWriting) {
+OutgoingMessage PfcStore::outgoingFields() const {
     const Form1& f = hub_.form1;
-    const OutgoingMessage m{f.Text2.text(), f.Text3.text(), f.Text4.text(), f.Text5.text(), f.Text6.text()};
+    return {f.Text2.text(), f.Text3.text(), f.Text4.text(), f.Text5.text(), f.Text6.text()};
+}
+
+AppendedBatch PfcStore::appendOutgoingMessages(
+    std::span<const OutgoingMessage> messages,
+    const std::function<void(std::span<const AppendedMessage>)>& beforeWriting) {
     // Writing takes the file for itself, as the client does while it writes.
     BinaryFile file = kept_.openForWriting(pfcPath(), ShareMode::DenyWrite);
-    const AppendedMessage written =
-        pfc::appendOutgoingMessage(file, index_, collected_, m, hub_.host.clock(), beforeWriting);
+    AppendedBatch batch =
+        pfc::appendOutgoingMessages(file, index_, collected_, messages, hub_.host.clock(), beforeWriting);
     kept_.keepWritten(file);
-    // The new message is now the chain's last record: a second message written without
-    // collecting the folder again still goes after it.
-    collected_.hasChildren = true;
-    collected_.lastRef = written.summaryRef;
-    collected_.lastOffset = written.summaryOffset;
-    return written;
+    // The last new message is now the chain's last record: a message written without collecting
+    // the folder again still goes after it.
+    if (!batch.appended.empty()) {
+        collected_.hasChildren = true;
+        collected_.lastRef = batch.appended.back().summaryRef;
+        collected_.lastOffset = batch.appended.back().summaryOffset;
+    }
+    return batch;
 }
 
 std::size_t PfcStore::releaseUnlinkedEntries(

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,12 +164,15 @@ public:
     // Forces what was written to the store to the device. Throws FileError.
     void flushStore() const;
 
-    // Writes Text2..Text6 as a new message of the Outgoing FlashMail folder collected just
-    // before. Throws PfcError when the message cannot be written as the format requires
-    // (nothing is then written) and FileError when the file fails. beforeWriting is told where
-    // the message goes before anything is written (see pfc::appendOutgoingMessage).
-    pfc::AppendedMessage appendOutgoingMessage(
-        const std::function<void(const pfc::AppendedMessage&)>& beforeWriting = {});
+    // Text2..Text6 (To, Cc, Subject, the file stamp, the body) as a message to write.
+    pfc::OutgoingMessage outgoingFields() const;
+    // Writes the messages into the Outgoing FlashMail folder collected just before, all linked
+    // in by one write (see pfc::appendOutgoingMessages: a message that cannot be written as the
+    // format requires is refused with those after it). beforeWriting is told where they go
+    // before anything is written. Throws FileError when the file fails.
+    pfc::AppendedBatch appendOutgoingMessages(
+        std::span<const pfc::OutgoingMessage> messages,
+        const std::function<void(std::span<const pfc::AppendedMessage>)>& beforeWriting = {});
     // Frees the index entries (reference, offset) that still hold those offsets, and syncs the
     // store (see pfc::releaseUnlinkedEntries). Throws FileError.
     std::size_t releaseUnlinkedEntries(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries);

@@ -100,9 +100,11 @@ std::optional<SentLetters> readSentJournal(const std::filesystem::path& path, st
     return note;
 }
 
-void SentJournal::add(const Hub& hub, const PfcStore& pfc, const std::string& memoKey,
-                      const pfc::AppendedMessage& where) {
-    if (!file_) {
+void SentJournal::add(const Hub& hub, const PfcStore& pfc, std::span<const std::string> memoKeys,
+                      std::span<const pfc::AppendedMessage> where) {
+    std::string text;
+    const bool made = !file_;
+    if (made) {
         const auto memoFile = pilot::pilotSide(hub).memoFilePath(hub).value();
         const auto memo = BinaryFile::identityOf(memoFile);
         if (!memo)
@@ -111,25 +113,29 @@ void SentJournal::add(const Hub& hub, const PfcStore& pfc, const std::string& me
         path_ = sentJournalPath(memoFile);
         clearFixedName(path_);
         file_.emplace(path_, OpenMode::CreateNew);
-        file_->writeAt(0, std::string(kFirstLine) + std::to_string(memo->device) + " " +
-                              std::to_string(memo->inode) + " " + std::to_string(memo->bornNs) + "\n" +
-                              pfc.pfcPath().string() + "\n");
-        file_->flush();
-        // The note's name must be durable before any letter it covers can be.
-        syncDirectory(path_.parent_path());
+        text = std::string(kFirstLine) + std::to_string(memo->device) + " " + std::to_string(memo->inode) +
+               " " + std::to_string(memo->bornNs) + "\n" + pfc.pfcPath().string() + "\n";
     }
-    const std::string line = letterText({memoKey, where});
-    file_->writeAt(file_->length(), line + " " + std::to_string(checkOf(line)) + "\n");
+    for (std::size_t i = 0; i < where.size() && i < memoKeys.size(); ++i) {
+        const std::string line = letterText({memoKeys[i], where[i]});
+        text += line + " " + std::to_string(checkOf(line)) + "\n";
+    }
+    file_->writeAt(file_->length(), text);
     file_->flush();
+    // The note's name must be durable before any letter it covers can be.
+    if (made) syncDirectory(path_.parent_path());
 }
 
-std::function<void(const pfc::AppendedMessage&)> SentJournal::noting(const Hub& hub, const PfcStore& pfc,
-                                                                     std::size_t entry) {
-    const ListBox& keys = hub.form1.List3;
-    if ((hub.state.DeleteSentOption == 0 && hub.state.MoveSentOption == 0) || entry >= keys.count())
-        return {};
-    return [this, &hub, &pfc, key = keys.item(entry)](const pfc::AppendedMessage& where) {
-        add(hub, pfc, key, where);
+std::function<void(std::span<const pfc::AppendedMessage>)> SentJournal::noting(
+    const Hub& hub, const PfcStore& pfc, const std::vector<std::size_t>& entries) {
+    if (hub.state.DeleteSentOption == 0 && hub.state.MoveSentOption == 0) return {};
+    const ListBox& list = hub.form1.List3;
+    std::vector<std::string> keys;
+    keys.reserve(entries.size());
+    for (const std::size_t entry : entries)
+        keys.push_back(entry < list.count() ? list.item(entry) : std::string());
+    return [this, &hub, &pfc, keys = std::move(keys)](std::span<const pfc::AppendedMessage> where) {
+        add(hub, pfc, keys, where);
     };
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 // The letters an outgoing step has written but whose memos it has not yet marked sent. A memo is
-// marked only once its letter is durable, in batches; a run stopped in between (killed, the
-// machine off) would leave the memos in the OutBox, to be sent a second time. Before each letter
-// is written, the step notes which memo it comes from and the index entries and offsets it takes,
-// and makes the note durable; the next run, finding the note, marks sent the memos whose letters
-// are linked into the Outgoing FlashMail folder and gives back the entries of the letters that
-// never were, whose memos then go out as if never tried. The note goes once the batch's memos
-// are marked.
+// marked only once its letter is durable; a run stopped in between (killed, the machine off)
+// would leave the memos in the OutBox, to be sent a second time. Before the step writes its
+// letters, it notes which memo each comes from and the index entries and offsets it takes, and
+// makes the note durable; the next run, finding the note, marks sent the memos whose letters are
+// linked into the Outgoing FlashMail folder and gives back the entries of the letters that never
+// were, whose memos then go out as if never tried. The note goes once the memos are marked.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,18 +47,19 @@ struct SentLetters {
 // whole; problem, when given, is told why a note that is there was not taken.
 std::optional<SentLetters> readSentJournal(const std::filesystem::path& path, std::string* problem = nullptr);
 
-// The note of one outgoing step, written as its letters are.
+// The note of one outgoing step, written before its letters are.
 class SentJournal {
 public:
-    // Adds the letter of the memo to the note (made on the first letter), and makes it durable.
-    // Called before any byte of the letter is written. Throws FileError.
-    void add(const Hub& hub, const PfcStore& pfc, const std::string& memoKey,
-             const pfc::AppendedMessage& where);
-    // What the writer calls before it writes the letter of the OutBox entry (see
-    // PfcStore::appendOutgoingMessage): add, when sent memos are marked; nothing otherwise (their
-    // memos stay in the OutBox by design).
-    std::function<void(const pfc::AppendedMessage&)> noting(const Hub& hub, const PfcStore& pfc,
-                                                            std::size_t entry);
+    // Adds the letters of the memos (memoKeys[i] became where[i]) to the note (made, and its name
+    // made durable, on the first call), in one write, and makes it durable. Called before any
+    // byte of the letters is written. Throws FileError.
+    void add(const Hub& hub, const PfcStore& pfc, std::span<const std::string> memoKeys,
+             std::span<const pfc::AppendedMessage> where);
+    // What the writer calls before it writes the letters of these OutBox entries, in their order
+    // (see PfcStore::appendOutgoingMessages): add, when sent memos are marked; nothing otherwise
+    // (their memos stay in the OutBox by design).
+    std::function<void(std::span<const pfc::AppendedMessage>)> noting(
+        const Hub& hub, const PfcStore& pfc, const std::vector<std::size_t>& entries);
     // The memos of the letters noted so far are marked sent: the note goes, for good. Throws
     // FileError.
     void confirmed();

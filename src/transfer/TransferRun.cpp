@@ -68,10 +68,6 @@ private:
     int uncaught_ = std::uncaught_exceptions();
 };
 
-// Messages written to the mail store are made durable, and their memos marked as sent, after
-// this many: a run killed in between sends at most this many memos again.
-constexpr std::size_t kSentBatch = 8;
-
 // The most of a memo's first line that names a memo left in the OutBox.
 constexpr std::size_t kLeftMemoTitleLength = 80;
 
@@ -410,8 +406,6 @@ void TransferRun::sendOutbox() {
     // The run reads each memo itself; the title list's click must not read it a second time.
     auto click = std::exchange(f.List4.onClick, nullptr);
     const bool marking = hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0;
-    // OutBox entries whose memo has gone out and waits to be marked.
-    std::vector<std::size_t> done;
     try {
         requireAolDirectory();
         // A memo is marked as sent only after its message is written: a memo file that cannot
@@ -426,30 +420,43 @@ void TransferRun::sendOutbox() {
                 "Move sent mail is on but no SentMail category is chosen; nothing was sent, so that "
                 "no letter goes twice");
         pfc_.loadIndex();
-        const std::size_t total = f.List4.count();
-        for (std::size_t i = 0; i < total; ++i) {
-            if (onProgress) onProgress(TransferDirection::Outgoing, i + 1, total);
-            // A memo that gave no letter is neither deleted nor moved: its writer would take it
-            // for sent.
-            if (!sendMemo(i)) continue;
-            ++summary_.messagesSent;
-            done.push_back(i);
-            if (done.size() >= kSentBatch) confirmSent(done);
+        pfc_.collectFlashMailFolder(pfc::FlashMailFolder::Outgoing);
+        // The letters of the step, made from their memos (the OutBox entries in from) first and
+        // then written together: the note of them, the store and the memo file each made durable
+        // once for all of them.
+        std::vector<pfc::OutgoingMessage> letters;
+        std::vector<std::size_t> from, done;
+        // A memo that cannot be read stops the step there: the letters of those before it still go.
+        std::exception_ptr stopped;
+        try {
+            const std::size_t total = f.List4.count();
+            for (std::size_t i = 0; i < total; ++i) {
+                if (onProgress) onProgress(TransferDirection::Outgoing, i + 1, total);
+                // A memo that gave no letter is neither deleted nor moved: its writer would take
+                // it for sent.
+                if (!sendMemo(i, letters)) continue;
+                from.push_back(i);
+            }
+        } catch (const FileError&) {
+            stopped = std::current_exception();
         }
-        confirmSent(done);
-    } catch (const FileError& e) {
+        if (!letters.empty()) {
+            const pfc::AppendedBatch batch =
+                pfc_.appendOutgoingMessages(letters, sentJournal_.noting(hub_, pfc_, from));
+            done.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(batch.appended.size()));
+            summary_.messagesSent += done.size();
+            // A letter the format cannot hold stops the step as a memo that cannot be read does
+            // (it comes before any memo not read).
+            if (batch.refused) stopped = batch.refused;
+        }
         // The memo that failed, and those after it, stay in the OutBox for the next run; those
-        // whose messages were written are marked all the same, so that they do not go twice.
+        // whose letters were written are marked all the same, so that they do not go twice.
+        confirmSent(done);
+        if (stopped) std::rethrow_exception(stopped);
+    } catch (const FileError& e) {
+        // A letter whose sync or marking failed is settled by the next run from the note.
         for (TextBox* t : {&f.Text2, &f.Text3, &f.Text4, &f.Text6}) t->setText({});
         reportOutgoingFailure(e);
-        if (!done.empty()) {
-            try {
-                confirmSent(done);
-            } catch (const FileError& again) {
-                recordFailure(TransferStep::Outgoing, again,
-                              "memos already sent could not be marked as sent");
-            }
-        }
     }
     f.List4.onClick = std::move(click);
     try {
@@ -459,9 +466,8 @@ void TransferRun::sendOutbox() {
     }
 }
 
-bool TransferRun::sendMemo(std::size_t index) {
+bool TransferRun::sendMemo(std::size_t index, std::vector<pfc::OutgoingMessage>& letters) {
     Form1& f = hub_.form1;
-    pfc_.collectFlashMailFolder(pfc::FlashMailFolder::Outgoing);
     f.List4.setListIndex(static_cast<int>(index));
     // The memo is fetched first and marked deleted or moved only once its message is written
     // (confirmSent), so a message that cannot be written does not cost the user the memo.
@@ -480,22 +486,23 @@ bool TransferRun::sendMemo(std::size_t index) {
         f.Text3.setText(fields.Cc);
         f.Text4.setText(fields.Subject.empty() ? kNoSubject : fields.Subject);
         f.Text6.setText(fields.Body);
-        pfc_.appendOutgoingMessage(sentJournal_.noting(hub_, pfc_, index));
+        letters.push_back(pfc_.outgoingFields());
         written = true;
     }
     for (TextBox* t : {&f.Text2, &f.Text3, &f.Text4, &f.Text6}) t->setText({});
     return written;
 }
 
-void TransferRun::confirmSent(std::vector<std::size_t>& entries) {
+void TransferRun::confirmSent(const std::vector<std::size_t>& entries) {
     if (entries.empty()) return;
     // The messages reach the disk before the memos that became them are marked: a memo is
-    // never marked sent for a message a crash could still take away.
+    // never marked sent for a message a crash could still take away. A sync that failed is not
+    // tried again (a second fsync can succeed with the data lost): the note stays, and the next
+    // run marks what it finds linked.
     pfc_.flushStore();
     if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0)
         summary_.memosMarkedSent += pilot::pilotSide(hub_).markOutboxMemosSent(hub_, entries);
     sentJournal_.confirmed();
-    entries.clear();
 }
 
 void TransferRun::reportOutgoingFailure(const std::exception& error) {

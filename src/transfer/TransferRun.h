@@ -126,11 +126,11 @@ private:
     void loadCategoriesKeepingSelection();
     void incomingPart();
     void outgoingPart();
-    // Sends the memo at index of the OutBox list; true when a message was written for it, else
-    // the memo is noted as left in the OutBox.
-    [[nodiscard]] bool sendMemo(std::size_t index);
-    // Makes the messages written so far durable, then marks their memos as sent.
-    void confirmSent(std::vector<std::size_t>& entries);
+    // Makes the letter of the memo at index of the OutBox list, for the step to write with the
+    // others; true when it gave one, else the memo is noted as left in the OutBox.
+    [[nodiscard]] bool sendMemo(std::size_t index, std::vector<pfc::OutgoingMessage>& letters);
+    // Makes the messages written durable, then marks their memos as sent.
+    void confirmSent(const std::vector<std::size_t>& entries);
     void reportOutgoingFailure(const std::exception& error);
     // Reads the memo file for the run, or for the step; false (and a failure of the step
     // recorded) when it is there but cannot be read.

@@ -223,7 +223,7 @@ TEST_F(PfcStoreTest, AccessMessageNamesTheUserAndEndsTheProgram) {
               "(\"screenname\" is currently selected in Quillbay)");
 }
 
-TEST_F(PfcStoreTest, AppendsTheOutgoingFieldsAndChainsASecondMessage) {
+TEST_F(PfcStoreTest, AppendsTheOutgoingFieldsAndChainsALaterBatch) {
     host.testClock().set({1999, 12, 31, 23, 0, 0});
     pfc.loadIndex();
     form.Text2.setText("Bob");
@@ -231,9 +231,16 @@ TEST_F(PfcStoreTest, AppendsTheOutgoingFieldsAndChainsASecondMessage) {
     form.Text4.setText("Report");
     form.Text6.setText("Body\r\nline");
     pfc.collectFlashMailFolder(FlashMailFolder::Outgoing);
-    const auto first = pfc.appendOutgoingMessage();
+    const pfc::OutgoingMessage report = pfc.outgoingFields();
+    const auto batch = pfc.appendOutgoingMessages(std::span(&report, 1));
+    ASSERT_FALSE(batch.refused);
+    ASSERT_EQ(batch.appended.size(), 1u);
     form.Text4.setText("Second");
-    const auto second = pfc.appendOutgoingMessage();  // not collected again
+    const pfc::OutgoingMessage second = pfc.outgoingFields();
+    const auto later = pfc.appendOutgoingMessages(std::span(&second, 1));  // not collected again
+    ASSERT_FALSE(later.refused);
+    ASSERT_EQ(later.appended.size(), 1u);
+    const auto& first = batch.appended[0];
 
     const std::string file = storeBytes();
     EXPECT_EQ(file.substr(first.summaryOffset + 26, 24), std::string("12/31\tBob       \tReport\0", 24));
@@ -241,7 +248,7 @@ TEST_F(PfcStoreTest, AppendsTheOutgoingFieldsAndChainsASecondMessage) {
     const auto listing = pfc::listFolderItems(bytes, pfc::PfcIndex::scan(bytes), key(store.sent));
     ASSERT_EQ(listing.items.size(), 4u);
     EXPECT_EQ(listing.items[2].key, first.summaryOffset + 1);
-    EXPECT_EQ(listing.items[3].key, second.summaryOffset + 1);
+    EXPECT_EQ(listing.items[3].key, later.appended[0].summaryOffset + 1);
     EXPECT_EQ(pfc::renderMessage(bytes, pfc.index(), listing.items[2].key).text,
               "Report\r\nTo: Bob\r\nCc: Carol\r\n\r\nBody\r\nline");
     // Tag 11 carries the stamp that loadIndex put into Text5.

@@ -42,6 +42,12 @@ protected:
         BinaryFile file(path, OpenMode::ReadWrite);
         return appendOutgoingMessage(file, index, folder, m, clock);
     }
+    AppendedBatch appendAll(const std::vector<OutgoingMessage>& messages) {
+        const std::string now = qb::test::readFile(path);
+        const CollectedFolder folder = collectFlashMailFolder(bytesOf(now), index, FlashMailFolder::Outgoing);
+        BinaryFile file(path, OpenMode::ReadWrite);
+        return appendOutgoingMessages(file, index, folder, messages, clock);
+    }
     std::string after() const { return qb::test::readFile(path); }
 
     qb::test::TempDir dir;
@@ -250,6 +256,78 @@ TEST_F(OutgoingWriter, SecondMessageTakesTheNextEntriesAndFollowsTheFirst) {
     // No free entry is left: a third message is refused.
     EXPECT_FILE_ERROR(append(message("c", "third")), FileErrorKind::Io,
                       path.string() + ": the index table has fewer than two free entries at offset 6815");
+}
+
+TEST_F(OutgoingWriter, ABatchIsChainedInMemoryAndLinkedInByOneWrite) {
+    load(storeWithFreeEntries(6).build());
+    faults::resetCount();
+    const AppendedBatch batch = appendAll({message("a", "one"), message("b", "two"), message("c", "three")});
+    // The records of all three, their six neighbouring entries, the sync, the link: as for one.
+    EXPECT_EQ(faults::count(), 4);
+    ASSERT_FALSE(batch.refused);
+    ASSERT_EQ(batch.appended.size(), 3u);
+    const std::string file = after();
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const AppendedMessage& m = batch.appended[i];
+        EXPECT_EQ(u24At(file, m.summaryOffset + 122), i == 0 ? 0u : batch.appended[i - 1].summaryRef);
+        EXPECT_EQ(u24At(file, m.summaryOffset + 118), i == 2 ? 0u : batch.appended[i + 1].summaryRef);
+        EXPECT_EQ(u24At(file, m.summaryOffset + 114), m.contentRef);
+        EXPECT_EQ(m.contentOffset, m.summaryOffset + 134);
+        EXPECT_GT(m.summaryOffset, i == 0 ? before.size() - 1 : batch.appended[i - 1].contentOffset);
+    }
+    const auto collected =
+        collectFlashMailFolder(bytesOf(file), PfcIndex::scan(bytesOf(file)), FlashMailFolder::Outgoing);
+    ASSERT_EQ(collected.unread.size(), 3u);
+    EXPECT_EQ(collected.unread[2].entryRef, batch.appended[2].summaryRef);
+    EXPECT_EQ(collectFlashMailFolder(bytesOf(file), index, FlashMailFolder::Outgoing).unread.size(), 3u);
+}
+
+TEST_F(OutgoingWriter, AMessageRefusedInABatchStopsItThereAndThoseBeforeItGoIn) {
+    const struct {
+        const char* name;
+        std::size_t freeEntries;
+        std::vector<OutgoingMessage> messages;
+        PfcFault fault;
+        std::size_t written;
+    } cases[] = {
+        {"the second too long",
+         6,
+         {message("a", "one"), message("b", std::string(65536, 's')), message("c", "three")},
+         PfcFault::TooLong,
+         1},
+        {"no entries left for the third",
+         4,
+         {message("a", "one"), message("b", "two"), message("c", "three")},
+         PfcFault::NoFreeEntry,
+         2},
+        {"the first too long",
+         6,
+         {message("a", "one", std::string(65536, 'b')), message("b", "two")},
+         PfcFault::TooLong,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(storeWithFreeEntries(c.freeEntries).build());
+        const AppendedBatch batch = appendAll(c.messages);
+        ASSERT_TRUE(batch.refused);
+        ASSERT_EQ(batch.appended.size(), c.written);
+        try {
+            std::rethrow_exception(batch.refused);
+        } catch (const PfcError& e) {
+            EXPECT_EQ(e.fault(), c.fault);
+        }
+        const std::string file = after();
+        const auto collected =
+            collectFlashMailFolder(bytesOf(file), PfcIndex::scan(bytesOf(file)), FlashMailFolder::Outgoing);
+        ASSERT_EQ(collected.unread.size(), batch.appended.size());
+        for (std::size_t i = 0; i < batch.appended.size(); ++i)
+            EXPECT_EQ(collected.unread[i].entryRef, batch.appended[i].summaryRef);
+        if (c.written == 0) {
+            EXPECT_TRUE(file == before) << "the file changed";
+        }
+    }
 }
 
 TEST_F(OutgoingWriter, RefusesWhatTheFormatCannotHoldAndWritesNothing) {

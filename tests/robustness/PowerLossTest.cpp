@@ -2,6 +2,9 @@
 // PowerLoss.h), the next transfer finishes the work, and then no message is lost, both files
 // read whole, and nothing was carried or sent twice.
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +23,46 @@ struct Figures {
     std::size_t points = 0, disks = 0, tried = 0, lost = 0, damaged = 0, memosTwice = 0, lettersTwice = 0;
 };
 
+// The outgoing step as the recorded file operations show it, one token an operation on the
+// files it writes: the note (N), the mail store (S), the memo file (M) and the memo file's
+// directory (D); "+" created, "w" written (writes one after another as one), "s" synced, "-"
+// removed. From the note's creation on.
+std::string outgoingOrder(const std::vector<fileops::Op>& ops, const MailInstallation& m) {
+    namespace fs = std::filesystem;
+    const auto normal = [](const std::string& p) { return fs::path(p).lexically_normal().string(); };
+    const std::string note = normal((m.memoFile().parent_path() / "Temp3.jnl").string());
+    const std::string store = normal(m.store().string());
+    const std::string memo = normal(m.memoFile().string());
+    const std::string dir = normal(m.memoFile().parent_path().string());
+    std::string order, last;
+    bool started = false;
+    for (const fileops::Op& op : ops) {
+        const std::string path = normal(op.path);
+        std::string file = path == note    ? "N"
+                           : path == store ? "S"
+                           : path == memo  ? "M"
+                           : path == dir   ? "D"
+                                           : "";
+        if (file.empty()) continue;
+        std::string token;
+        switch (op.kind) {
+            case fileops::Kind::Create: token = file + "+"; break;
+            case fileops::Kind::Write: token = file + "w"; break;
+            case fileops::Kind::Sync:
+            case fileops::Kind::SyncDir: token = file + "s"; break;
+            case fileops::Kind::Unlink: token = file + "-"; break;
+            default: token = file + "?"; break;
+        }
+        started = started || token == "N+";
+        if (!started || token == last) continue;
+        order += (order.empty() ? "" : " ") + token;
+        last = token;
+    }
+    return order;
+}
+
 TEST(PowerLoss, NothingLostDamagedOrTwiceWhereverThePowerFails) {
-    // Two batches of letters, a message long enough for several memos, and a memo file the merge
-    // rewrites.
+    // Ten letters, a message long enough for several memos, and a memo file the merge rewrites.
     MailInstallation m({.unreadMessages = 10, .longEvery = 4, .outboxMemos = 10, .fillerMemos = 8});
     const DiskImage before = imageOf(m.dir());
     // The model is the disk here: the real one need not be waited for.
@@ -47,6 +87,11 @@ TEST(PowerLoss, NothingLostDamagedOrTwiceWhereverThePowerFails) {
     const auto piecesOf = done.memosOfMessage;
     ASSERT_EQ(piecesOf.size(), m.shape.unreadMessages);
     ASSERT_EQ(done.sentOfMemo.size(), m.shape.outboxMemos);
+    // The order the cuts below are tried on: the note of all the letters made durable with its
+    // name; their records and index entries, a sync; the one link, a sync; the memos marked, a
+    // sync; the note removed for good. One sync of each file for the whole step, however many
+    // letters it sends.
+    EXPECT_EQ(outgoingOrder(ops, m), "N+ Nw Ns Ds Sw Ss Sw Ss Mw Ms N- Ds");
 
     for (const DiskModel model : {DiskModel::Ext4Ordered, DiskModel::PosixMinimum}) {
         const char* name = model == DiskModel::Ext4Ordered ? "ext4 ordering" : "POSIX minimum";

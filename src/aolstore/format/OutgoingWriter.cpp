@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "aolstore/format/PfcBytes.h"
+#include "aolstore/format/PfcError.h"
 #include "aolstore/format/PfcHeader.h"
 #include "aolstore/format/PfcLayout.h"
 #include "platform/BinaryFile.h"
@@ -47,33 +49,23 @@ private:
     std::vector<std::pair<std::uint64_t, std::vector<std::uint8_t>>> done_;
 };
 
-struct Plan {
-    std::size_t summarySlot = 0;
-    std::size_t contentSlot = 0;
-    std::uint64_t linkAt = 0;  // the field that will hold the summary record's reference
+// Where a batch is linked in, checked before anything is planned for its messages.
+struct LinkPlan {
+    std::uint64_t linkAt = 0;  // the field that will hold the first summary record's reference
     std::uint32_t previousRef = 0;
 };
 
-Plan planAppend(const PfcBytes& bytes, const PfcIndex& index, const CollectedFolder& folder) {
-    const std::uint64_t end = bytes.size();
+LinkPlan planLink(const PfcBytes& bytes, const CollectedFolder& folder) {
     if (!folder.nameAccepted || folder.damage)
         bytes.fail(PfcFault::BadFolder, folder.folderOffset, "the Outgoing FlashMail folder is not whole");
-    Plan plan;
-    const auto first = index.findFree(0);
-    const auto second = first ? index.findFree(*first + 1) : std::nullopt;
-    if (!second) bytes.fail(PfcFault::NoFreeEntry, end, "the index table has fewer than two free entries");
-    plan.summarySlot = *first;
-    plan.contentSlot = *second;
+    const std::uint64_t end = bytes.size();
     const std::uint32_t table = indexTableOffset(bytes);
     // The records go at the end of the file: inside a table whose length reaches past it, they
     // would read as index entries, and a client claiming the zero ones would write into them.
     if (const auto tableEnd = storedTableEnd(bytes, table); tableEnd && *tableEnd > end)
         bytes.fail(PfcFault::Truncated, table + kIndexLengthOffset,
                    "the index table's length reaches past the end of the file");
-    for (const std::size_t slot : {plan.summarySlot, plan.contentSlot})
-        if (entryOffset(table, PfcIndex::entryOfSlot(slot)) + 4 > end)
-            bytes.fail(PfcFault::Truncated, entryOffset(table, PfcIndex::entryOfSlot(slot)),
-                       "a free index entry runs past the end of the file");
+    LinkPlan plan;
     if (folder.hasChildren) {
         plan.linkAt = std::uint64_t{folder.lastOffset} + kNextSiblingOffset;
         plan.previousRef = folder.lastRef;
@@ -85,64 +77,133 @@ Plan planAppend(const PfcBytes& bytes, const PfcIndex& index, const CollectedFol
     return plan;
 }
 
+// The two free slots of the next message, looked for from slot from on.
+std::pair<std::size_t, std::size_t> claimSlots(const PfcBytes& bytes, const PfcIndex& index,
+                                               std::size_t from) {
+    const std::uint64_t end = bytes.size();
+    const auto first = index.findFree(from);
+    const auto second = first ? index.findFree(*first + 1) : std::nullopt;
+    if (!second) bytes.fail(PfcFault::NoFreeEntry, end, "the index table has fewer than two free entries");
+    const std::uint32_t table = indexTableOffset(bytes);
+    for (const std::size_t slot : {*first, *second})
+        if (entryOffset(table, PfcIndex::entryOfSlot(slot)) + 4 > end)
+            bytes.fail(PfcFault::Truncated, entryOffset(table, PfcIndex::entryOfSlot(slot)),
+                       "a free index entry runs past the end of the file");
+    return {*first, *second};
+}
+
+// The index entries of a batch, each run of neighbouring entries (as free entries at the end of
+// the table are) as one write.
+std::vector<std::pair<std::uint64_t, Bytes>> entryWrites(std::uint32_t table,
+                                                         std::span<const AppendedMessage> appended) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;
+    for (const AppendedMessage& m : appended) {
+        entries.emplace_back(entryOffset(table, m.summaryRef), m.summaryOffset);
+        entries.emplace_back(entryOffset(table, m.contentRef), m.contentOffset);
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::pair<std::uint64_t, Bytes>> writes;
+    for (const auto& [at, offset] : entries) {
+        if (writes.empty() || writes.back().first + writes.back().second.size() != at)
+            writes.emplace_back(at, Bytes{});
+        const Slot4 slot = referenceSlot(offset);
+        writes.back().second.insert(writes.back().second.end(), slot.begin(), slot.end());
+    }
+    return writes;
+}
+
 }  // namespace
 
-AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const CollectedFolder& folder,
-                                      const OutgoingMessage& message, const Clock& clock,
-                                      const std::function<void(const AppendedMessage&)>& beforeWriting) {
+AppendedBatch appendOutgoingMessages(
+    BinaryFile& file, PfcIndex& index, const CollectedFolder& folder,
+    std::span<const OutgoingMessage> messages, const Clock& clock,
+    const std::function<void(std::span<const AppendedMessage>)>& beforeWriting) {
     const PfcBytes bytes = PfcBytes::of(file);
     const std::uint64_t s = bytes.size();
-    const Plan plan = planAppend(bytes, index, folder);
+    const LinkPlan link = planLink(bytes, folder);
     const std::uint32_t table = indexTableOffset(bytes);
+    const std::string monthDay = formatMonthDay(clock.now());
+    const std::string monthDayYear = formatMonthDayYear(clock.now());
 
-    AppendedMessage out;
-    out.summaryOffset = static_cast<std::uint32_t>(s);
-    out.contentOffset = static_cast<std::uint32_t>(s + kSummaryRecordSize);
-    out.summaryRef = PfcIndex::entryOfSlot(plan.summarySlot);
-    out.contentRef = PfcIndex::entryOfSlot(plan.contentSlot);
+    // Every message planned and its records made in memory first, one after the other at the
+    // end of the file, each summary record linked to the next.
+    AppendedBatch batch;
+    std::vector<std::pair<std::size_t, std::size_t>> slots;
+    Bytes records;
+    std::size_t previousSummary = 0;  // where the last planned summary record starts in records
+    std::size_t nextSlot = 0;
+    for (const OutgoingMessage& message : messages) {
+        try {
+            const auto [summarySlot, contentSlot] = claimSlots(bytes, index, nextSlot);
+            const std::uint64_t at = s + records.size();
+            AppendedMessage out;
+            out.summaryOffset = static_cast<std::uint32_t>(at);
+            out.contentOffset = static_cast<std::uint32_t>(at + kSummaryRecordSize);
+            out.summaryRef = PfcIndex::entryOfSlot(summarySlot);
+            out.contentRef = PfcIndex::entryOfSlot(contentSlot);
+            const std::uint32_t previousRef =
+                batch.appended.empty() ? link.previousRef : batch.appended.back().summaryRef;
+            Bytes both = outgoingSummaryRecord(monthDay, message, out.contentRef, previousRef);
+            const Bytes content = outgoingContentRecord(monthDayYear, message, file.path(), at);
+            both.insert(both.end(), content.begin(), content.end());
+            if (at + both.size() > kOffsetLimit)
+                bytes.fail(PfcFault::FileTooLarge, at,
+                           "the message would grow the file to " + std::to_string(at + both.size()) +
+                               " bytes, past the 24-bit limit");
+            if (!batch.appended.empty()) {
+                Bytes ref(4, 0);
+                setReference(ref, 0, out.summaryRef);
+                std::copy(
+                    ref.begin(), ref.end(),
+                    records.begin() + static_cast<std::ptrdiff_t>(previousSummary + kNextSiblingOffset));
+            }
+            previousSummary = records.size();
+            records.insert(records.end(), both.begin(), both.end());
+            batch.appended.push_back(out);
+            slots.emplace_back(summarySlot, contentSlot);
+            nextSlot = std::max(summarySlot, contentSlot) + 1;
+        } catch (const PfcError&) {
+            batch.refused = std::current_exception();
+            break;
+        }
+    }
+    if (batch.appended.empty()) return batch;
 
-    Bytes records =
-        outgoingSummaryRecord(formatMonthDay(clock.now()), message, out.contentRef, plan.previousRef);
-    const Bytes content = outgoingContentRecord(formatMonthDayYear(clock.now()), message, file.path(), s);
-    records.insert(records.end(), content.begin(), content.end());
-    if (s + records.size() > kOffsetLimit)
-        bytes.fail(PfcFault::FileTooLarge, s,
-                   "the message would grow the file to " + std::to_string(s + records.size()) +
-                       " bytes, past the 24-bit limit");
-
-    // Everything that makes the message reachable comes last: the records and their index
-    // entries are written and made durable first, and only then linked into the folder's chain.
-    // A disk may keep the writes of a power cut in any order; with the sync between, a link that
-    // reached it always leads to a whole message, so the store reads as before or with it. The
-    // link itself is made durable by the caller (a batch of messages shares one sync).
-    if (beforeWriting) beforeWriting(out);
+    // Everything that makes the messages reachable comes last: the records and their index
+    // entries are written and made durable first, and only then is the first linked into the
+    // folder's chain. A disk may keep the writes of a power cut in any order; with the sync
+    // between, a link that reached it always leads to whole messages, so the store reads as
+    // before or with all of them. The link itself is made durable by the caller.
+    if (beforeWriting) beforeWriting(batch.appended);
     UndoLog undo(file, s);
     try {
         file.writeAt(s, records);
-        const Slot4 contentEntry = referenceSlot(out.contentOffset);
-        const Slot4 summaryEntry = referenceSlot(out.summaryOffset);
-        if (plan.contentSlot == plan.summarySlot + 1) {
-            // Neighbouring entries (as free entries at the end of the table are): one write.
-            std::array<std::uint8_t, 8> both{};
-            std::copy(summaryEntry.begin(), summaryEntry.end(), both.begin());
-            std::copy(contentEntry.begin(), contentEntry.end(), both.begin() + 4);
-            undo.overwrite(entryOffset(table, out.summaryRef), both);
-        } else {
-            undo.overwrite(entryOffset(table, out.contentRef), contentEntry);
-            undo.overwrite(entryOffset(table, out.summaryRef), summaryEntry);
-        }
+        for (const auto& [at, value] : entryWrites(table, batch.appended)) undo.overwrite(at, value);
         file.flush();
-        undo.overwrite(plan.linkAt, referenceSlot(out.summaryRef));
+        undo.overwrite(link.linkAt, referenceSlot(batch.appended.front().summaryRef));
     } catch (...) {
         undo.rollBack();
         throw;
     }
-    index.setOffset(plan.summarySlot, out.summaryOffset);
-    index.setOffset(plan.contentSlot, out.contentOffset);
-    // The record that now links to the message no longer ends its chain as scanned.
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        index.setOffset(slots[i].first, batch.appended[i].summaryOffset);
+        index.setOffset(slots[i].second, batch.appended[i].contentOffset);
+    }
+    // The record that now links to the messages no longer ends its chain as scanned.
     const std::uint32_t linkedRef = folder.hasChildren ? folder.lastRef : entryOf(FlashMailFolder::Outgoing);
     if (const auto slot = index.slotOf(linkedRef)) index.forgetLinks(*slot);
-    return out;
+    return batch;
+}
+
+AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const CollectedFolder& folder,
+                                      const OutgoingMessage& message, const Clock& clock,
+                                      const std::function<void(const AppendedMessage&)>& beforeWriting) {
+    const AppendedBatch batch = appendOutgoingMessages(file, index, folder, std::span(&message, 1), clock,
+                                                       [&](std::span<const AppendedMessage> where) {
+                                                           if (beforeWriting) beforeWriting(where.front());
+                                                       });
+    if (batch.refused) std::rethrow_exception(batch.refused);
+    return batch.appended.front();
 }
 
 std::size_t releaseUnlinkedEntries(BinaryFile& file,

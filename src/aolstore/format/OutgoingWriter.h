@@ -1,10 +1,12 @@
 #pragma once
-// Appends a new unsent message to the Outgoing FlashMail folder: both records at the end of the
-// file, two free index entries claimed for them, and the summary record linked after the last
-// record of the folder's chain.
+// Appends new unsent messages to the Outgoing FlashMail folder: each message's two records at
+// the end of the file, two free index entries claimed for them, and the first summary record
+// linked after the last record of the folder's chain (each new one links to the next).
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -26,14 +28,29 @@ struct AppendedMessage {
     std::uint32_t contentRef = 0;
 };
 
-// folder is the collection of the Outgoing FlashMail folder made just before. Refuses (throws
-// PfcError, nothing written) when the folder is not whole, when the index has fewer than two
-// free entries, when a text or a block is too long for the format, or when the file would grow
-// past 2^24 bytes. The message becomes reachable only by the last write, the link into the
-// chain, made after the records and index entries are durable; a failure before it leaves the
-// file reading as before, and a failed write is undone as far as the file allows. beforeWriting,
-// when given, is told where the message goes before anything is written (it throws to give up,
-// and nothing is). The link is not synced here. index is updated only once the message is in.
+// What a batch became: where each message that went in went, in order, and why the first that
+// could not go did not (null when all went); the messages after it were not tried.
+struct AppendedBatch {
+    std::vector<AppendedMessage> appended;
+    std::exception_ptr refused;
+};
+
+// folder is the collection of the Outgoing FlashMail folder made just before. Refuses the whole
+// batch (throws PfcError, nothing written) when the folder is not whole. A message is refused
+// (see AppendedBatch) when the index has fewer than two free entries left for it, when a text or
+// a block is too long for the format, or when the file would grow past 2^24 bytes; those before
+// it are written. The messages become reachable only by the last write, the one link into the
+// chain, made after all their records, index entries and the links between them are durable;
+// a failure before it leaves the file reading as before, and a failed write is undone as far as
+// the file allows. beforeWriting, when given, is told where the messages go before anything is
+// written (it throws to give up, and nothing is). The link is not synced here. index is updated
+// only once the messages are in.
+AppendedBatch appendOutgoingMessages(
+    BinaryFile& file, PfcIndex& index, const CollectedFolder& folder,
+    std::span<const OutgoingMessage> messages, const Clock& clock,
+    const std::function<void(std::span<const AppendedMessage>)>& beforeWriting = {});
+
+// One message, as above; its refusal is thrown (PfcError, nothing written).
 AppendedMessage appendOutgoingMessage(BinaryFile& file, PfcIndex& index, const CollectedFolder& folder,
                                       const OutgoingMessage& message, const Clock& clock,
                                       const std::function<void(const AppendedMessage&)>& beforeWriting = {});
