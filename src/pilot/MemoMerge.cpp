@@ -18,17 +18,23 @@ namespace qb::pilot {
 
 namespace {
 
-// True when the memo file is still the one whose bytes were read: same file under its name,
-// same size and time, and the same bytes (a change within the file system's time granularity
-// keeps the time).
+// How much of the memo file one read brings back when its bytes must be compared.
+constexpr std::size_t kCompareBlockSize = 1024 * 1024;
+
+// True when the memo file is still the one whose bytes were read: same file under its name, same
+// size and time, and the same bytes. Bytes read well after the file's last change (settled, see
+// FileCopy) are the file's for as long as it keeps that identity: any later change would have
+// given it a later time. Only bytes of a file changed just before they were read (by us, or
+// within the file system's time granularity, which keeps the time) are compared with the file.
 bool unchangedSince(const BinaryFile& memo, const BinaryFile::Identity& before) {
     faults::check("recheck", memo.path());
     if (memo.identity() != before) return false;
     try {
         const BinaryFile now(memo.path(), OpenMode::Read);
         if (now.identity() != before) return false;
+        if (memo.settledIdentity() == before) return true;
         const ByteView read = bytesOf(memo);
-        std::vector<std::uint8_t> block(64 * 1024);
+        std::vector<std::uint8_t> block(kCompareBlockSize);
         for (std::uint64_t offset = 0; offset < read.size(); offset += block.size()) {
             const std::size_t n = now.readSomeAt(offset, block);
             if (n == 0 || std::memcmp(block.data(), read.data() + offset, n) != 0) return false;

@@ -104,6 +104,12 @@ public:
     // The same by name, without opening the file: nothing when nothing has the name.
     static std::optional<Identity> identityOf(const std::filesystem::path& path);
 
+    // The identity the loaded bytes were read with, when they are settled (see FileCopy): while
+    // the file keeps it, it still holds them. Nothing otherwise.
+    std::optional<Identity> settledIdentity() const {
+        return loaded_ && copySettled_ ? copyIdentity_ : std::nullopt;
+    }
+
     // Hands the loaded bytes over (see FileCopy); reads are positioned reads again after it.
     // An empty copy when nothing is loaded.
     FileCopy releaseCopy();

@@ -260,32 +260,39 @@ TEST(MemoMerge, FailureAtAnyWriteCopyFlushOrRenameLeavesTheOldFile) {
 }
 
 TEST(MemoMerge, AnEditByAnotherProgramDuringTheMergeIsKept) {
-    MemoPadBuilder book = sampleBook();
-    for (int i = 0; i < 30; ++i) book.addMemo(std::string(3000, static_cast<char>('a' + i)), 1);
-    MergeFixture f(book, {"Hi"});
-    // While the new file is being written, another program changes a byte of the memo file in
-    // place, as the Pilot Desktop may.
-    std::string edited = f.oldBytes;
-    edited[edited.size() - 20] = 'E';
-    bool changed = false;
-    faults::observe([&](const char* operation, const std::string& path) {
-        if (!changed && std::string_view(operation) == "write" &&
-            path.find("memopad.dat.") != std::string::npos) {
-            changed = true;
-            BinaryFile(f.memo, OpenMode::ReadWrite).writeAt(edited.size() - 20, std::string_view("E"));
-        }
-    });
-    EXPECT_FILE_ERROR(
-        f.merge(1), FileErrorKind::AccessDenied,
-        f.memo.string() +
-            " was changed by another program while the new memos were added to it; it was left as "
-            "that program wrote it");
-    faults::disarm();
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(readFile(f.memo), edited);
-    // Nothing of the merge is left but its backup (which holds the edit too: it is the same file).
-    EXPECT_TRUE(fs::exists(f.scratch));
-    EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path()), fs::directory_iterator()), 3);
+    // The bytes of a file changed just before they were read are compared with the file again; a
+    // file last changed long before is known by its time, which any edit moves on.
+    for (const bool settled : {false, true}) {
+        SCOPED_TRACE(settled ? "changed an hour before" : "changed just before");
+        MemoPadBuilder book = sampleBook();
+        for (int i = 0; i < 30; ++i) book.addMemo(std::string(3000, static_cast<char>('a' + i)), 1);
+        MergeFixture f(book, {"Hi"});
+        if (settled) fs::last_write_time(f.memo, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        // While the new file is being written, another program changes a byte of the memo file
+        // in place, as the Pilot Desktop may.
+        std::string edited = f.oldBytes;
+        edited[edited.size() - 20] = 'E';
+        bool changed = false;
+        faults::observe([&](const char* operation, const std::string& path) {
+            if (!changed && std::string_view(operation) == "write" &&
+                path.find("memopad.dat.") != std::string::npos) {
+                changed = true;
+                BinaryFile(f.memo, OpenMode::ReadWrite).writeAt(edited.size() - 20, std::string_view("E"));
+            }
+        });
+        EXPECT_FILE_ERROR(
+            f.merge(1), FileErrorKind::AccessDenied,
+            f.memo.string() +
+                " was changed by another program while the new memos were added to it; it was left as "
+                "that program wrote it");
+        faults::disarm();
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(readFile(f.memo), edited);
+        // Nothing of the merge is left but its backup (which holds the edit too: it is the same
+        // file).
+        EXPECT_TRUE(fs::exists(f.scratch));
+        EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path()), fs::directory_iterator()), 3);
+    }
 }
 
 TEST(MemoMerge, KilledAtAnyMomentLeavesTheOldOrTheWholeNewFile) {
