@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -57,6 +58,9 @@ void writeCarriedJournal(const std::filesystem::path& path, const CarriedMessage
 }
 
 void removeCarriedJournal(const std::filesystem::path& path) {
+    // No note: nothing to make durable (the run that removed one synced its directory then).
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return;
     clearFixedName(path);
     // Gone for good: a note that came back after a power cut would be applied once more.
     syncDirectory(path.parent_path());

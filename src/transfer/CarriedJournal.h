@@ -40,7 +40,8 @@ void writeCarriedJournal(const std::filesystem::path& path, const CarriedMessage
 std::optional<std::string> readNoteText(const std::filesystem::path& path, std::string* problem);
 
 // Removes the note (a leftover of ours; anything else standing there is refused as
-// clearFixedName does) and makes the removal durable. Throws FileError.
+// clearFixedName does) and makes the removal durable; with no note there, does nothing. Throws
+// FileError.
 void removeCarriedJournal(const std::filesystem::path& path);
 
 // The note, or nothing when there is none or it does not read whole (a run killed while it

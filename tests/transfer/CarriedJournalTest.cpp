@@ -2,8 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "platform/FileOpLog.h"
 #include "support/FileErrorExpect.h"
 #include "support/TempDir.h"
 
@@ -48,6 +52,25 @@ TEST(CarriedJournal, ANoteReadsBackWholeOrNotAtAll) {
     EXPECT_FILE_ERROR(
         writeCarriedJournal(note, carried), FileErrorKind::AlreadyExists,
         "will not write " + note.string() + ": a directory stands there, where only a file of ours belongs");
+}
+
+TEST(CarriedJournal, ARemovedNoteIsGoneForGoodAndNoNoteCostsNoSync) {
+    TempDir dir;
+    const auto note = carriedJournalPath(dir / "memopad.dat");
+    std::vector<fileops::Op> ops;
+    fileops::pretendSyncs(true);
+    fileops::record([&](const fileops::Op& op) { ops.push_back(op); });
+    removeCarriedJournal(note);
+    EXPECT_TRUE(ops.empty()) << "nothing there, nothing to make durable";
+    writeFile(note, "a note");
+    removeCarriedJournal(note);
+    fileops::record({});
+    fileops::pretendSyncs(false);
+    EXPECT_FALSE(std::filesystem::exists(note));
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].kind, fileops::Kind::Unlink);
+    EXPECT_EQ(ops[1].kind, fileops::Kind::SyncDir);
+    EXPECT_EQ(ops[1].path, dir.path().string());
 }
 
 TEST(CarriedJournal, TheNoteHoldsForTheMemoFileItNamesOnly) {
