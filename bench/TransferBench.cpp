@@ -1,7 +1,7 @@
 // transfer: a headless run over the large installation, 1,000 unread messages (a tenth of them
 // long enough for several memos) into the InBox and 200 OutBox memos into the Outgoing FlashMail
-// folder, against the sum of the scan and merge references: reading the mail store once and a
-// plain copy of the memo file with its flush.
+// folder, against a durable copy of both files: the mail store and the memo file each copied into
+// a new file and flushed to the disk.
 #include <memory>
 
 #include "Figures.h"
@@ -16,7 +16,7 @@ namespace qb::bench {
 
 namespace {
 
-constexpr double kTarget = 2.0;
+constexpr double kTarget = 1.5;
 
 // The program started on the installation, the batch folder's unread messages on the transfer
 // list: everything a scheduled transfer does before START.
@@ -42,7 +42,8 @@ void transfer(benchmark::State& state, samples::LargeSize size) {
     const auto memoOriginal = dir / "memopad.orig";
     copyForSetUp(install.mailStore, storeOriginal);
     copyForSetUp(install.memoFile, memoOriginal);
-    const auto referenceCopy = dir / "memopad.copy";
+    const auto storeCopy = dir / "store.copy";
+    const auto memoCopy = dir / "memopad.copy";
     const auto storePlan = samples::largeStorePlan(size);
     const auto memoPlan = samples::largeMemoPadPlan(size);
 
@@ -59,10 +60,13 @@ void transfer(benchmark::State& state, samples::LargeSize size) {
             state.SkipWithError("the batch is not queued");
     };
     c.figure = [&] { program->app.transfer().runTransfer(); };
-    c.prepareReference = [&] { (void)removeFile(referenceCopy); };  // a copy left there fails the next copy
+    c.prepareReference = [&] {  // a copy left there fails the next copy
+        (void)removeFile(storeCopy);
+        (void)removeFile(memoCopy);
+    };
     c.reference = [&] {
-        readWholeFile(storeOriginal);
-        qb::copyFile(memoOriginal, referenceCopy);
+        qb::copyFile(storeOriginal, storeCopy);
+        qb::copyFile(memoOriginal, memoCopy);
     };
     runComparison(state, c, static_cast<double>(storePlan.batch + memoPlan.outboxMemos), kTarget);
     if (program && !program->host.messages.empty())
