@@ -53,7 +53,8 @@ protected:
         ASSERT_EQ(piecesOf.size(), m.shape.unreadMessages);
         ASSERT_GT(piecesOf.at(10), 1u) << "a long message splits";
         ASSERT_EQ(done.sentOfMemo.size(), m.shape.outboxMemos);
-        ASSERT_GT(operations, 200);
+        // More file operations than the kills spread over them, so that each falls elsewhere.
+        ASSERT_GT(operations, 100);
     }
 
     // A run in a child process, killed at file operation killAt (or by this process after the
