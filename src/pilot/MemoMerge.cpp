@@ -61,7 +61,7 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
     const MemoFileLayout before = sound ? readMemoFileLayout(bytesOf(memo), userDirectory, memo.path())
                                         : readUsableMemoFile(memo, userDirectory);
     const BinaryFile::Identity identity = memo.identity();
-    const MemoFileLayout after = mergedLayout(before, recordCount, memo.path());
+    MemoFileLayout after = mergedLayout(before, recordCount, memo.path());
 
     // The backup is a second name for the file as it is: the rename below leaves it holding
     // the old contents, at no cost, until the merge has gone through.
