@@ -119,7 +119,8 @@ const IniFile* Settings::currentFile() const {
                          .count();
     const auto after = BinaryFile::identityOf(file_);
     const bool settled = identity && after && *after == *identity && now - identity->modifiedNs > kSettledNs;
-    lastRead_ = Read{identity.value_or(BinaryFile::Identity{}), IniFile::parse(*text), settled};
+    IniFile ini = IniFile::parse(*text);
+    lastRead_ = Read{identity.value_or(BinaryFile::Identity{}), *text, std::move(ini), settled};
     return &lastRead_->ini;
 }
 
@@ -150,7 +151,6 @@ SettingsWrite Settings::writeSetting(std::string_view section, std::string_view 
 }
 
 SettingsWrite Settings::writeSettings(std::span<const Entry> entries) {
-    lastRead_.reset();
     try {
         // A settings file that is a link to one kept elsewhere stays a link: the file it names
         // is the one replaced.
@@ -160,18 +160,20 @@ SettingsWrite Settings::writeSettings(std::span<const Entry> entries) {
         const auto lock = lockForWriting(target.parent_path());
         if (!lock)
             return failWrite("the settings file " + file_.string() + " is being written by another program");
-        std::string unreadable;
-        const std::optional<std::string> current = readWholeFile(file_, &unreadable);
+        // The file as it is now, under the lock: the last read while it still stands for it.
+        const IniFile* current = currentFile();
         // A file that is there but cannot be read is not replaced by one that holds this key alone.
         if (!current && fs::exists(file_, ec))
             return failWrite("cannot read the settings file " + file_.string() +
-                             (unreadable.empty() ? "" : ": " + unreadable));
-        IniFile ini = IniFile::parse(current.value_or(""));
+                             (lastFailure_.empty() ? "" : ": " + lastFailure_));
+        IniFile ini = current ? *current : IniFile::parse("");
         for (const Entry& e : entries) ini.set(e.key.section, e.key.key, e.value);
         const std::string text = ini.serialize();
         // Nothing to write: the file already says this, and rewriting and flushing it again
-        // would only cost time (the transfer run stores the same selections many times).
-        if (current && text == *current) return {};
+        // would only cost time (the transfer run stores the same selections many times). The
+        // last read stands for the file still.
+        if (current && text == lastRead_->text) return {};
+        lastRead_.reset();
         replaceAtomically(target, [&](BinaryFile& out) { out.writeAt(0, text); });
         return {};
     } catch (const FileError& e) {

@@ -125,6 +125,7 @@ private:
     // read): a command reads a dozen settings, and the file once.
     struct Read {
         BinaryFile::Identity identity;
+        std::string text;  // as the file holds it, so that a write can tell it changes nothing
         IniFile ini;
         bool settled = false;  // changed long enough before the read to be used again
     };
