@@ -19,6 +19,10 @@ if(QB_SANITIZE)
   target_compile_options(qb_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
                                               -fno-omit-frame-pointer)
   target_link_options(qb_options INTERFACE -fsanitize=address,undefined)
+  # -O1 with line tables, as the sanitizers' authors suggest: enough for their stack traces,
+  # and half the compile time of -O2 -g, which ruled the checks' time on two processors (the
+  # suite itself runs as fast).
+  target_compile_options(qb_options INTERFACE -O1 -g1)
   # GCC's flow analysis is confused by the sanitizers' instrumentation and warns of
   # uninitialized members inside the standard library (std::regex, std::function); the
   # normal build keeps the warning.
