@@ -172,7 +172,8 @@ BinaryFile::BinaryFile(BinaryFile&& other) noexcept
       copy_(std::move(other.copy_)),
       loaded_(std::exchange(other.loaded_, false)),
       copyIdentity_(std::exchange(other.copyIdentity_, std::nullopt)),
-      copySettled_(other.copySettled_) {}
+      copySettled_(other.copySettled_),
+      mapWhenLoaded_(other.mapWhenLoaded_) {}
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
@@ -185,6 +186,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
         loaded_ = std::exchange(other.loaded_, false);
         copyIdentity_ = std::exchange(other.copyIdentity_, std::nullopt);
         copySettled_ = other.copySettled_;
+        mapWhenLoaded_ = other.mapWhenLoaded_;
     }
     return *this;
 }
@@ -218,15 +220,33 @@ void BinaryFile::load() const {
     faults::checkRead("read", path_);
     const std::int64_t started = wallClockNs();
     const Identity before = identity();
-    FileBuffer bytes(roomFor(length_));
-    const std::size_t got = preadFully(fd_, bytes.data(), static_cast<std::size_t>(length_), 0, path_);
-    copy_ = std::move(bytes);
+    std::size_t got = 0;
+    std::optional<FileBuffer> mapping;
+    // Mapped, no more than the file holds now: a page past its end would be lost at once.
+    if (mapWhenLoaded_)
+        mapping = FileBuffer::mapped(fd_, static_cast<std::size_t>(std::min(length_, before.size)));
+    if (mapping) {
+        got = static_cast<std::size_t>(std::min(length_, before.size));
+        copy_ = std::move(*mapping);
+    } else {
+        FileBuffer bytes(roomFor(length_));
+        got = preadFully(fd_, bytes.data(), static_cast<std::size_t>(length_), 0, path_);
+        copy_ = std::move(bytes);
+    }
     copy_.markUsed(got);
     const bool whole = got == length_ && before.size == length_ && identity() == before;
     length_ = got;
     loaded_ = true;
     copyIdentity_ = whole ? std::optional(before) : std::nullopt;
     copySettled_ = whole && before.modifiedNs + kTimestampBlurNs < started;
+}
+
+void BinaryFile::requireReadWhole() const {
+    if (loaded_ && copy_.lostPages())
+        throw FileError(FileErrorKind::Io, path_, std::nullopt,
+                        path_ +
+                            " was shortened by another program while it was read: what was read of it "
+                            "after its new end were zero bytes, not the file's");
 }
 
 std::size_t BinaryFile::readSomeAt(std::uint64_t offset, std::span<std::uint8_t> out) const {
@@ -397,7 +417,8 @@ FileCopy BinaryFile::releaseCopy() {
     if (!loaded_) return copy;
     copy.buffer_ = std::move(copy_);
     copy.length_ = length_;
-    copy.identity_ = copyIdentity_;
+    // Bytes that a mapping lost stand for no file.
+    copy.identity_ = copy.buffer_.lostPages() ? std::nullopt : copyIdentity_;
     copy.settled_ = copySettled_;
     dropCopy();
     return copy;
@@ -405,8 +426,9 @@ FileCopy BinaryFile::releaseCopy() {
 
 bool BinaryFile::adoptCopy(FileCopy&& copy) {
     FileCopy taken = std::move(copy);
-    if (fd_ < 0 || loaded_ || !taken.identity_ || identity() != *taken.identity_ ||
-        taken.length_ != taken.identity_->size)
+    // A mapping's pages may not be written: the writer reads the file itself.
+    if (fd_ < 0 || loaded_ || !taken.identity_ || taken.buffer_.isMapping() ||
+        identity() != *taken.identity_ || taken.length_ != taken.identity_->size)
         return false;
     copy_ = std::move(taken.buffer_);
     length_ = taken.length_;

@@ -3,8 +3,9 @@
 // FileError naming the file and the offset; a read past the end is FileErrorKind::PastEnd,
 // never undefined. The first view loads the whole file into memory once, so that the format
 // code's thousands of tiny reads cost memory speed rather than a system call each. The copy is our
-// own: another program that shortens the file under us cannot take the bytes away (a shared
-// mapping would fault the process), it only makes the copy older than the file.
+// own: another program that shortens the file under us cannot take the bytes away, it only makes
+// the copy older than the file. A file read through once may be mapped instead (mapWhenLoaded),
+// which saves the copy; its owner then asks whether it was read whole (requireReadWhole).
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +75,12 @@ public:
     // range does not lie inside the file. Loads the whole file (see above); reads after that are
     // served from it too.
     std::span<const std::uint8_t> view(std::uint64_t offset, std::size_t count) const;
+    // For a file opened for reading: the first view maps the file rather than copying it (see
+    // FileBuffer), where the system can; a file it cannot map is copied as before.
+    void mapWhenLoaded() { mapWhenLoaded_ = !writable_; }
+    // Throws FileError (Io) when the file lost bytes under its mapping since it was loaded
+    // (another program shortened it): what was read of them were zero bytes, not the file's.
+    void requireReadWhole() const;
 
     // Writes every byte or throws; the file grows when the write reaches past its end.
     void writeAt(std::uint64_t offset, std::span<const std::uint8_t> data);
@@ -114,8 +121,8 @@ public:
     // An empty copy when nothing is loaded.
     FileCopy releaseCopy();
     // Takes the bytes of a copy released by an earlier BinaryFile of this file instead of
-    // reading them, when the open file has the identity the copy stands for; returns whether it
-    // did. The copy is used up either way.
+    // reading them (KeptFile decides when it may), when the open file has the identity the copy
+    // stands for; returns whether it did. The copy is used up either way.
     bool adoptCopy(FileCopy&& copy);
 
 private:
@@ -137,6 +144,7 @@ private:
     // What the file is while the copy holds exactly its bytes; nothing when that is not known.
     mutable std::optional<Identity> copyIdentity_;
     mutable bool copySettled_ = false;
+    bool mapWhenLoaded_ = false;
 };
 
 // The bytes of a file as a BinaryFile held them, and the identity of the file they are. A copy
@@ -157,6 +165,8 @@ public:
     // Nothing when the bytes cannot stand for the file (it changed while they were read).
     const std::optional<BinaryFile::Identity>& identity() const { return identity_; }
     bool settled() const { return settled_; }
+    // True when the bytes are a mapping of the file, which may not be written.
+    bool isMapping() const { return buffer_.isMapping(); }
     // True when the file the path names now has the identity this copy stands for.
     bool matches(const std::filesystem::path& path) const;
 

@@ -1,6 +1,7 @@
 #include "platform/BinaryFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -85,6 +86,46 @@ TEST(BinaryFile, AFileShortenedByAnotherProgramIsAHandledCondition) {
         EXPECT_EQ(f.length(), 10u);
         EXPECT_EQ(f.view(0, 10)[9], 'b');
     }
+}
+
+// A file mapped rather than copied gives the same bytes. Cut short by another program while it
+// is mapped, the pages past its new end read as zero bytes instead of ending the process, and the
+// file says that it was not read whole; such bytes stand for no file, and no writer takes a
+// mapping's pages.
+TEST(BinaryFile, AMappedFileCutShortUnderneathReadsZerosAndSaysSo) {
+    TempDir dir;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    writeFile(dir / "f", std::string(3 * page + 10, 'm'));
+    BinaryFile f(dir / "f", OpenMode::Read);
+    f.mapWhenLoaded();
+    const auto bytes = f.view(0, static_cast<std::size_t>(f.length()));
+    EXPECT_EQ(bytes[3 * page + 9], 'm');
+    EXPECT_NO_THROW(f.requireReadWhole());
+    std::filesystem::resize_file(dir / "f", 100);
+    EXPECT_EQ(bytes[50], 'm');
+    EXPECT_EQ(bytes[2 * page], 0);
+    EXPECT_EQ(bytes[3 * page + 9], 0);
+    EXPECT_FILE_ERROR(
+        f.requireReadWhole(), FileErrorKind::Io,
+        (dir / "f").string() +
+            " was shortened by another program while it was read: what was read of it after its "
+            "new end were zero bytes, not the file's");
+    EXPECT_FALSE(f.releaseCopy().identity());
+
+    writeFile(dir / "g", "0123456789");
+    FileCopy mapped;
+    {
+        BinaryFile reader(dir / "g", OpenMode::Read);
+        reader.mapWhenLoaded();
+        EXPECT_EQ(reader.view(3, 1)[0], '3');
+        mapped = reader.releaseCopy();
+    }
+    EXPECT_TRUE(mapped.isMapping());
+    ASSERT_TRUE(mapped.identity());
+    BinaryFile writer(dir / "g", OpenMode::ReadWrite);
+    EXPECT_FALSE(writer.adoptCopy(std::move(mapped)));
+    writer.writeAt(3, std::string_view("x"));
+    EXPECT_EQ(writer.readByte(3), 'x');
 }
 
 // Sets the file's modification time back, as a store left alone for a while has it.
