@@ -318,24 +318,75 @@ std::string walkedText(const std::string& file, const PfcIndex& index) {
     return out;
 }
 
-// The links the scan keeps stand for the records' own bytes: a walk that reads every record
-// from the file meets the same folders, items and damage, however the file is cut or spoiled.
-TEST(FolderWalk, ScannedLinksWalkAsTheRecordsThemselves) {
+// The same from the one walk that gathers the outline and every folder's chain.
+std::string outlineText(const std::string& file, const PfcIndex& index) {
+    const PfcBytes bytes = bytesOf(file);
+    const FolderOutline outline = readFolderOutline(bytes, index);
+    const FolderTree& tree = outline.tree;
+    EXPECT_EQ(outline.chains.size(), tree.entries.size());
+    std::string out = tree.damage ? tree.damage->what() : "";
+    for (std::size_t i = 0; i < tree.entries.size(); ++i) {
+        out += "\n" + std::to_string(tree.entries[i].level) + " " + tree.entries[i].name;
+        forEachListed(bytes, outline.chains[i].mail, [&](const ListedItem& item) {
+            out += "\n  " + item.line + " " + std::to_string(item.key);
+        });
+        if (outline.chains[i].damage) out += std::string("\n  ! ") + outline.chains[i].damage->what();
+    }
+    return out;
+}
+
+// The standard store cut at every seventh byte, and spoiled by a sibling reference of the item
+// Hi set to each of refs.
+std::vector<std::string> cutAndSpoiledStores(std::initializer_list<std::uint32_t> refs) {
     auto s = standardStore();
     const std::string whole = s.builder.build();
     std::vector<std::string> files;
     for (std::size_t cut = 19; cut <= whole.size(); cut += 7) files.push_back(whole.substr(0, cut));
-    // A sibling reference turned back into the chain, and one to no record.
-    for (const std::uint32_t ref : {2u, 0xFFFFu}) {
+    for (const std::uint32_t ref : refs) {
         std::string f = whole;
         putRef(f, s.builder.offsetOf(s.hi) + 118, ref);
         files.push_back(f);
     }
-    for (const std::string& file : files) {
+    return files;
+}
+
+// The links the scan keeps stand for the records' own bytes: a walk that reads every record
+// from the file meets the same folders, items and damage, however the file is cut or spoiled.
+TEST(FolderWalk, ScannedLinksWalkAsTheRecordsThemselves) {
+    // A reference turned back into the chain, and one to no record.
+    for (const std::string& file : cutAndSpoiledStores({2u, 0xFFFFu})) {
         SCOPED_TRACE(file.size());
         const PfcIndex scanned = PfcIndex::scan(bytesOf(file));
         EXPECT_EQ(walkedText(file, scanned), walkedText(file, PfcIndex(scanned.slots())));
     }
+}
+
+// One walk gathers what the outline and each folder's own listing give, damage included, from
+// the scanned links and from the records themselves.
+TEST(FolderWalk, TheOutlineGathersEachFolderAsItsListingDoes) {
+    for (const std::string& file : cutAndSpoiledStores({0xFFFFu})) {
+        SCOPED_TRACE(file.size());
+        const PfcIndex scanned = PfcIndex::scan(bytesOf(file));
+        EXPECT_EQ(outlineText(file, scanned), walkedText(file, scanned));
+        EXPECT_EQ(outlineText(file, PfcIndex(scanned.slots())), walkedText(file, scanned));
+    }
+}
+
+// A chain that leads into another one (here Hi's sibling back to the folder Mail, in the top
+// chain) is damage of the folder whose chain it is: a listing of Mail's chain alone would walk
+// on into the top chain and find nothing wrong.
+TEST(FolderWalk, TheOutlineTellsAChainLedIntoAnotherAsItsFoldersDamage) {
+    auto s = standardStore();
+    std::string file = s.builder.build();
+    putRef(file, s.builder.offsetOf(s.hi) + 118, 2);
+    const FolderOutline outline = readFolderOutline(bytesOf(file), PfcIndex::scan(bytesOf(file)));
+    ASSERT_EQ(outline.tree.entries.at(0).name, "Mail");
+    const auto& damage = outline.chains.at(0).damage;
+    ASSERT_TRUE(damage);
+    EXPECT_EQ(damage->fault(), PfcFault::Loop);
+    EXPECT_EQ(damage->offset(), s.builder.offsetOf(s.hi) + 118);
+    EXPECT_EQ(outline.chains.at(0).mail, std::vector<std::uint32_t>{s.builder.offsetOf(s.hi)});
+    for (std::size_t i = 1; i < outline.chains.size(); ++i) EXPECT_FALSE(outline.chains[i].damage);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // entries ...) are passed over.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,14 @@ struct FolderListing {
     std::vector<ListedItem> items;
     std::optional<PfcError> damage;  // the problem that ended the chain early, if any
 };
+
+// The listing of the mail item at record. Throws PfcError when the record is cut short.
+ListedItem listedItem(const PfcBytes& file, std::uint32_t record);
+
+// The listing of each of the mail records in turn, each record's bytes asked for a few records
+// ahead of its read (the records of a chain lie across the file).
+void forEachListed(const PfcBytes& file, std::span<const std::uint32_t> records,
+                   const std::function<void(const ListedItem&)>& each);
 
 // Lists the chain that starts at the record with the key firstChildKey (a folder table entry);
 // a key of 0 lists nothing.
