@@ -9,7 +9,7 @@ namespace qb::cli {
 AolSession::AolSession(const Invocation& inv)
     : settings_(inv.settingsPath), host_(*inv.err, inv.raw), hub_(host_, settings_) {}
 
-std::unique_ptr<AolSession> AolSession::open(const Invocation& inv) {
+std::unique_ptr<AolSession> AolSession::open(const Invocation& inv, Bytes bytes) {
     inv.requireSettingsFile();
     auto session = std::make_unique<AolSession>(inv);
     // The settings state as the program loads it at start-up; loading writes no file.
@@ -17,6 +17,7 @@ std::unique_ptr<AolSession> AolSession::open(const Invocation& inv) {
     requireSettingsRead(session->settingsWatch_);
     session->path_ = requireMailStorePath(session->settings_, session->hub_.state);
     session->file_ = openForReading(session->path_, "the mail store", {}, kMailStoreLimit);
+    if (bytes == Bytes::Mapped) session->file_.mapWhenLoaded();
     requireReadableMailStore(session->file_);
     session->bytes_ = pfc::PfcBytes::of(session->file_);
     session->index_ = pfc::PfcIndex::scan(session->bytes_);
@@ -24,6 +25,8 @@ std::unique_ptr<AolSession> AolSession::open(const Invocation& inv) {
 }
 
 pfc::FolderTree AolSession::readFolderTree() const { return pfc::readFolderTree(bytes_, index_); }
+
+pfc::FolderOutline AolSession::readFolderOutline() const { return pfc::readFolderOutline(bytes_, index_); }
 
 std::size_t AolSession::findFolder(const pfc::FolderTree& tree, const std::string& folder) const {
     const std::string seeFolders = "see quillbay-cli folders";

@@ -22,12 +22,20 @@ class AolSession {
 public:
     // Throws Failure naming the file and the cause when there is no settings file, the AOL
     // settings name no mail store, or the mail store cannot be read or is damaged.
-    static std::unique_ptr<AolSession> open(const Invocation& inv);
+    // Mapped, the store's bytes are the system's cached pages rather than a copy (see
+    // FileBuffer); a command that maps them calls requireReadWhole once it has read them.
+    enum class Bytes { Copied, Mapped };
+    static std::unique_ptr<AolSession> open(const Invocation& inv, Bytes bytes = Bytes::Copied);
+    // Throws FileError when the store was shortened under its mapping while it was read, so
+    // that what the command printed from it is not taken for the store's.
+    void requireReadWhole() const { file_.requireReadWhole(); }
 
     const std::filesystem::path& path() const { return path_; }
     const pfc::PfcBytes& bytes() const { return bytes_; }
     const pfc::PfcIndex& index() const { return index_; }
     pfc::FolderTree readFolderTree() const;
+    // The outline with every folder's listing, in one walk (see pfc::readFolderOutline).
+    pfc::FolderOutline readFolderOutline() const;
     // The folder a FOLDER argument names: its index as folders lists them, or its name (letter
     // case aside). Throws Failure when it names none, or several.
     std::size_t findFolder(const pfc::FolderTree& tree, const std::string& folder) const;

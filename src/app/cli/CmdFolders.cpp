@@ -14,7 +14,7 @@ namespace {
 
 int runFolders(Invocation& inv) {
     const bool json = inv.json();
-    const auto session = AolSession::open(inv);
+    const auto session = AolSession::open(inv, AolSession::Bytes::Mapped);
     const pfc::FolderTree tree = session->readFolderTree();
     if (json) {
         Json folders = Json::array();
@@ -37,6 +37,7 @@ int runFolders(Invocation& inv) {
             inv.printLine(std::to_string(i) + "\t" + std::to_string(tree.entries[i].level) + "\t" +
                           tree.entries[i].name + "\t" + pfc::keyText(tree.folderTable[i]));
     }
+    session->requireReadWhole();
     if (tree.damage) throw Failure(mailStoreDamage(*tree.damage) + " (the folders before it are listed)");
     return kExitOk;
 }
