@@ -27,7 +27,7 @@ struct ReadyProgram {
         Form1& main = app.hub().form1;
         main.clearTransferList();
         app.browser().refreshMailbox();
-        app.pfc().selectByReadState(ReadState::Unread);
+        (void)app.pfc().selectByReadState(ReadState::Unread);
         app.browser().addToTransferList();
     }
     RecordingHost host;

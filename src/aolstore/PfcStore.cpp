@@ -42,14 +42,7 @@ BinaryFile PfcStore::open() const {
     return BinaryFile(pfcPath(), OpenMode::Read, ShareMode::Shared, kMailStoreLimit);
 }
 
-StoreView PfcStore::view() const {
-    try {
-        return StoreView(kept_.view(pfcPath()));
-    } catch (const FileError& e) {
-        countReadFailure(e.what());
-        throw;
-    }
-}
+StoreView PfcStore::view() const { return StoreView(kept_.view(pfcPath())); }
 
 bool PfcStore::probe(OpenMode mode) {
     trouble_ = StoreTrouble::None;
@@ -59,7 +52,6 @@ bool PfcStore::probe(OpenMode mode) {
     if (!std::filesystem::is_regular_file(pfcPath(), error)) {
         trouble_ = StoreTrouble::Missing;
         lastOpenFailure_ = pfcPath().string() + ": no such file";
-        countReadFailure(lastOpenFailure_);
         return false;
     }
     // A lock held by another run of ours at its own probe or write lasts a moment; the AOL
@@ -102,9 +94,6 @@ bool PfcStore::probe(OpenMode mode) {
                 } catch (const FileError&) {
                 }
             }
-            // What is listed after a failed probe is not the store's: a transfer that chose its
-            // messages from it must know (a read-only store still reads whole).
-            if (trouble_ != StoreTrouble::ReadOnly) countReadFailure(lastOpenFailure_);
             return false;
         }
     }
@@ -193,9 +182,10 @@ std::optional<std::uint8_t> PfcStore::readStatus(std::uint32_t messageKey) const
     }
 }
 
-void PfcStore::selectByReadState(ReadState state) {
+StoreReadFailure PfcStore::selectByReadState(ReadState state) {
     Form1& f = hub_.form1;
-    if (f.List11.empty()) return;
+    if (f.List11.empty()) return std::nullopt;
+    StoreReadFailure failure;
     f.List11.setEnabled(false);
     try {
         const StoreView store = view();
@@ -208,11 +198,13 @@ void PfcStore::selectByReadState(ReadState state) {
             if (state == ReadState::Unread ? isUnreadStatus(status) : isReadStatus(status))
                 f.List11.setSelected(i, true);
         }
-    } catch (const FileError&) {
+    } catch (const FileError& e) {
         // A file that cannot be read selects nothing more.
+        failure = e.what();
     }
     f.List11.setTopIndex(0);
     f.List11.setEnabled(true);
+    return failure;
 }
 
 void PfcStore::showMessage(MessageList list) {

@@ -41,6 +41,11 @@ enum class StoreTrouble {
     Unreadable,  // any other failure (no permission to read, a failing disk)
 };
 
+// Why a view of the windows could not read the mail store (the error's text, which names the
+// file and the cause); nothing when it read it. The views give up quietly and return it: a
+// transfer that chose its messages from them must not go on as if they were whole.
+using StoreReadFailure = std::optional<std::string>;
+
 // Where the folder-check message sends the user (a FlashMail folder without an accepted name):
 // the settings file's Support/Contact, so that a distributor can name theirs, else this.
 inline constexpr const char* kSupportAddress = "quillbay-support@example.org";
@@ -71,11 +76,6 @@ public:
     // The store's bytes: those kept from an earlier operation while they stand for the file,
     // else the file read afresh (see KeptFile). Throws FileError.
     StoreView view() const;
-    // How many times the store could not be read since this object was made, and why it could
-    // not the last time: the lists and selections of the windows give up quietly, a transfer
-    // that chose its messages from them must not.
-    std::size_t readFailures() const { return readFailures_; }
-    const std::string& lastReadFailure() const { return lastReadFailure_; }
 
     // The first damage met in the store since it was last scanned afresh (a header or index
     // that cannot be read, a chain that breaks off or loops), by a scan, a folder listing or the
@@ -94,6 +94,8 @@ public:
     // True when the last probe failed because another run of ours holds the store, not AOL.
     bool lastProbeMetOurRun() const { return lastProbeMetOurRun_; }
     StoreTrouble trouble() const { return trouble_; }
+    // What the last probe that failed met, with the file's name and the cause.
+    const std::string& probeFailure() const { return lastOpenFailure_; }
     // The message for what the last probe found, with its cause and what mends it: for a store
     // that another program holds the access message, after which the program ends; for a store
     // that is read-only, missing or unreadable words of their own, and the caller goes on.
@@ -128,8 +130,8 @@ public:
     // the record cannot be read.
     std::optional<std::uint8_t> readStatus(std::uint32_t messageKey) const;
     // Selects the items of List11 whose status is one of the state's codes; selects nothing
-    // more when the file cannot be read.
-    void selectByReadState(ReadState state);
+    // more when the file cannot be read, and returns why.
+    [[nodiscard]] StoreReadFailure selectByReadState(ReadState state);
     // Renders the current item of the list into the viewer window. From List11 the message is
     // never marked read; from List13 it is when MarkOption is set.
     void showMessage(MessageList list);
@@ -194,13 +196,7 @@ private:
     std::string lastOpenFailure_;
     bool lastProbeMetOurRun_ = false;
     StoreTrouble trouble_ = StoreTrouble::None;
-    void countReadFailure(const std::string& what) const {
-        ++readFailures_;
-        lastReadFailure_ = what;
-    }
-    mutable std::size_t readFailures_ = 0;
     mutable std::optional<pfc::PfcError> damage_;
-    mutable std::string lastReadFailure_;
 };
 
 }  // namespace qb

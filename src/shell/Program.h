@@ -33,8 +33,9 @@ public:
     void startUp();
 
     // Every Pilot user's HotSync flag, then the folder stored under PFC/Last Folder and the
-    // stored Pilot user selected again.
-    void checkHotSyncSetup();
+    // stored Pilot user selected again. Returns why the mail store could not be read for the
+    // folder's messages, when it could not.
+    StoreReadFailure checkHotSyncSetup();
 
     // The main window's close handling: the folder, the Pilot user and the window position
     // into the settings file, then the Setup dialog, the About window and the viewer closed

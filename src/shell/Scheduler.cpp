@@ -42,11 +42,15 @@ void Scheduler::scheduledTransfer() {
     // What an earlier run carried but could not mark is marked before the unread mail is chosen.
     program_.transfer().finishEarlierRun();
     program_.hub().form1.clearTransferList();
-    program_.browser().refreshMailbox();
-    program_.checkHotSyncSetup();
-    program_.pfc().selectByReadState(ReadState::Unread);
+    // Each step that fills the lists the unread mail is chosen from says whether it read the
+    // store; the first that could not fails the run.
+    StoreReadFailure unreadChoice = program_.browser().refreshMailbox();
+    StoreReadFailure lastFolder = program_.checkHotSyncSetup();
+    StoreReadFailure selecting = program_.pfc().selectByReadState(ReadState::Unread);
+    for (StoreReadFailure* step : {&lastFolder, &selecting})
+        if (!unreadChoice) unreadChoice = std::move(*step);
     program_.browser().addToTransferList();
-    program_.transfer().runTransfer();
+    program_.transfer().runTransfer(unreadChoice);
 }
 
 }  // namespace qb

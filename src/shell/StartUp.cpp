@@ -54,7 +54,8 @@ void Program::startUp() {
             pilot::pilotSide(hub_).loadUsers(hub_);
             checkHotSyncSetup();
             if (!hub_.state.AolDir.empty() && loadUnreadSet(hub_.settings)) {
-                pfc_.selectByReadState(ReadState::Unread);
+                // START, not the start-up, runs a transfer: the list shows what could be read.
+                (void)pfc_.selectByReadState(ReadState::Unread);
                 browser_.addToTransferList();
                 main.List11.setAllSelected(false);
                 if (!main.List13.empty()) main.List13.setTopIndex(0);

@@ -26,14 +26,16 @@ void setCount(Label& label, std::size_t count) { label.setCaption(std::to_string
 
 bool MailboxBrowser::aolConfigured() const { return !hub_.state.AolDir.empty(); }
 
-void MailboxBrowser::fillFolderTree() {
+StoreReadFailure MailboxBrowser::fillFolderTree() {
     Form1& f = hub_.form1;
     // Without an AOL directory there is no mail store to hold open: the views are emptied
     // and stay empty, as at start-up. A store held by another program ends the program after
     // its message; one that may only be read is listed after its message; one that is not
     // there, or cannot be opened, leaves the views empty.
     bool listable = aolConfigured();
+    StoreReadFailure failure;
     if (listable && !pfc_.probe()) {
+        if (pfc_.trouble() != StoreTrouble::ReadOnly) failure = pfc_.probeFailure();
         pfc_.reportTrouble();
         listable = pfc_.trouble() == StoreTrouble::ReadOnly;
     }
@@ -60,7 +62,7 @@ void MailboxBrowser::fillFolderTree() {
     pfc::FolderTree tree;
     if (!listable) {
         hub_.host.setMousePointer(MousePointer::Default);
-        return;
+        return failure;
     }
     try {
         pfc_.loadIndex();
@@ -69,7 +71,7 @@ void MailboxBrowser::fillFolderTree() {
         // The file went away or failed between the probe and the scan.
         hub_.host.setMousePointer(MousePointer::Default);
         pfc_.reportReadFailure(e);
-        return;
+        return e.what();
     }
     if (const auto& damage = pfc_.indexDamage() ? pfc_.indexDamage() : tree.damage)
         pfc_.reportDamage(*damage);
@@ -79,18 +81,21 @@ void MailboxBrowser::fillFolderTree() {
         f.List10.addItem(pfc::keyText(tree.folderTable.at(i)));
     }
     hub_.host.setMousePointer(MousePointer::Default);
+    return std::nullopt;
 }
 
-void MailboxBrowser::listFolderMessages(std::size_t folderIndex) {
+StoreReadFailure MailboxBrowser::listFolderMessages(std::size_t folderIndex) {
     Form1& f = hub_.form1;
+    StoreReadFailure failure;
     if (folderIndex < f.List10.count()) {
         const auto key = pfc::parseMessageKey(f.List10.item(folderIndex));
         if (key) {
             pfc::FolderListing listing;
             try {
                 listing = pfc_.listFolder(*key);
-            } catch (const FileError&) {
+            } catch (const FileError& e) {
                 // Nothing can be listed from a store that cannot be read; nothing is written.
+                failure = e.what();
             }
             for (auto& item : listing.items) {
                 f.List11.addItem(std::move(item.line));
@@ -99,12 +104,13 @@ void MailboxBrowser::listFolderMessages(std::size_t folderIndex) {
         }
     }
     setCount(f.Label9, f.List11.count());
+    return failure;
 }
 
-void MailboxBrowser::showFolder(std::size_t folderIndex) {
+StoreReadFailure MailboxBrowser::showFolder(std::size_t folderIndex) {
     hub_.form1.List11.clear();
     hub_.form1.List12.clear();
-    listFolderMessages(folderIndex);
+    return listFolderMessages(folderIndex);
 }
 
 void MailboxBrowser::showFolderCaption(std::size_t index, bool withSubfolders) {
@@ -120,7 +126,7 @@ void MailboxBrowser::selectFolder() {
     showFolderCaption(i, false);
     f.List10.setListIndex(index);
     f.Command3d10.setCaption(kShowSubfoldersCaption);
-    showFolder(i);
+    (void)showFolder(i);  // the view shows what it could read
 }
 
 void MailboxBrowser::toggleSubfolderMessages() {
@@ -137,10 +143,10 @@ void MailboxBrowser::toggleSubfolderMessages() {
     showFolderCaption(selected, true);
     f.List11.clear();
     f.List12.clear();
-    listFolderMessages(selected);
+    (void)listFolderMessages(selected);
     const int level = f.Outline1.item(selected).level;
     for (std::size_t i = selected + 1; i < f.Outline1.count() && f.Outline1.item(i).level > level; ++i)
-        listFolderMessages(i);
+        (void)listFolderMessages(i);
 }
 
 void MailboxBrowser::addToTransferList() {
@@ -162,33 +168,36 @@ void MailboxBrowser::expandBranchOf(std::size_t index) {
     for (std::size_t i = top; i <= index; ++i) tree.setExpanded(i, true);
 }
 
-void MailboxBrowser::reselectFolder(std::size_t index) {
+StoreReadFailure MailboxBrowser::reselectFolder(std::size_t index) {
     Form1& f = hub_.form1;
     f.Outline1.setListIndex(static_cast<int>(index));
     expandBranchOf(index);
     showFolderCaption(index, false);
     f.List10.setListIndex(static_cast<int>(index));
-    showFolder(index);
+    return showFolder(index);
 }
 
-void MailboxBrowser::refreshMailbox() {
+StoreReadFailure MailboxBrowser::refreshMailbox() {
     Form1& f = hub_.form1;
     // Only a store held by another program stops the refresh here; the folder tree tells the rest.
     if (aolConfigured() && !pfc_.probe() && pfc_.trouble() == StoreTrouble::Held) pfc_.accessMessage();
     hub_.host.setMousePointer(MousePointer::Hourglass);
     const int remembered = f.Outline1.listIndex();
     f.Outline1.clear();
-    fillFolderTree();
+    StoreReadFailure failure = fillFolderTree();
     hub_.host.setMousePointer(MousePointer::Hourglass);
-    if (remembered >= 0 && static_cast<std::size_t>(remembered) < f.Outline1.count())
-        reselectFolder(static_cast<std::size_t>(remembered));
+    if (remembered >= 0 && static_cast<std::size_t>(remembered) < f.Outline1.count()) {
+        StoreReadFailure listing = reselectFolder(static_cast<std::size_t>(remembered));
+        if (!failure) failure = std::move(listing);
+    }
     hub_.host.setMousePointer(MousePointer::Default);
+    return failure;
 }
 
-void MailboxBrowser::restoreLastFolder() {
+StoreReadFailure MailboxBrowser::restoreLastFolder() {
     const double stored = parseNumber(hub_.settings.readSetting(setting::kLastFolder));
-    if (stored < 0 || stored >= static_cast<double>(hub_.form1.Outline1.count())) return;
-    reselectFolder(static_cast<std::size_t>(stored));
+    if (stored < 0 || stored >= static_cast<double>(hub_.form1.Outline1.count())) return std::nullopt;
+    return reselectFolder(static_cast<std::size_t>(stored));
 }
 
 void MailboxBrowser::findAolUsers() {

@@ -6,10 +6,11 @@
 
 #include <cstddef>
 
+#include "aolstore/PfcStore.h"
+
 namespace qb {
 
 struct Hub;
-class PfcStore;
 
 inline constexpr const char* kShowSubfoldersCaption = "Show subfolders messages";
 inline constexpr const char* kHideSubfoldersCaption = "Hide subfolders messages";
@@ -21,22 +22,26 @@ public:
     // Rebuilds the tree and the folder table for the current AOL user and empties the render
     // queue, the folder view and the transfer list. A mail store that cannot be opened draws
     // the access message, and the program ends; with no AOL directory set the views are only
-    // emptied.
-    void fillFolderTree();
+    // emptied. Returns why the store could not be read, when it could not (a store that may
+    // only be read is read whole).
+    StoreReadFailure fillFolderTree();
     // Appends the mail items of the folder at that tree index to the folder view; Label9.
-    void listFolderMessages(std::size_t folderIndex);
+    // Returns why the store could not be read, when it could not.
+    StoreReadFailure listFolderMessages(std::size_t folderIndex);
     // The folder view emptied, then listFolderMessages.
-    void showFolder(std::size_t folderIndex);
+    StoreReadFailure showFolder(std::size_t folderIndex);
     // Outline1's click.
     void selectFolder();
     // Command3d10: the selected folder's messages with or without those of its subfolders.
     void toggleSubfolderMessages();
     // command3d1: the selected entries of the folder view appended to the transfer list.
     void addToTransferList();
-    // Command3d14 (Update): the tree read again, the selected folder kept and shown.
-    void refreshMailbox();
-    // The folder stored under PFC/Last Folder selected and shown, when the tree has it.
-    void restoreLastFolder();
+    // Command3d14 (Update): the tree read again, the selected folder kept and shown. Returns
+    // why the store could not be read, when it could not.
+    StoreReadFailure refreshMailbox();
+    // The folder stored under PFC/Last Folder selected and shown, when the tree has it. Returns
+    // why the store could not be read, when it could not.
+    StoreReadFailure restoreLastFolder();
 
     // The Setup dialog's "AOL Directory" button: the AOL directory from the chosen aol.exe,
     // its screen names into the dialog's user list, the first one's mail store shown.
@@ -49,7 +54,7 @@ private:
     bool aolConfigured() const;
     // Selects the tree entry, expands its branch, and shows it as selectFolder would show it
     // (the subfolder button left alone).
-    void reselectFolder(std::size_t index);
+    StoreReadFailure reselectFolder(std::size_t index);
     void expandBranchOf(std::size_t index);
     void showFolderCaption(std::size_t index, bool withSubfolders);
 

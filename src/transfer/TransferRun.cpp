@@ -158,10 +158,7 @@ bool TransferRun::readMemoFileForRun(TransferStep step) {
     }
 }
 
-void TransferRun::preparing() {
-    preparedSettings_ = std::make_unique<Settings::Watch>(hub_.settings);
-    preparedStoreReadFailures_ = pfc_.readFailures();
-}
+void TransferRun::preparing() { preparedSettings_ = std::make_unique<Settings::Watch>(hub_.settings); }
 
 void TransferRun::finishEarlierRun() {
     const auto memoFile = pilot::pilotSide(hub_).memoFilePath(hub_);
@@ -215,7 +212,7 @@ void TransferRun::refuseJPilotRunning(const std::string& cause) {
         "end, and transfer again.");
 }
 
-void TransferRun::runTransfer() {
+void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     if (running_) return;
     ScopedFlag running(running_, true);
     TransferLock lock(hub_);
@@ -228,10 +225,10 @@ void TransferRun::runTransfer() {
     const std::unique_ptr<Settings::Watch> settings =
         prepared ? std::move(preparedSettings_) : std::make_unique<Settings::Watch>(hub_.settings);
     // The unread messages were chosen from lists that could not read the store: some are missing.
-    const bool storeReadWhilePrepared = !prepared || pfc_.readFailures() == preparedStoreReadFailures_;
-    if (!storeReadWhilePrepared)
+    const bool storeReadWhilePrepared = !unreadChoice;
+    if (unreadChoice)
         summary_.failures.push_back({TransferStep::Start, pfc_.pfcPath().string(),
-                                     "the unread messages could not be chosen: " + pfc_.lastReadFailure()});
+                                     "the unread messages could not be chosen: " + *unreadChoice});
 
     f.List9.clear();
     host.doEvents();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "aolstore/PfcStore.h"
 #include "pilot/MemoCategories.h"
 #include "shell/settings/Settings.h"
 #include "transfer/SentLetters.h"
@@ -19,7 +20,6 @@ namespace qb {
 
 struct Hub;
 class FileError;
-class PfcStore;
 
 inline constexpr const char* kStatusReading = "Reading AOL E-mail...";
 inline constexpr const char* kStatusNoIncoming = "No Incoming E-mail...";
@@ -79,7 +79,9 @@ public:
     TransferRun(Hub& hub, PfcStore& pfc) : hub_(hub), pfc_(pfc) {}
 
     // The whole run (START, and the scheduler). Does nothing while a run is already working.
-    void runTransfer();
+    // unreadChoice: why the store could not be read while the lists it chose the unread
+    // messages from were filled (the schedule's preparation), which fails the run.
+    void runTransfer(const StoreReadFailure& unreadChoice = std::nullopt);
     // True from the start of runTransfer to its end: START and the scheduler ask before they
     // start one, and the controls the run works from refuse the user meanwhile.
     bool running() const { return running_; }
@@ -99,9 +101,9 @@ public:
     void finishEarlierRun();
 
     // Called where a run's preparation starts (the schedule refreshes the lists and chooses the
-    // unread mail before it runs): a setting or the mail store that cannot be read from then on
-    // fails the next run, which then does nothing, as a setting read during the run itself does;
-    // a setting that cannot be saved fails it too (the schedule saves what it chose).
+    // unread mail before it runs): a setting that cannot be read from then on fails the next
+    // run, which then does nothing, as a setting read during the run itself does; a setting
+    // that cannot be saved fails it too (the schedule saves what it chose).
     void preparing();
 
     // A run that cannot start because another run holds the installation: says so and
@@ -144,10 +146,9 @@ private:
     PfcStore& pfc_;
     bool running_ = false;
     TransferSummary summary_;
-    // The settings' failed reads and writes from the preparation on, and the failed reads of
-    // the mail store when it began (see preparing()); no watch when none began.
+    // The settings' failed reads and writes from the preparation on (see preparing()); no watch
+    // when none began.
     std::unique_ptr<Settings::Watch> preparedSettings_;
-    std::size_t preparedStoreReadFailures_ = 0;
     // The note of the letters written and not yet marked sent (see SentJournal).
     SentJournal sentJournal_;
     // The categories the current run works with, chosen at its start.

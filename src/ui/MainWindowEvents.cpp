@@ -59,12 +59,13 @@ void bindMainWindowEvents(Program& program) {
         };
     };
     main.Command3d11.onClick = [&transfer] { transfer.runTransfer(); };
-    main.Command3d14.onClick = oneLook([&browser] { browser.refreshMailbox(); });
+    main.Command3d14.onClick = oneLook([&browser] { (void)browser.refreshMailbox(); });
     main.Outline1.onClick = oneLook([&browser] { browser.selectFolder(); });
     main.Command3d10.onClick = oneLook([&browser] { browser.toggleSubfolderMessages(); });
     main.command3d1.onClick = [&browser] { browser.addToTransferList(); };
-    main.Command3d9.onClick = [&pfc] { pfc.selectByReadState(ReadState::Unread); };
-    main.Command3d8.onClick = [&pfc] { pfc.selectByReadState(ReadState::Read); };
+    // The windows show what they could read.
+    main.Command3d9.onClick = [&pfc] { (void)pfc.selectByReadState(ReadState::Unread); };
+    main.Command3d8.onClick = [&pfc] { (void)pfc.selectByReadState(ReadState::Read); };
     main.List11.onDoubleClick = [&pfc] { pfc.showMessage(MessageList::List11); };
     main.List13.onDoubleClick = [&pfc] { pfc.showMessage(MessageList::List13); };
     // Enter on a message list opens its current message, as a double-click does; the

@@ -103,18 +103,18 @@ TEST_F(PfcStoreTest, SelectsByReadStateAndKeepsEarlierSelections) {
     pfc.loadIndex();
     showFolder(key(store.sent));  // '$' sent, '#' unsent
     form.List11.setSelected(0, true);
-    pfc.selectByReadState(ReadState::Unread);
+    EXPECT_FALSE(pfc.selectByReadState(ReadState::Unread));
     EXPECT_EQ(form.List11.selectedIndexes(), (std::vector<std::size_t>{0, 1}));
     form.List11.setAllSelected(false);
-    pfc.selectByReadState(ReadState::Read);
+    EXPECT_FALSE(pfc.selectByReadState(ReadState::Read));
     EXPECT_EQ(form.List11.selectedIndexes(), std::vector<std::size_t>{0});
     EXPECT_TRUE(form.List11.enabled());
     // A folder of unread mail only: Select Read selects nothing and keeps what was selected.
     showFolder(key(store.hi));
-    pfc.selectByReadState(ReadState::Read);
+    EXPECT_FALSE(pfc.selectByReadState(ReadState::Read));
     EXPECT_TRUE(form.List11.selectedIndexes().empty());
     form.List11.setSelected(0, true);
-    pfc.selectByReadState(ReadState::Read);
+    EXPECT_FALSE(pfc.selectByReadState(ReadState::Read));
     EXPECT_EQ(form.List11.selectedIndexes(), std::vector<std::size_t>{0});
     EXPECT_EQ(pfc.readStatus(key(store.sent)), '$');
     EXPECT_EQ(pfc.readStatus(0), std::nullopt);

@@ -180,7 +180,7 @@ public:
         ending([&] { program_.browser().fillFolderTree(); });
         for (std::size_t i = 0; i < f.Outline1.count(); ++i) {
             ending([&] { program_.browser().showFolder(i); });
-            ending([&] { program_.pfc().selectByReadState(ReadState::Unread); });
+            ending([&] { (void)program_.pfc().selectByReadState(ReadState::Unread); });
             shown_ += f.List11.count();
             if (f.List11.count() == 0) continue;
             f.List11.setListIndex(0);

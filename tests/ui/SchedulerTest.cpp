@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/FaultInjection.h"
 #include "shell/Scheduler.h"
 #include "support/Installation.h"
 
@@ -103,6 +104,25 @@ TEST(Scheduler, ATickDuringARunDoesNothing) {
     const auto memos = memosIn(r.inst, "JoDoe");
     ASSERT_EQ(memos.size(), 1u);
     EXPECT_EQ(memos[0].text.rfind("Minutes", 0), 0u);
+}
+
+// The schedule chooses the unread mail from the lists it fills; a store that cannot be read
+// while they are filled leaves them short, and the run says so rather than carry what it found.
+TEST(Scheduler, AStoreUnreadWhileTheUnreadMailIsChosenFailsTheRun) {
+    Running r;
+    startScheduled(r, "14:30");
+    setTime(r, 10, 14, 30, 5);
+    faults::armForPath("organize", faults::Reach::WritesAndReads);
+    r.main().Timer1.tick();
+    faults::disarm();
+    EXPECT_EQ(r.main().Label2.caption(), kStatusFailed);
+    EXPECT_EQ(memoCount(r), 0u);
+    bool told = false;
+    for (const auto& failure : r.app.transfer().summary().failures)
+        told |= failure.step == TransferStep::Start &&
+                failure.cause.rfind("the unread messages could not be chosen: ", 0) == 0 &&
+                failure.cause.find("jdoe") != std::string::npos;
+    EXPECT_TRUE(told);
 }
 
 TEST(Scheduler, NoScheduleWithoutATime) {
