@@ -1,7 +1,7 @@
 // cli: whole quillbay-cli processes, as a user runs them, on a stored installation (written back
 // to the disk, its time an hour back, the page cache primed), each against cat of the same mail
 // store in the same run: every message listed (messages without FOLDER; in JSON, against the
-// text listing), one message shown
+// text listing), the folder outline (folders), one message shown
 // (show KEY, against the program's own start and end, --version, plus cat) and every message
 // exported, to standard output (against cat) and into a file (export --output, with the flush
 // that makes the file durable, against a durable copy of the same file).
@@ -28,7 +28,8 @@ namespace qb::bench {
 
 namespace {
 
-constexpr double kListTarget = 3.0;
+constexpr double kListTarget = 2.0;
+constexpr double kFoldersTarget = 1.5;
 constexpr double kShowTarget = 2.0;
 constexpr double kJsonListTarget = 1.5;
 constexpr double kExportTarget = 4.0;
@@ -111,6 +112,13 @@ void listEvery(benchmark::State& state, bool twoFolders) {
             static_cast<double>(samples::largeStorePlan(samples::LargeSize::Full).items), kListTarget);
 }
 
+// The folder outline, against cat of the store.
+void listFolders(benchmark::State& state) {
+    const Installation& i = installation(false);
+    compare(state, cli(i, {"folders"}), {{"cat", i.store.string()}},
+            static_cast<double>(samples::largeStorePlan(samples::LargeSize::Full).items), kFoldersTarget);
+}
+
 // The same listing in JSON, every message in full from its content record, against the text
 // listing of the same store.
 void listEveryInJson(benchmark::State& state) {
@@ -158,6 +166,7 @@ void exportEveryToFile(benchmark::State& state) {
     registerFigure("cli messages", "full", [](benchmark::State& s) { listEvery(s, false); });
     registerFigure("cli messages", "two-folders", [](benchmark::State& s) { listEvery(s, true); });
     registerFigure("cli messages json", "full", listEveryInJson);
+    registerFigure("cli folders", "full", listFolders);
     registerFigure("cli show", "full", showOne);
     registerFigure("cli export", "full", exportEvery);
     registerFigure("cli export file", "full", exportEveryToFile);
