@@ -44,7 +44,7 @@ PfcIndex PfcIndex::scan(const PfcBytes& file) {
         const std::uint32_t target = file.u24(entryOffset(table, entry), "an index entry");
         index.slots_.push_back(keyOfOffset(target));
         const bool record = target != 0 && file.startsWith(target, kRecordSignature);
-        index.links_.push_back(record ? linksAt(file, target) : RecordLinks{});
+        index.links_.push_back(record ? pack(linksAt(file, target)) : 0);
         if (target != 0 && !record) break;
     }
     return index;

@@ -67,10 +67,12 @@ public:
     }
 
     // The links the scan read for the record of a slot; known is false when it read none.
-    RecordLinks links(std::size_t slot) const { return slot < links_.size() ? links_[slot] : RecordLinks{}; }
+    RecordLinks links(std::size_t slot) const {
+        return slot < links_.size() ? unpack(links_[slot]) : RecordLinks{};
+    }
     // Drops what the scan read of a record that has been written since.
     void forgetLinks(std::size_t slot) {
-        if (slot < links_.size()) links_[slot].known = false;
+        if (slot < links_.size()) links_[slot] = 0;
     }
 
     // The first free slot at or after from.
@@ -87,7 +89,20 @@ public:
 
 private:
     std::vector<std::uint32_t> slots_;
-    std::vector<RecordLinks> links_;  // parallel to slots_
+    // The links packed in eight bytes, parallel to slots_: a walk hops from one to the next in
+    // an order of the file's making, and a table of half the size stays in the cache: the next
+    // sibling (bits 0-23), the first child (24-47), the role (48-55), known (56); 0 for none.
+    static std::uint64_t pack(const RecordLinks& l) {
+        if (!l.known) return 0;
+        return (l.nextSibling & 0xFFFFFFu) | (std::uint64_t{l.firstChild & 0xFFFFFFu} << 24) |
+               (std::uint64_t{static_cast<std::uint8_t>(l.role)} << 48) | (std::uint64_t{1} << 56);
+    }
+    static RecordLinks unpack(std::uint64_t p) {
+        if (!(p >> 56)) return {};
+        return {static_cast<std::uint32_t>(p & 0xFFFFFFu), static_cast<std::uint32_t>((p >> 24) & 0xFFFFFFu),
+                static_cast<RecordRole>((p >> 48) & 0xFFu), true};
+    }
+    std::vector<std::uint64_t> links_;
     // No slot below this one is free: a writer claiming entry after entry does not look at the
     // taken ones again each time.
     mutable std::size_t noFreeBefore_ = 0;
