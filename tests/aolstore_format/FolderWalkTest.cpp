@@ -327,8 +327,8 @@ std::string outlineText(const std::string& file, const PfcIndex& index) {
     std::string out = tree.damage ? tree.damage->what() : "";
     for (std::size_t i = 0; i < tree.entries.size(); ++i) {
         out += "\n" + std::to_string(tree.entries[i].level) + " " + tree.entries[i].name;
-        forEachListed(bytes, outline.chains[i].mail, [&](const ListedItem& item) {
-            out += "\n  " + item.line + " " + std::to_string(item.key);
+        forEachListed(bytes, outline.chains[i].mail, [&](const ListedLine& item) {
+            out += "\n  " + std::string(item.line) + " " + std::to_string(item.key);
         });
         if (outline.chains[i].damage) out += std::string("\n  ! ") + outline.chains[i].damage->what();
     }

@@ -12,14 +12,16 @@ ListedItem listedItem(const PfcBytes& file, std::uint32_t record) {
 }
 
 void forEachListed(const PfcBytes& file, std::span<const std::uint32_t> records,
-                   const std::function<void(const ListedItem&)>& each) {
+                   const std::function<void(const ListedLine&)>& each) {
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (i + kAhead < records.size()) {
             file.prefetch(records[i + kAhead] + kStatusOffset);
             file.prefetch(records[i + kAhead] + kTextOffset + kTextWidth - 1);
         }
-        each(listedItem(file, records[i]));
+        const std::uint32_t record = records[i];
+        each({file.textView(record + kTextOffset, kTextWidth, "the record text"), keyOfOffset(record),
+              recordStatus(file, record)});
     }
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "aolstore/format/PfcBytes.h"
@@ -29,10 +30,18 @@ struct FolderListing {
 // The listing of the mail item at record. Throws PfcError when the record is cut short.
 ListedItem listedItem(const PfcBytes& file, std::uint32_t record);
 
+// A listed item as a view of the file's bytes, valid as long as they are.
+struct ListedLine {
+    std::string_view line;
+    std::uint32_t key = 0;
+    std::uint8_t status = 0;
+};
+
 // The listing of each of the mail records in turn, each record's bytes asked for a few records
-// ahead of its read (the records of a chain lie across the file).
+// ahead of its read (the records of a chain lie across the file). Throws PfcError for a record
+// cut short.
 void forEachListed(const PfcBytes& file, std::span<const std::uint32_t> records,
-                   const std::function<void(const ListedItem&)>& each);
+                   const std::function<void(const ListedLine&)>& each);
 
 // Lists the chain that starts at the record with the key firstChildKey (a folder table entry);
 // a key of 0 lists nothing.

@@ -12,6 +12,10 @@ PfcBytes PfcBytes::of(const BinaryFile& file) {
 }
 
 std::string PfcBytes::text(std::uint64_t offset, std::size_t maxLength, const char* what) const {
+    return std::string(textView(offset, maxLength, what));
+}
+
+std::string_view PfcBytes::textView(std::uint64_t offset, std::size_t maxLength, const char* what) const {
     if (offset >= data_.size()) truncated(offset, maxLength, what);
     const std::size_t available =
         static_cast<std::size_t>(std::min<std::uint64_t>(maxLength, data_.size() - offset));

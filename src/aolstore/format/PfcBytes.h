@@ -74,6 +74,8 @@ public:
     // The text of a fixed-width field: up to maxLength bytes, ending at the first NUL. A field cut
     // short by the end of the file gives the bytes that are there; none at all is an error.
     std::string text(std::uint64_t offset, std::size_t maxLength, const char* what) const;
+    // The same as a view of the bytes.
+    std::string_view textView(std::uint64_t offset, std::size_t maxLength, const char* what) const;
 
     [[noreturn]] void fail(PfcFault fault, std::uint64_t offset, const std::string& what) const;
 

@@ -35,7 +35,7 @@ int runMessages(Invocation& inv) {
     JsonWriter messages(lines);
     if (json) messages.beginArray();
     for (const std::size_t i : session->chosenFolders(tree, inv)) {
-        const auto emit = [&](const pfc::ListedItem& item) {
+        const auto emit = [&](const pfc::ListedLine& item) {
             if (!json) {
                 lines.append(pfc::keyText(item.key))
                     .append(1, '\t')
@@ -60,7 +60,7 @@ int runMessages(Invocation& inv) {
         } else {
             const pfc::FolderListing listing =
                 pfc::listFolderItems(session->bytes(), session->index(), tree.folderTable[i]);
-            for (const pfc::ListedItem& item : listing.items) emit(item);
+            for (const pfc::ListedItem& item : listing.items) emit({item.line, item.key, item.status});
             chainDamage = listing.damage;
         }
         if (json)
