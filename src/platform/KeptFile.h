@@ -59,8 +59,10 @@ public:
     // checked records that the caller found them sound by a check of its own that the writes
     // did not undo, so that a later writer need not check them again.
     void keepWritten(BinaryFile& file, bool checked = false);
-    // Drops the kept bytes.
-    void forget() { kept_.reset(); }
+
+    // False in a build made to keep nothing from one operation to the next (QB_KEEP_BYTES
+    // off): outside a Visit every use reads the file.
+    static bool keepsBytes();
 
     // While a Visit lives (a transfer run, which holds the file against other writers of ours;
     // the operations of one event, run back to back), bytes our own writes left and bytes of a
@@ -78,7 +80,10 @@ public:
     };
 
 private:
-    bool reusable(const FileCopy& copy) const { return copy.identity() && (copy.settled() || visits_ > 0); }
+    enum class Use { Reading, Writing };
+    // The one rule of reuse: whether the kept bytes may stand for the file at path, which has
+    // the identity now (nothing: nothing has the name), for a use of the kind.
+    bool mayUse(const std::string& path, const std::optional<BinaryFile::Identity>& now, Use use) const;
 
     std::optional<SizeLimit> limit_;
     mutable std::shared_ptr<Copy> kept_;

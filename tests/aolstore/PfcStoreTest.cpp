@@ -164,8 +164,11 @@ TEST_F(PfcStoreTest, KeptBytesServeOnlyWhileTheFileKeepsItsIdentity) {
     pfc.loadIndex();
     const std::uint32_t hi = key(store.hi);
     EXPECT_EQ(pfc.readStatus(hi), '%');
+    // Not read again while the file claims to be the same, in a build that keeps bytes; one
+    // that keeps nothing reads it afresh.
+    const bool kept = KeptFile::keepsBytes();
     writeByteBehindOurBack(statusOffset(store.hi), '&', true);
-    EXPECT_EQ(pfc.readStatus(hi), '%');  // not read again: the file claims to be the same
+    EXPECT_EQ(pfc.readStatus(hi), kept ? '%' : '&');
     writeByteBehindOurBack(statusOffset(store.hi), 'Q', false);
     EXPECT_EQ(pfc.readStatus(hi), 'Q');
     // The index and the stamp are those of the file as it is: scanned again once it changed.
@@ -174,7 +177,7 @@ TEST_F(PfcStoreTest, KeptBytesServeOnlyWhileTheFileKeepsItsIdentity) {
     EXPECT_EQ(form.Text5.text(), "AOL 3.0 stamp");
     writeByteBehindOurBack(pfc::kFileStampOffset, 'X', true);
     pfc.loadIndex();
-    EXPECT_EQ(form.Text5.text(), "AOL 3.0 stamp");
+    EXPECT_EQ(form.Text5.text(), kept ? "AOL 3.0 stamp" : "XOL 3.0 stamp");
     writeByteBehindOurBack(pfc::kFileStampOffset, 'Y', false);
     pfc.loadIndex();
     EXPECT_EQ(form.Text5.text(), "YOL 3.0 stamp");
