@@ -22,7 +22,8 @@ constexpr std::size_t kProgressStep = 100;
 int runExport(Invocation& inv) {
     if (inv.raw)
         throw UsageError{"export writes UTF-8, which its charset header names; --raw does not go with it"};
-    const auto session = AolSession::open(inv);
+    // The store is mapped, not copied: the export reads it once, front to back.
+    const auto session = AolSession::open(inv, AolSession::Bytes::Mapped);
     const pfc::FolderTree tree = session->readFolderTree();
     const std::vector<std::size_t> folders = session->chosenFolders(tree, inv);
 
@@ -36,10 +37,13 @@ int runExport(Invocation& inv) {
         result = exportMbox(
             session->bytes(), session->index(), tree, folders,
             [&](std::string_view piece) { *inv.out << piece; }, onMessage);
+        progress.clear();
+        session->requireReadWhole();
     } else {
         // Written beside the target and renamed over it: an export that fails half-way leaves
         // no half a file behind, nor does it spoil the one already there.
         const fs::path target = fs::absolute(*output);
+        bool readWhole = true;
         try {
             replaceAtomically(target, [&](BinaryFile& file) {
                 std::uint64_t at = 0;
@@ -53,9 +57,14 @@ int runExport(Invocation& inv) {
                         at += piece.size();
                     },
                     onMessage);
+                // A store shortened while it was read gives no file: the one there stays.
+                readWhole = false;
+                session->requireReadWhole();
+                readWhole = true;
             });
         } catch (const FileError& e) {
             progress.clear();
+            if (!readWhole) throw;
             throw Failure("cannot write " + target.string() + ": " + e.what());
         }
     }
