@@ -7,6 +7,7 @@
 #include "pilot/format/JPilotNextId.h"
 #include "pilot/format/MemoTitle.h"
 #include "pilot/format/PilotFormatError.h"
+#include "platform/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/ForeignLocks.h"
 #include "platform/SizeLimits.h"
@@ -60,16 +61,6 @@ const JPilotMemo* findMemo(const JPilotStore& store, std::string_view key) {
     for (const JPilotMemo& m : store.list.memos)
         if (m.category() == split->category && jpilotMemoKey(m) == key) return &m;
     return nullptr;
-}
-
-// Memo text as the forms hold it, and as the hand-held does: the run's memos have CR LF line
-// breaks, the hand-held's a line feed alone.
-std::string withLfBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-    return out;
 }
 
 // The change file and next_id replaced: next_id first (an id handed out and not used does no
@@ -159,7 +150,10 @@ std::size_t markMemos(const JPilotStore& store, const std::vector<std::string>& 
 class JPilotNewMemos final : public NewMemos {
 public:
     JPilotNewMemos(const fs::path& dir, std::uint8_t category) : dir_(dir), category_(category) {}
-    void add(std::string_view text) override { texts_.push_back(withLfBreaks(text)); }
+    void add(std::string_view text) override {
+        // The run's memos break lines with CR LF, the hand-held with LF alone.
+        texts_.push_back(withLfLineEnds(text));
+    }
     std::uint32_t count() const override { return static_cast<std::uint32_t>(texts_.size()); }
     void finish() override {}
     void commit(const std::function<void(const BinaryFile::Identity&)>& beforeCommit) override {

@@ -133,4 +133,12 @@ bool equalsIgnoreCaseCp1252(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string withLfLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
 }  // namespace qb

@@ -25,4 +25,7 @@ std::string toLowerCp1252(std::string_view text);
 char toLowerCp1252(char c);
 bool equalsIgnoreCaseCp1252(std::string_view a, std::string_view b);
 
+// The text with its CR LF line ends as LF (the hand-held's and the terminal's line end).
+std::string withLfLineEnds(std::string_view text);
+
 }  // namespace qb

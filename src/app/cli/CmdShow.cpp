@@ -11,6 +11,7 @@
 #include "app/cli/InstallationCheck.h"
 #include "app/cli/Json.h"
 #include "app/cli/MessageFacts.h"
+#include "platform/Cp1252.h"
 
 namespace qb::cli {
 

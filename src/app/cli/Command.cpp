@@ -210,14 +210,6 @@ void Invocation::printLine(std::string_view cp1252Text) const {
     *out << '\n';
 }
 
-std::string withLfLineEnds(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-    return out;
-}
-
 std::vector<OptionSpec> withFormatOptions(std::vector<OptionSpec> own) {
     own.push_back(
         {.name = "--format", .value = "FORMAT", .help = "text (the default) or json: every value in full"});

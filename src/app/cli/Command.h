@@ -87,9 +87,6 @@ struct Invocation {
     bool settingsFileFound() const;
 };
 
-// The text with its CR LF line ends as LF.
-std::string withLfLineEnds(std::string_view text);
-
 struct Command {
     std::string name;
     // The operands in order: "INDEX" is required, "[DIR]" may be left out.
