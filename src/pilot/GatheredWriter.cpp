@@ -45,6 +45,16 @@ std::size_t GatheredWriter::copyInBlocks(const BinaryFile& from, std::uint64_t o
     return pieces;
 }
 
+void GatheredWriter::copy(const BinaryFile& from, std::uint64_t offset, std::uint64_t length) {
+    if (length == 0) return;
+    flush();
+    if (to_.copyInSystem(from, offset, written_, length)) {
+        written_ += length;
+        return;
+    }
+    copyInBlocks(from, offset, length);
+}
+
 void GatheredWriter::flush() {
     if (used_ == 0) return;
     to_.writeAt(written_, buffer_.first(used_));

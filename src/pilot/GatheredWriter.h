@@ -1,7 +1,8 @@
 #pragma once
 // Writes a file front to back through one buffer: what it is given is gathered and goes out
 // in one write call per full buffer (a buffer of whole pages keeps every write on page
-// boundaries), while the input is still read in the merge's blocks.
+// boundaries), while the input is still read in the merge's blocks. Long runs of another file
+// can be copied by the system instead, without passing through the buffer.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,9 @@ public:
     // holds the rest; a block that reaches past the end of the buffer is read in two parts).
     // Returns the number of blocks.
     std::size_t copyInBlocks(const BinaryFile& from, std::uint64_t offset, std::uint64_t length);
+    // Appends length bytes at offset of from: copied by the system from file to file where it
+    // can (BinaryFile::copyInSystem; what is gathered goes out first), else as copyInBlocks does.
+    void copy(const BinaryFile& from, std::uint64_t offset, std::uint64_t length);
     // Writes what is gathered.
     void flush();
 

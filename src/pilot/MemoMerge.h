@@ -17,8 +17,11 @@ class KeptFile;
 
 namespace qb::pilot {
 
-// File contents are read in blocks of this size and the new file is written in batches of this
-// size, so one batch is all the merge holds, whatever the size of the file.
+// File contents that go through the merge's memory are read in blocks of this size into one
+// batch of this size, which is written whole; the memo file is checked through one such batch
+// too. Where the system copies from file to file, the contents do not pass through the program
+// at all. So one batch (and the file's header) is all the merge holds, whatever the size of the
+// file, unless it is handed the file's bytes.
 inline constexpr std::size_t kMergeBlockSize = 5000;
 inline constexpr std::size_t kMergeBatchSize = 64 * 1024;
 
@@ -29,7 +32,8 @@ inline constexpr std::size_t kMergeBatchSize = 64 * 1024;
 // success and returns the layout of the new file. Throws FileError (PilotFormatError for a
 // damaged file); memoFile is then unchanged and the backup copy is kept. The bytes kept of the
 // memo file, when given, are used instead of reading it where they stand for it (and are not
-// checked again when a writer kept them as sound).
+// checked again when a writer kept them as sound); without them the file is checked in one pass
+// through the batch, and only a digest of what was read is kept for the check below.
 //
 // A memo file changed by another program while the merge works is left as that program wrote
 // it, and a memo file that is a symbolic link stays one. beforeRename, when given, is told the

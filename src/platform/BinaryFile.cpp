@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -218,8 +219,8 @@ void BinaryFile::load() const {
     if (loaded_) return;
     if (fd_ < 0) throw FileError(FileErrorKind::Io, path_, std::nullopt, "read from a closed file " + path_);
     faults::checkRead("read", path_);
-    const std::int64_t started = wallClockNs();
-    const Identity before = identity();
+    const ReadStart start = startRead();
+    const Identity& before = start.identity;
     std::size_t got = 0;
     std::optional<FileBuffer> mapping;
     // Mapped, no more than the file holds now: a page past its end would be lost at once.
@@ -238,7 +239,13 @@ void BinaryFile::load() const {
     length_ = got;
     loaded_ = true;
     copyIdentity_ = whole ? std::optional(before) : std::nullopt;
-    copySettled_ = whole && before.modifiedNs + kTimestampBlurNs < started;
+    copySettled_ = whole && start.settled;
+}
+
+BinaryFile::ReadStart BinaryFile::startRead() const {
+    const std::int64_t started = wallClockNs();
+    const Identity now = identity();
+    return {now, now.modifiedNs + kTimestampBlurNs < started};
 }
 
 void BinaryFile::requireReadWhole() const {
@@ -397,6 +404,70 @@ void BinaryFile::startWriteBack(std::uint64_t offset, std::uint64_t count) const
     if (fd_ < 0 || fileops::syncsPretended()) return;
     (void)::sync_file_range(fd_, static_cast<off_t>(offset), static_cast<off_t>(count),
                             SYNC_FILE_RANGE_WRITE);
+}
+
+namespace {
+
+std::atomic<bool> systemCopyAllowed{true};
+
+// A system copy is asked for in pieces of this size, each a file operation of its own for the
+// fault counter, so that a long copy can be failed or cut between its pieces.
+constexpr std::uint64_t kSystemCopyPiece = 8u << 20;
+
+// True for the answers of copy_file_range that mean it cannot copy between these two files
+// at all, rather than that the copy failed.
+bool cannotCopyBetween(int err) {
+    return err == ENOSYS || err == EXDEV || err == EINVAL || err == EOPNOTSUPP || err == ENOTSUP ||
+           err == EBADF;
+}
+
+}  // namespace
+
+void BinaryFile::allowSystemCopy(bool on) { systemCopyAllowed = on; }
+
+bool BinaryFile::copyInSystem(const BinaryFile& from, std::uint64_t fromOffset, std::uint64_t toOffset,
+                              std::uint64_t count) {
+    if (fd_ < 0) throw FileError(FileErrorKind::Io, path_, toOffset, "write to a closed file " + path_);
+    if (!writable_)
+        throw FileError(FileErrorKind::AccessDenied, path_, toOffset, path_ + " is open for reading only");
+    if (from.fd_ < 0)
+        throw FileError(FileErrorKind::Io, from.path_, fromOffset, "read from a closed file " + from.path_);
+    if (!systemCopyAllowed || loaded_ || from.loaded_ || fileops::recording()) return false;
+    if (fromOffset > from.length_ || count > from.length_ - fromOffset)
+        throw pastEnd(from.path_, fromOffset, static_cast<std::size_t>(count), from.length_);
+    faults::checkRead("read", from.path_);
+    auto in = static_cast<loff_t>(fromOffset);
+    auto out = static_cast<loff_t>(toOffset);
+    std::uint64_t left = count;
+    bool started = false;
+    while (left > 0) {
+        faults::check("write", path_);
+        std::uint64_t piece = std::min(left, kSystemCopyPiece);
+        while (piece > 0) {
+            const ssize_t n = ::copy_file_range(from.fd_, &in, fd_, &out, static_cast<std::size_t>(piece), 0);
+            if (n < 0) {
+                const int err = errno;
+                if (err == EINTR) continue;
+                if (!started && cannotCopyBetween(err)) return false;
+                if (static_cast<std::uint64_t>(out) > length_) length_ = static_cast<std::uint64_t>(out);
+                throw fileErrorFromErrno(err, path_, static_cast<std::uint64_t>(out), "cannot write");
+            }
+            if (n == 0) {
+                // The source ended early: another program shortened it since it was opened.
+                if (static_cast<std::uint64_t>(out) > length_) length_ = static_cast<std::uint64_t>(out);
+                struct stat st {};
+                const std::uint64_t now =
+                    ::fstat(from.fd_, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : from.length_;
+                throw pastEnd(from.path_, static_cast<std::uint64_t>(in), static_cast<std::size_t>(left),
+                              std::min(now, from.length_));
+            }
+            started = true;
+            piece -= static_cast<std::uint64_t>(n);
+            left -= static_cast<std::uint64_t>(n);
+        }
+    }
+    if (toOffset + count > length_) length_ = toOffset + count;
+    return true;
 }
 
 BinaryFile::Identity BinaryFile::identity() const {

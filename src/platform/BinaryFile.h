@@ -92,6 +92,17 @@ public:
     // waiting for them: a long write then overlaps its flush. A hint only; flush still makes
     // them durable and reports what failed.
     void startWriteBack(std::uint64_t offset, std::uint64_t count) const;
+    // Writes count bytes of from, starting at fromOffset, into this file at toOffset without
+    // bringing them into the program: the system copies them from file to file
+    // (copy_file_range). Returns false, having written nothing, where that cannot be done: a
+    // file system that does not copy between the two files, a file whose bytes are loaded (they
+    // are the ones that must be written, or that must follow the write), while the system copy
+    // is turned off (allowSystemCopy) or file operations are recorded (the record holds the bytes
+    // written). Throws FileError like writeAt; PastEnd when from ends first.
+    bool copyInSystem(const BinaryFile& from, std::uint64_t fromOffset, std::uint64_t toOffset,
+                      std::uint64_t count);
+    // A test hook: off, copyInSystem always declines, as on a file system that cannot copy.
+    static void allowSystemCopy(bool on);
     void close();
 
     // Device and inode of the open file, and its size and modification time as the system
@@ -108,6 +119,16 @@ public:
         bool operator==(const Identity&) const = default;
     };
     Identity identity() const;
+    // The identity at the start of a read, and whether the bytes read from then on stand for the
+    // file for as long as it keeps that identity: its last change lies further back than a file
+    // system's clock may blur two changes into one time (see FileCopy).
+    struct ReadStart {
+        Identity identity;
+        bool settled = false;
+    };
+    ReadStart startRead() const;
+    // True when the file's bytes are loaded into memory (read whole, or adopted from a copy).
+    bool holdsBytes() const { return loaded_; }
     // The same by name, without opening the file: nothing when nothing has the name.
     static std::optional<Identity> identityOf(const std::filesystem::path& path);
 

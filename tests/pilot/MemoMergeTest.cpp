@@ -350,5 +350,70 @@ TEST(MemoMerge, KilledAtAnyMomentLeavesTheOldOrTheWholeNewFile) {
     }
 }
 
+// A book many batches long, whose records' lengths vary so that the batches end inside every
+// part of a record somewhere.
+MemoPadBuilder largeBook(std::string showHeader) {
+    MemoPadBuilder b = sampleBook(std::move(showHeader));
+    for (int i = 0; i < 400; ++i)
+        b.addMemo(
+            std::string(static_cast<std::size_t>(100 + i * 211 % 3000), static_cast<char>('a' + i % 26)),
+            static_cast<std::uint8_t>(i % 3));
+    return b;
+}
+
+TEST(MemoMerge, ALargeFileComesOutTheSameCopiedByTheSystemOrInBlocks) {
+    // The field count put across the end of the first batch by the length of the show header.
+    const std::uint64_t countAt = largeBook(std::string(1000, 'h')).buildWithOffsets().countOffset;
+    const std::size_t acrossTheBatch = 1000 + static_cast<std::size_t>(kMergeBatchSize - 2 - countAt);
+    struct Case {
+        const char* what;
+        std::string showHeader;
+    };
+    const Case cases[] = {
+        {"a short show header", "1 1 0 0 0 X"},
+        {"a show header across the end of the first batch", std::string(65534, 'h')},
+        {"the field count across the end of the first batch", std::string(acrossTheBatch, 'h')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MergeFixture f(largeBook(c.showHeader), {std::string(7000, 'n'), "Hi", std::string(300, 'z')});
+        ASSERT_GT(f.oldBytes.size(), 10 * kMergeBatchSize);
+        const MemoFileLayout before = readMemoFileLayout(bytesOf(f.oldBytes), "PilotA");
+        if (c.showHeader.size() == acrossTheBatch) {
+            ASSERT_EQ(before.countOffset, kMergeBatchSize - 2);
+        }
+        const std::string expected = expectedMerge(f.oldBytes, before, f.scratchBytes, 3);
+        for (const bool system : {true, false}) {
+            SCOPED_TRACE(system ? "copied by the system" : "copied in blocks");
+            f.reset();
+            BinaryFile::allowSystemCopy(system);
+            const MemoFileLayout after = f.merge(3);
+            BinaryFile::allowSystemCopy(true);
+            EXPECT_TRUE(readFile(f.memo) == expected);
+            EXPECT_EQ(after.fieldCount, before.fieldCount + 18);
+            EXPECT_FALSE(fs::exists(f.backup));
+        }
+    }
+}
+
+TEST(MemoMerge, ADamagedRecordLateInALargeFileIsRefusedWithNothingWritten) {
+    const MemoPadBuilder book = largeBook("1 1 0 0 0 X");
+    const auto built = book.buildWithOffsets();
+    MergeFixture f(book, {"Hi"});
+    // The text field's type code of the last record but one.
+    const std::size_t records = built.textPrefixOffsets.size();
+    const std::uint64_t at = built.textPrefixOffsets[records - 2] - 8;
+    f.oldBytes[at] = 7;
+    f.reset();
+    EXPECT_FILE_ERROR(f.merge(1), FileErrorKind::Io,
+                      f.memo.string() + ": record " + std::to_string(records - 1) +
+                          " has the field type 7 where 5 belongs at offset " + std::to_string(at));
+    EXPECT_TRUE(readFile(f.memo) == f.oldBytes);
+    // Refused before anything was made: no backup, no new file; the scratch file waits.
+    EXPECT_FALSE(fs::exists(f.backup));
+    EXPECT_TRUE(fs::exists(f.scratch));
+    EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path()), fs::directory_iterator()), 2);
+}
+
 }  // namespace
 }  // namespace qb::pilot

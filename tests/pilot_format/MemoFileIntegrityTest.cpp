@@ -4,7 +4,9 @@
 
 #include "pilot/format/MemoFileLayout.h"
 #include "pilot/format/PilotFormatError.h"
+#include "platform/BinaryFile.h"
 #include "samples/MemoPadBuilder.h"
+#include "support/TempDir.h"
 
 namespace qb::pilot {
 namespace {
@@ -72,6 +74,69 @@ TEST(MemoFileIntegrity, ProblemsAreNamedWithTheirOffset) {
         const std::string problem = problemOf(c.bytes);
         EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
         EXPECT_EQ(problem.rfind("memopad.dat", 0), 0u) << problem;
+    }
+}
+
+// A book whose records are of many lengths (one with a long prefix), so that the blocks of the
+// check end inside every part of a record somewhere.
+MemoPadBuilder largeBook(std::string showHeader = "1 1 0 0 0 X") {
+    MemoPadBuilder b("PilotA");
+    b.setShowHeader(std::move(showHeader)).addCategory("InBox", "In").addCategory("OutBox", "Out");
+    for (int i = 0; i < 60; ++i) b.addMemo(std::string(static_cast<std::size_t>(i * 37 % 290), 'm'), i % 3);
+    return b;
+}
+
+TEST(MemoFileIntegrity, TheCheckInBlocksFindsWhatTheWholeCheckFinds) {
+    const auto built = largeBook().buildWithOffsets();
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"sound", built.bytes},
+        {"no records", MemoPadBuilder("PilotA").build()},
+        {"another user's", MemoPadBuilder("PilotB").addMemo("theirs").build()},
+        {"bytes after the last record", built.bytes + std::string(3, '\0')},
+        {"a field count of one more record", largeBook().setFieldCount(366).build()},
+        // Headers that reach past the first block: they are read again, whole.
+        {"a long show header", largeBook(std::string(65000, 'h')).build()},
+        {"a long show header cut short", largeBook(std::string(65000, 'h')).build().substr(0, 65010)},
+    };
+    for (std::size_t length = 0; length < built.bytes.size(); length += 7)
+        files.emplace_back("cut at " + std::to_string(length), built.bytes.substr(0, length));
+    for (std::size_t r = 0; r < built.textPrefixOffsets.size(); r += 5)
+        for (const std::uint64_t at : {built.textPrefixOffsets[r] - 32, built.textPrefixOffsets[r] - 8}) {
+            std::string wrong = built.bytes;
+            wrong[at] = 9;
+            files.emplace_back("field type at " + std::to_string(at), wrong);
+        }
+
+    test::TempDir dir;
+    for (const auto& [what, bytes] : files) {
+        SCOPED_TRACE(what);
+        test::writeFile(dir / "memopad.dat", bytes);
+        const BinaryFile whole(dir / "memopad.dat", OpenMode::Read);
+        std::string problem;
+        MemoFileLayout layout;
+        try {
+            layout = readUsableMemoFile(whole, "PilotA");
+        } catch (const PilotFormatError& e) {
+            problem = e.what();
+        }
+        for (const std::size_t blockSize : {65u, 100u, 4096u, 65536u}) {
+            SCOPED_TRACE(blockSize);
+            const BinaryFile file(dir / "memopad.dat", OpenMode::Read);
+            std::vector<std::uint8_t> block(blockSize);
+            std::string seen;
+            try {
+                const UsableMemoFile usable = readUsableMemoFileInBlocks(
+                    file, "PilotA", block,
+                    [&](ByteView b) { seen.append(reinterpret_cast<const char*>(b.data()), b.size()); });
+                EXPECT_EQ(problem, "");
+                EXPECT_EQ(usable.layout, layout);
+                EXPECT_EQ(std::string(usable.head.begin(), usable.head.end()),
+                          bytes.substr(0, layout.countOffset + 3));
+                EXPECT_TRUE(seen == bytes) << "every byte is seen once, in order";
+            } catch (const PilotFormatError& e) {
+                EXPECT_EQ(e.what(), problem);
+            }
+        }
     }
 }
 

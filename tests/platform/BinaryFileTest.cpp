@@ -266,5 +266,48 @@ TEST(BinaryFile, ManySmallReadsOfALargeFileAgree) {
     }
 }
 
+TEST(BinaryFile, SystemCopyWritesTheRangeOrDeclinesHavingWrittenNothing) {
+    TempDir dir;
+    std::string in;
+    for (int i = 0; i < 300000; ++i) in += static_cast<char>('a' + i % 23);
+    writeFile(dir / "in", in);
+    const BinaryFile from(dir / "in", OpenMode::Read);
+    {
+        BinaryFile out(dir / "out", OpenMode::Create);
+        out.writeAt(0, std::string_view("head"));
+        ASSERT_TRUE(out.copyInSystem(from, 7, 4, 250000));
+        EXPECT_EQ(out.length(), 250004u);
+        // Behind the end of what is there: the gap reads as zero bytes.
+        ASSERT_TRUE(out.copyInSystem(from, 0, 250010, 3));
+        out.close();
+        EXPECT_EQ(readFile(dir / "out"), "head" + in.substr(7, 250000) + std::string(6, '\0') + "abc");
+    }
+    {
+        // A source that holds its bytes, a test that turns the system copy off: nothing is written.
+        BinaryFile out(dir / "declined", OpenMode::Create);
+        const BinaryFile loaded(dir / "in", OpenMode::Read);
+        (void)loaded.view(0, 1);
+        EXPECT_FALSE(out.copyInSystem(loaded, 0, 0, 10));
+        BinaryFile::allowSystemCopy(false);
+        EXPECT_FALSE(out.copyInSystem(from, 0, 0, 10));
+        BinaryFile::allowSystemCopy(true);
+        EXPECT_EQ(out.length(), 0u);
+        EXPECT_EQ(readFile(dir / "declined"), "");
+    }
+    BinaryFile out(dir / "past", OpenMode::Create);
+    EXPECT_FILE_ERROR((void)out.copyInSystem(from, 299990, 0, 20), FileErrorKind::PastEnd,
+                      "read of 20 bytes at offset 299990 lies beyond the end of " + (dir / "in").string() +
+                          " (length 300000)");
+    // The file shortened since it was opened: the copy stops where it now ends.
+    ASSERT_EQ(::truncate((dir / "in").c_str(), 1000), 0);
+    EXPECT_FILE_ERROR((void)out.copyInSystem(from, 0, 0, 2000), FileErrorKind::PastEnd,
+                      "read of 1000 bytes at offset 1000 lies beyond the end of " + (dir / "in").string() +
+                          " (length 1000)");
+    const BinaryFile readOnly(dir / "in", OpenMode::Read);
+    BinaryFile alsoReadOnly(dir / "in", OpenMode::Read);
+    EXPECT_FILE_ERROR((void)alsoReadOnly.copyInSystem(readOnly, 0, 0, 1), FileErrorKind::AccessDenied,
+                      (dir / "in").string() + " is open for reading only");
+}
+
 }  // namespace
 }  // namespace qb

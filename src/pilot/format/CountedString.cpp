@@ -7,12 +7,8 @@
 namespace qb::pilot {
 
 std::optional<CountedPrefix> readCountedPrefix(ByteView data, std::uint64_t offset) {
-    const auto first = byteAt(data, offset);
-    if (!first) return std::nullopt;
-    if (*first != 0xFF) return CountedPrefix{*first, offset + 1};
-    const auto length = numberAt(data, offset + 1, 2);
-    if (!length) return std::nullopt;
-    return CountedPrefix{*length, offset + 3};
+    return readCountedPrefixBy([data](std::uint64_t at, unsigned width) { return numberAt(data, at, width); },
+                               offset);
 }
 
 std::string encodeCountedPrefix(std::size_t length) {
