@@ -45,6 +45,10 @@ void merge(benchmark::State& state, samples::LargeSize size) {
     Comparison c;
     c.prepare = [&] {
         copyForSetUp(original, memoFile);
+        // As a user's memo file is when a merge is not handed its bytes: stored a while ago. One
+        // changed within the last two seconds is read twice more, to tell that it did not change
+        // again unseen (README).
+        storeAway(memoFile);
         samples::writeSampleFile(scratchFile, records);
     };
     c.figure = [&] {

@@ -25,6 +25,8 @@ namespace {
 
 // How much of the memo file one read brings back when its held bytes are compared with it.
 constexpr std::size_t kCompareBlockSize = 1024 * 1024;
+// How much of the memo file is copied before it is handed to the disk.
+constexpr std::uint64_t kWriteBackPiece = 4u << 20;
 
 // A 128-bit digest of bytes given in order, however they are cut into pieces: two different
 // contents give the same one with a chance of one in 2^128, which no edit of another program
@@ -173,7 +175,14 @@ MemoFileLayout mergeMemoFile(const std::filesystem::path& memoFile, std::string_
             writer.append(headBytes.subspan(before.showHeaderEnd, before.countOffset - before.showHeaderEnd));
             writer.append(std::span<const std::uint8_t>(count));
             const std::uint64_t restTo = writer.position();
-            writer.copy(memo, restAt, restLength);
+            // In pieces, each handed to the disk as soon as it is copied: the flush below then
+            // waits only for what the copy has not already written back.
+            for (std::uint64_t done = 0; done < restLength;) {
+                const std::uint64_t piece = std::min<std::uint64_t>(restLength - done, kWriteBackPiece);
+                writer.copy(memo, restAt + done, piece);
+                out.startWriteBack(restTo + done, piece);
+                done += piece;
+            }
             writer.copy(scratch, 0, scratch.length());
             writer.flush();
             // Copied from the file, the rest must be the bytes that were checked: a file changed
