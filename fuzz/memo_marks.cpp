@@ -160,7 +160,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool any = deleteSent || moveSent;
             std::size_t marked = 0;
             try {
-                marked = markOutboxMemosSent(hub, entries);
+                // An entry past the list stands for a key that names no memo.
+                std::vector<std::string> keys;
+                for (const std::size_t e : entries)
+                    keys.push_back(e < form.List3.count() ? form.List3.item(e) : std::string());
+                marked = markOutboxMemosSent(hub, keys);
             } catch (const FileError&) {
                 QB_FUZZ_CHECK(fuzz::readWhole(memoFile) == atWrite);
                 QB_FUZZ_CHECK(!model.records && any && !entries.empty());

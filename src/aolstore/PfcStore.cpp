@@ -124,7 +124,7 @@ void PfcStore::loadIndex() {
         }
         try {
             index_ = PfcIndex::scan(bytes);
-            stamp_ = fileStamp(bytes);
+            stamp_ = pfc::fileStamp(bytes);
         } catch (const PfcError& e) {
             noteDamage(indexDamage_, e);
             noteDamage(damage_, e);
@@ -273,17 +273,12 @@ bool showRendered(Hub& hub, std::uint32_t key, const RenderedMessage& r) {
 
 }  // namespace
 
-void PfcStore::renderQueue(const std::function<void(std::size_t, bool)>& each) {
-    ListBox& queue = hub_.form1.List9;
+void PfcStore::renderMessages(std::span<const std::uint32_t> keys,
+                              const std::function<void(std::size_t, const RenderedText&)>& each) {
     const StoreView store = view();
-    const PfcBytes bytes = store.bytes();
-    std::vector<std::uint32_t> keys;
-    keys.reserve(queue.count());
-    // A line that is no key renders as no message would.
-    for (const std::string& item : queue.items()) keys.push_back(parseMessageKey(item).value_or(0));
-    MessageRenderer(bytes, index_).renderEach(keys, [&](std::size_t i, const RenderedMessage& r) {
-        queue.setListIndex(static_cast<int>(i));
-        each(i, showRendered(hub_, keys[i], r));
+    MessageRenderer(store.bytes(), index_).renderEach(keys, [&](std::size_t i, const RenderedMessage& r) {
+        const bool whole = showRendered(hub_, keys[i], r);
+        each(i, RenderedText{r.text, hub_.TitleLine, whole});
     });
 }
 
@@ -334,11 +329,6 @@ std::size_t PfcStore::markReadIfUnchanged(const std::vector<pfc::UnreadMail>& no
     file.flush();
     kept_.keepWritten(file);
     return marked;
-}
-
-OutgoingMessage PfcStore::outgoingFields() const {
-    const Form1& f = hub_.form1;
-    return {f.Text2.text(), f.Text3.text(), f.Text4.text(), f.Text5.text(), f.Text6.text()};
 }
 
 AppendedBatch PfcStore::appendOutgoingMessages(

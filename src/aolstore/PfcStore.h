@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,13 @@ enum class StoreTrouble {
 // file and the cause); nothing when it read it. The views give up quietly and return it: a
 // transfer that chose its messages from them must not go on as if they were whole.
 using StoreReadFailure = std::optional<std::string>;
+
+// One message of a transfer as rendered, valid during the call it is handed to.
+struct RenderedText {
+    std::string_view text;       // UTF-8, CR LF line breaks
+    std::string_view titleLine;  // its title line; the one before stays for an item without one
+    bool whole = false;          // rendered whole, so that it may be marked read
+};
 
 // Where the folder-check message sends the user (a FlashMail folder without an accepted name):
 // the settings file's Support/Contact, so that a distributor can name theirs, else this.
@@ -144,13 +152,14 @@ public:
     // The address the folder-check message names.
     std::string supportContact() const;
 
-    // Every item of List9 in turn, from one view of the store: the item made current, rendered
-    // into Text1 and TitleLine, then each(i, whole) told whether it rendered whole (which is
-    // when it may be marked read). Never marks. Throws FileError when the store cannot be read,
-    // even with List9 empty.
-    void renderQueue(const std::function<void(std::size_t, bool)>& each);
-    // The same on a file of its own, and the item marked read when MarkOption is set (nothing
-    // is marked while another run holds the store).
+    // The messages with these keys in turn, from one view of the store (0 for a line that is no
+    // key, which renders as no message would): each shown in the main window's Text1 and
+    // TitleLine, then handed to each with its place in the list. Never marks. Throws FileError
+    // when the store cannot be read, even with no keys.
+    void renderMessages(std::span<const std::uint32_t> keys,
+                        const std::function<void(std::size_t, const RenderedText&)>& each);
+    // The current item of List9 rendered on a file of its own into Text1 and TitleLine, and
+    // marked read when MarkOption is set (nothing is marked while another run holds the store).
     void renderMessage();
     // Marks the items with these keys read, in one open of the file, and flushes it. Returns
     // how many were marked. Throws FileError (the items not yet marked stay unread). The
@@ -166,8 +175,9 @@ public:
     // Forces what was written to the store to the device. Throws FileError.
     void flushStore() const;
 
-    // Text2..Text6 (To, Cc, Subject, the file stamp, the body) as a message to write.
-    pfc::OutgoingMessage outgoingFields() const;
+    // The file stamp of the loaded index, as Text5 shows it: what a letter written into the
+    // store carries.
+    const std::string& fileStamp() const { return stamp_; }
     // Writes the messages into the Outgoing FlashMail folder collected just before, all linked
     // in by one write (see pfc::appendOutgoingMessages: a message that cannot be written as the
     // format requires is refused with those after it). beforeWriting is told where they go

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <set>
+#include <utility>
 
 #include "pilot/format/JPilotNextId.h"
 #include "pilot/format/MemoTitle.h"
@@ -256,14 +258,6 @@ void JPilotSide::loadUsers(Hub& hub) const {
     form.Combo2.setListIndex(0);
 }
 
-std::optional<std::vector<std::string>> JPilotSide::categoryNames(const Hub& hub) const {
-    try {
-        return categoryNamesOf(readJPilotStore(jpilotDir(hub)));
-    } catch (const FileError&) {
-        return std::nullopt;
-    }
-}
-
 std::optional<fs::path> JPilotSide::memoFilePath(const Hub& hub) const {
     if (hub.state.PilotDir.empty()) return std::nullopt;
     return probeJPilotStore(jpilotDir(hub)).changesPath;
@@ -304,38 +298,38 @@ std::vector<PilotMemo> JPilotSide::memos(const Hub& hub) const {
     return out;
 }
 
-void JPilotSide::readMemoIndex(Hub& hub) const {
-    ListBox& index = hub.form1.List7;
-    index.clear();
-    try {
-        for (const PilotMemo& m : memos(hub)) index.addItem(m.key);
-    } catch (const FileError&) {
-        // An index that cannot be read is empty, as the memo file's is.
-    }
-}
+namespace {
 
-void JPilotSide::buildOutboxList(Hub& hub) const {
-    Form1& form = hub.form1;
-    form.List3.clear();
-    form.List4.clear();
-    const int outbox = form.Combo3.listIndex();
-    if (outbox < 0) return;
-    try {
-        const std::vector<PilotMemo> all = memos(hub);
-        const auto& indexed = form.List7.items();
-        for (const PilotMemo& m : all) {
-            if (m.category != static_cast<unsigned>(outbox)) continue;
-            if (std::find(indexed.begin(), indexed.end(), m.key) == indexed.end()) continue;
-            form.List3.addItem(m.key);
-            form.List4.addItem(memoTitle(m.text));
+// The store as one reading.
+class JPilotMemos final : public MemoReading {
+public:
+    explicit JPilotMemos(JPilotStore store) : store_(std::move(store)) {}
+
+    std::vector<std::string> index() const override {
+        std::vector<std::string> keys;
+        for (const JPilotMemo& m : store_.list.memos) keys.push_back(jpilotMemoKey(m));
+        return keys;
+    }
+    std::optional<std::vector<std::string>> categoryNames() const override { return categoryNamesOf(store_); }
+    std::vector<OutboxMemo> outbox(const std::vector<std::string>& index, int category) const override {
+        std::vector<OutboxMemo> out;
+        if (category < 0) return out;
+        for (const JPilotMemo& m : store_.list.memos) {
+            if (m.category() != static_cast<unsigned>(category)) continue;
+            std::string key = jpilotMemoKey(m);
+            if (std::find(index.begin(), index.end(), key) == index.end()) continue;
+            out.push_back({std::move(key), memoTitle(m.text), m.text});
         }
-    } catch (const FileError&) {
-        form.List3.clear();
-        form.List4.clear();
+        return out;
     }
-}
 
-void JPilotSide::fetchOutboxMemo(Hub& hub) const {
+private:
+    JPilotStore store_;
+};
+
+// The memo of List3 at List4's index into Text7 (emptied first; left empty when the key no
+// longer names a memo of its category).
+void fetchOutboxMemo(Hub& hub) {
     hub.host.doEvents();
     Form1& form = hub.form1;
     form.List3.setListIndex(form.List4.listIndex());
@@ -349,26 +343,28 @@ void JPilotSide::fetchOutboxMemo(Hub& hub) const {
     }
 }
 
+}  // namespace
+
+std::unique_ptr<MemoReading> JPilotSide::readMemos(const Hub& hub) const {
+    return std::make_unique<JPilotMemos>(readJPilotStore(jpilotDir(hub)));
+}
+
 void JPilotSide::readOutboxMemo(Hub& hub) const {
     fetchOutboxMemo(hub);
     Form1& form = hub.form1;
     const bool marking = hub.state.DeleteSentOption != 0 || hub.state.MoveSentOption != 0;
     if (!hub.SendingOutgoing || !marking || form.Text7.text().empty() || form.List3.listIndex() < 0) return;
     try {
-        if (markOutboxMemosSent(hub, {static_cast<std::size_t>(form.List3.listIndex())}) == 0)
-            form.Text7.setText({});
+        if (markOutboxMemosSent(hub, {form.List3.text()}) == 0) form.Text7.setText({});
     } catch (const FileError&) {
         form.Text7.setText({});  // a memo that cannot be marked is not handed on
     }
 }
 
-std::size_t JPilotSide::markOutboxMemosSent(Hub& hub, const std::vector<std::size_t>& entries) const {
+std::size_t JPilotSide::markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys) const {
     const bool deleting = hub.state.DeleteSentOption != 0;
     const bool moving = hub.state.MoveSentOption != 0 && hub.form1.Combo4.listIndex() >= 0;
-    if ((!deleting && !moving) || entries.empty()) return 0;
-    std::vector<std::string> keys;
-    for (const std::size_t entry : entries)
-        if (entry < hub.form1.List3.count()) keys.push_back(hub.form1.List3.item(entry));
+    if ((!deleting && !moving) || keys.empty()) return 0;
     checkWritable(hub);
     const JPilotStore store = readJPilotStore(jpilotDir(hub));
     return markMemos(store, keys,

@@ -61,16 +61,13 @@ class JPilotSide final : public PilotSide {
 public:
     PilotKind kind() const override { return PilotKind::JPilot; }
     void loadUsers(Hub& hub) const override;
-    std::optional<std::vector<std::string>> categoryNames(const Hub& hub) const override;
     std::optional<std::filesystem::path> memoFilePath(const Hub& hub) const override;
     FileError noMemoFileNamed(const Hub& hub) const override;
     std::optional<std::string> busyWith(const Hub& hub) const override;
     std::vector<PilotMemo> memos(const Hub& hub) const override;
-    void readMemoIndex(Hub& hub) const override;
-    void buildOutboxList(Hub& hub) const override;
-    void fetchOutboxMemo(Hub& hub) const override;
+    std::unique_ptr<MemoReading> readMemos(const Hub& hub) const override;
     void readOutboxMemo(Hub& hub) const override;
-    std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::size_t>& entries) const override;
+    std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys) const override;
     void purgeCategory(Hub& hub) const override;
     void checkWritable(const Hub& hub) const override;
     void checkReadable(const Hub& hub) const override;

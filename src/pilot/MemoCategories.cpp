@@ -11,15 +11,17 @@
 
 namespace qb::pilot {
 
-void loadCategories(Hub& hub) {
+void loadCategories(Hub& hub) { loadCategories(hub, pilotSide(hub).categoryNames(hub)); }
+
+void loadCategories(Hub& hub, const std::optional<std::vector<std::string>>& categoryNames) {
     Form1& form = hub.form1;
     ComboBox* lists[] = {&form.Combo1, &form.Combo3, &form.Combo4};
     for (ComboBox* list : lists) {
         list->clear();
         list->addItem("Unfiled");
     }
-    if (const auto names = pilotSide(hub).categoryNames(hub)) {
-        for (const auto& name : *names)
+    if (categoryNames) {
+        for (const auto& name : *categoryNames)
             for (ComboBox* list : lists) list->addItem(name);
     }
     form.List5.setListIndex(form.Combo2.listIndex());

@@ -18,6 +18,8 @@ namespace qb::pilot {
 // user's memo file ("Unfiled" only when the file is missing or unusable), and makes List5's
 // current entry follow Combo2.
 void loadCategories(Hub& hub);
+// The same with the category names given (category k at k - 1; nothing: "Unfiled" only).
+void loadCategories(Hub& hub, const std::optional<std::vector<std::string>>& categoryNames);
 
 // The selected entries of the three category lists (InBox Combo1, OutBox Combo3, SentMail
 // Combo4), taken before the lists are refilled and put back afterwards where the lists still

@@ -1,10 +1,13 @@
 #include "pilot/MemoIndex.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "pilot/PilotFiles.h"
+#include "pilot/PilotSide.h"
 #include "pilot/format/MemoKey.h"
 #include "pilot/format/MemoTitle.h"
 #include "ui/forms/Hub.h"
@@ -18,36 +21,57 @@ bool inCategory(const std::string& key, int category) {
     return category >= 0 && parsed && parsed->category == static_cast<unsigned>(category);
 }
 
+// The memo file as one reading: the file, read for it alone, with its layout.
+class DesktopMemos final : public MemoReading {
+public:
+    explicit DesktopMemos(std::optional<OpenMemoFile> memo) : memo_(std::move(memo)) {}
+
+    std::vector<std::string> index() const override {
+        std::vector<std::string> keys;
+        if (!memo_) return keys;
+        walkMemoRecords(memo_->bytes(), memo_->layout().firstTextOffset(), [&](const MemoRecordRef& r) {
+            if (r.live()) keys.push_back(formatMemoKey(r.category, r.prefixOffset));
+        });
+        return keys;
+    }
+    std::optional<std::vector<std::string>> categoryNames() const override {
+        if (!memo_) return std::nullopt;
+        return memo_->layout().categoryNames;
+    }
+    std::vector<OutboxMemo> outbox(const std::vector<std::string>& index, int category) const override {
+        std::vector<OutboxMemo> out;
+        if (!memo_) return out;
+        const ByteView data = memo_->bytes();
+        for (const auto& key : index) {
+            if (!inCategory(key, category)) continue;
+            const MemoKey at = *parseMemoKey(key);
+            // The title as the list shows it, from the record's text prefix alone.
+            const auto prefix = readCountedPrefix(data, at.prefixOffset);
+            const auto head = prefix ? textAt(data, prefix->textStart,
+                                              std::min<std::uint64_t>(prefix->length, kMemoTitleLength))
+                                     : std::nullopt;
+            // The text only from a whole record of its category.
+            const auto record = memo_->recordAt(at.prefixOffset, at.category);
+            const auto text =
+                record ? textAt(data, record->text.textStart, record->text.length) : std::nullopt;
+            out.push_back({key, head ? memoTitle(*head) : std::string(), text.value_or(std::string())});
+        }
+        return out;
+    }
+
+private:
+    std::optional<OpenMemoFile> memo_;
+};
+
 }  // namespace
 
-void readMemoIndex(Hub& hub) {
-    ListBox& index = hub.form1.List7;
-    index.clear();
-    const auto memo = OpenMemoFile::open(hub, OpenMode::Read);
-    if (!memo) return;
-    walkMemoRecords(memo->bytes(), memo->layout().firstTextOffset(), [&](const MemoRecordRef& r) {
-        if (r.live()) index.addItem(formatMemoKey(r.category, r.prefixOffset));
-    });
+std::unique_ptr<MemoReading> readDesktopMemos(const Hub& hub) {
+    return std::make_unique<DesktopMemos>(OpenMemoFile::read(hub));
 }
 
-void buildOutboxList(Hub& hub) {
-    Form1& form = hub.form1;
-    form.List3.clear();
-    form.List4.clear();
-    const auto memo = OpenMemoFile::open(hub, OpenMode::Read);
-    if (!memo) return;
-    const int outbox = form.Combo3.listIndex();
-    for (const auto& key : form.List7.items())
-        if (inCategory(key, outbox)) form.List3.addItem(key);
-    const ByteView data = memo->bytes();
-    for (const auto& key : form.List3.items()) {
-        const auto prefix = readCountedPrefix(data, parseMemoKey(key)->prefixOffset);
-        const auto head = prefix ? textAt(data, prefix->textStart,
-                                          std::min<std::uint64_t>(prefix->length, kMemoTitleLength))
-                                 : std::nullopt;
-        form.List4.addItem(head ? memoTitle(*head) : std::string());
-    }
-}
+void readMemoIndex(Hub& hub) { pilotSide(hub).readMemoIndex(hub); }
+
+void buildOutboxList(Hub& hub) { pilotSide(hub).buildOutboxList(hub); }
 
 namespace {
 
@@ -118,14 +142,13 @@ void readOutboxMemo(Hub& hub) {
     showFetched(hub, *fetched);
 }
 
-std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::size_t>& entries) {
+std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys) {
     const SentMarking how = sentMarkingOf(hub);
-    if (!how.any() || entries.empty()) return 0;
+    if (!how.any() || keys.empty()) return 0;
     OpenMemoFile memo = OpenMemoFile::openForWriting(hub);
     std::size_t marked = 0;
-    for (const std::size_t entry : entries) {
-        const auto key =
-            entry < hub.form1.List3.count() ? parseMemoKey(hub.form1.List3.item(entry)) : std::nullopt;
+    for (const std::string& text : keys) {
+        const auto key = parseMemoKey(text);
         const auto record = key ? memo.recordAt(key->prefixOffset, key->category) : std::nullopt;
         if (!record) continue;
         markSent(memo, *record, how);

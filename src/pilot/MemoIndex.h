@@ -1,8 +1,11 @@
 #pragma once
-// The memo index (List7) and the OutBox lists (List3 keys, List4 titles), and what is done
-// with them: fetching an OutBox memo and purging the InBox category.
+// The memo index (List7) and the OutBox lists (List3 keys, List4 titles) of the Pilot Desktop's
+// memo file, and what is done with them: reading an OutBox memo, marking memos sent and purging
+// the InBox category.
 
 #include <cstddef>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace qb {
@@ -11,8 +14,16 @@ struct Hub;
 
 namespace qb::pilot {
 
-// List7 = the memo keys of the live records of the current memo file, in file order, walked
-// from the layout of the file as it is now. Empty when the file is missing or unusable.
+class MemoReading;
+
+// The current user's memo file read once (see PilotSide::readMemos): the keys of its live
+// records in file order, its category names and the OutBox, walked from its layout. No memos
+// when no memo file is named, none is there or it is no usable memo file; throws FileError when
+// it is there and cannot be read.
+std::unique_ptr<MemoReading> readDesktopMemos(const Hub& hub);
+
+// List7 = the memo keys of the live records of the current memo file, in file order. Empty when
+// the file is missing or unusable.
 void readMemoIndex(Hub& hub);
 
 // List3 = the keys of List7 in the OutBox category (Combo3), List4 = their titles.
@@ -28,11 +39,11 @@ void fetchOutboxMemo(Hub& hub);
 // file as it is now is neither read nor written (Text7 is emptied).
 void readOutboxMemo(Hub& hub);
 
-// The OutBox memos at these indexes of List3 marked as sent, in one open of the memo file, as
+// The OutBox memos with these keys marked as sent, in one open of the memo file, as
 // readOutboxMemo marks them while SendingOutgoing is set (DeleteSentOption, MoveSentOption);
 // the file is flushed. A key that no longer starts a record of its category is skipped.
 // Returns how many were marked; throws FileError when the file cannot take the writes.
-[[nodiscard]] std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::size_t>& entries);
+[[nodiscard]] std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys);
 
 // Marks every memo of List7 in the InBox category (Combo1) deleted and flushes the file.
 // Throws FileError when the memo file cannot take a write (see OpenMemoFile::openForWriting);

@@ -65,9 +65,17 @@ std::optional<MemoFileLayout> currentMemoLayout(const Hub& hub) {
 std::optional<OpenMemoFile> OpenMemoFile::open(const Hub& hub, OpenMode mode) {
     try {
         if (mode != OpenMode::Read) return openForWriting(hub);
-        const auto path = currentMemoFilePath(hub);
-        if (!path) return std::nullopt;
-        KeptFile::View view = hub.memoFile.view(*path);
+        return read(hub);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<OpenMemoFile> OpenMemoFile::read(const Hub& hub) {
+    const auto path = currentMemoFilePath(hub);
+    if (!path || !fileExists(*path)) return std::nullopt;
+    KeptFile::View view = hub.memoFile.view(*path);
+    try {
         MemoFileLayout layout =
             readMemoFileLayout(ByteView(view.bytes()), *currentUserDirectory(hub), view.path());
         return OpenMemoFile(std::move(view), std::move(layout));
@@ -101,8 +109,6 @@ OpenMemoFile::~OpenMemoFile() {
 }
 
 ByteView OpenMemoFile::bytes() const { return view_ ? ByteView(view_->bytes()) : bytesOf(file_); }
-
-namespace {}  // namespace
 
 // A key taken before the file changed can land inside another memo's text; the type codes
 // around the prefix tell a real record from such bytes before anything is written there.

@@ -52,6 +52,10 @@ public:
     // Nothing when the file is missing, cannot be opened in that mode, or is unusable; opened
     // for writing, also when its records are not sound.
     static std::optional<OpenMemoFile> open(const Hub& hub, OpenMode mode);
+    // The file for reading, for a step that must tell a file it cannot read from one that is not
+    // there: nothing when no memo file is named, none is there or it is no usable memo file;
+    // throws FileError when it is there and its bytes cannot be read.
+    static std::optional<OpenMemoFile> read(const Hub& hub);
     // The file opened for writing, or FileError saying why it cannot take a write (no memo
     // file can be named, missing, read-only, locked, of another user, damaged).
     static OpenMemoFile openForWriting(const Hub& hub);

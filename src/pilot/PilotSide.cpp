@@ -90,11 +90,6 @@ public:
         hub.form1.Label26.setEnabled(true);
         loadPilotUsers(hub);
     }
-    std::optional<std::vector<std::string>> categoryNames(const Hub& hub) const override {
-        auto layout = currentMemoLayout(hub);
-        if (!layout) return std::nullopt;
-        return std::move(layout->categoryNames);
-    }
     std::optional<std::filesystem::path> memoFilePath(const Hub& hub) const override {
         return currentMemoFilePath(hub);
     }
@@ -114,12 +109,10 @@ public:
         });
         return out;
     }
-    void readMemoIndex(Hub& hub) const override { pilot::readMemoIndex(hub); }
-    void buildOutboxList(Hub& hub) const override { pilot::buildOutboxList(hub); }
-    void fetchOutboxMemo(Hub& hub) const override { pilot::fetchOutboxMemo(hub); }
+    std::unique_ptr<MemoReading> readMemos(const Hub& hub) const override { return readDesktopMemos(hub); }
     void readOutboxMemo(Hub& hub) const override { pilot::readOutboxMemo(hub); }
-    std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::size_t>& entries) const override {
-        return pilot::markOutboxMemosSent(hub, entries);
+    std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys) const override {
+        return pilot::markOutboxMemosSent(hub, keys);
     }
     void purgeCategory(Hub& hub) const override { pilot::purgeCategory(hub); }
     void checkWritable(const Hub& hub) const override { OpenMemoFile::openForWriting(hub); }
@@ -135,6 +128,47 @@ public:
 };
 
 }  // namespace
+
+// What the windows show: memos that cannot be read list as none.
+std::optional<std::vector<std::string>> PilotSide::categoryNames(const Hub& hub) const {
+    try {
+        return readMemos(hub)->categoryNames();
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+void PilotSide::readMemoIndex(Hub& hub) const {
+    std::vector<std::string> keys;
+    try {
+        keys = readMemos(hub)->index();
+    } catch (const FileError&) {
+    }
+    showMemoIndex(hub, keys);
+}
+
+void PilotSide::buildOutboxList(Hub& hub) const {
+    std::vector<OutboxMemo> outbox;
+    try {
+        outbox = readMemos(hub)->outbox(hub.form1.List7.items(), hub.form1.Combo3.listIndex());
+    } catch (const FileError&) {
+    }
+    showOutboxList(hub, outbox);
+}
+
+void showMemoIndex(Hub& hub, const std::vector<std::string>& keys) {
+    ListBox& index = hub.form1.List7;
+    index.clear();
+    for (const std::string& key : keys) index.addItem(key);
+}
+
+void showOutboxList(Hub& hub, const std::vector<OutboxMemo>& outbox) {
+    Form1& form = hub.form1;
+    form.List3.clear();
+    form.List4.clear();
+    for (const OutboxMemo& memo : outbox) form.List3.addItem(memo.key);
+    for (const OutboxMemo& memo : outbox) form.List4.addItem(memo.title);
+}
 
 bool isJPilotDirectory(const std::filesystem::path& dir) {
     if (dir.empty()) return false;

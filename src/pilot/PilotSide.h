@@ -8,7 +8,8 @@
 // Every operation works on the current settings and selection of the main window, and fills
 // the lists the windows show (Combo2 and List5 the users, List7 the memo index, List3 and List4
 // the OutBox, Text7 the memo read), so that the run, the commands and the windows do the same
-// whichever kind it is.
+// whichever kind it is. A run works from values instead: the memos read once (MemoReading), the
+// OutBox memos it sends, the keys it marks sent.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,26 @@ struct PilotMemo {
     std::string text;    // in the hand-held's character set, code page 1252
 };
 
+// An OutBox memo as a run sends it: read once, with the list it stands in.
+struct OutboxMemo {
+    std::string key;    // as the memo index and the OutBox list hold it
+    std::string title;  // what the OutBox title list shows
+    std::string text;   // the memo's text (code page 1252); empty when its record is not sound
+};
+
+// The current user's memos as they were read at one moment, for the steps of a run to work from:
+// the memo index, the category names and the OutBox all come from the same bytes.
+class MemoReading {
+public:
+    virtual ~MemoReading() = default;
+    // The keys of the live memos, in file order.
+    virtual std::vector<std::string> index() const = 0;
+    // The category names, category k at k - 1; nothing when the memos are no usable memo store.
+    virtual std::optional<std::vector<std::string>> categoryNames() const = 0;
+    // The memos of the category among those of index (none for a category below 0), in order.
+    virtual std::vector<OutboxMemo> outbox(const std::vector<std::string>& index, int category) const = 0;
+};
+
 // The new memos of one incoming step, gathered, then made part of the memo store in one go.
 class NewMemos {
 public:
@@ -64,7 +85,7 @@ public:
     virtual void loadUsers(Hub& hub) const = 0;
     // The category names of the current user's memos, category k at k - 1; nothing when the
     // memos cannot be read.
-    virtual std::optional<std::vector<std::string>> categoryNames(const Hub& hub) const = 0;
+    std::optional<std::vector<std::string>> categoryNames(const Hub& hub) const;
     // The file the notes of a run lie beside and whose identity they record, and whose
     // directory the installation lock holds; nothing when no user's memos can be named.
     virtual std::optional<std::filesystem::path> memoFilePath(const Hub& hub) const = 0;
@@ -75,19 +96,23 @@ public:
 
     // The live memos of the current user, in file order. Throws FileError when they cannot be read.
     virtual std::vector<PilotMemo> memos(const Hub& hub) const = 0;
+    // The memos as they are now, read once. For the Pilot Desktop, a user with no memo file, or
+    // one that is no usable memo file, reads as no memos (the steps name what is missing).
+    // Throws FileError when they are there and cannot be read.
+    virtual std::unique_ptr<MemoReading> readMemos(const Hub& hub) const = 0;
     // List7 = the keys of the live memos (empty when they cannot be read).
-    virtual void readMemoIndex(Hub& hub) const = 0;
-    // List3 = the keys of List7 in the OutBox category (Combo3), List4 = their titles.
-    virtual void buildOutboxList(Hub& hub) const = 0;
-    // The memo of List3 at List4's index into Text7 (emptied first; left empty when the key no
-    // longer names a memo of its category).
-    virtual void fetchOutboxMemo(Hub& hub) const = 0;
-    // List4's click: fetchOutboxMemo, and while SendingOutgoing is set the memo marked sent.
+    void readMemoIndex(Hub& hub) const;
+    // List3 = the keys of List7 in the OutBox category (Combo3), List4 = their titles (empty when
+    // the memos cannot be read).
+    void buildOutboxList(Hub& hub) const;
+    // List4's click: the memo of List3 at List4's index into Text7, and while SendingOutgoing
+    // is set the memo marked sent.
     virtual void readOutboxMemo(Hub& hub) const = 0;
-    // The memos at these entries of List3 marked sent as DeleteSentOption and MoveSentOption
-    // say (the move wins when both are on); returns how many. Throws FileError.
+    // The memos with these keys marked sent as DeleteSentOption and MoveSentOption say (the move
+    // wins when both are on), in one write of the memo store; a key that no longer names a memo
+    // of its category is skipped. Returns how many. Throws FileError.
     [[nodiscard]] virtual std::size_t markOutboxMemosSent(Hub& hub,
-                                                          const std::vector<std::size_t>& entries) const = 0;
+                                                          const std::vector<std::string>& keys) const = 0;
     // Every memo of List7 in the InBox category (Combo1) marked deleted. Throws FileError.
     virtual void purgeCategory(Hub& hub) const = 0;
     // Throws FileError saying why the memos cannot take a write, or cannot be read.
@@ -96,6 +121,11 @@ public:
     // The writer of an incoming step's memos in the category. Throws FileError.
     virtual std::unique_ptr<NewMemos> newMemos(Hub& hub, std::uint8_t category) const = 0;
 };
+
+// The memo index as List7 shows it.
+void showMemoIndex(Hub& hub, const std::vector<std::string>& keys);
+// The OutBox as List3 (keys) and List4 (titles) show it.
+void showOutboxList(Hub& hub, const std::vector<OutboxMemo>& outbox);
 
 // The side the Pilot directory setting names now.
 const PilotSide& pilotSide(const Hub& hub);

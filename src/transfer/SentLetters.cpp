@@ -127,14 +127,9 @@ void SentJournal::add(const Hub& hub, const PfcStore& pfc, std::span<const std::
 }
 
 std::function<void(std::span<const pfc::AppendedMessage>)> SentJournal::noting(
-    const Hub& hub, const PfcStore& pfc, const std::vector<std::size_t>& entries) {
+    const Hub& hub, const PfcStore& pfc, std::vector<std::string> memoKeys) {
     if (hub.state.DeleteSentOption == 0 && hub.state.MoveSentOption == 0) return {};
-    const ListBox& list = hub.form1.List3;
-    std::vector<std::string> keys;
-    keys.reserve(entries.size());
-    for (const std::size_t entry : entries)
-        keys.push_back(entry < list.count() ? list.item(entry) : std::string());
-    return [this, &hub, &pfc, keys = std::move(keys)](std::span<const pfc::AppendedMessage> where) {
+    return [this, &hub, &pfc, keys = std::move(memoKeys)](std::span<const pfc::AppendedMessage> where) {
         add(hub, pfc, keys, where);
     };
 }
@@ -175,7 +170,7 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
             const auto memo = BinaryFile::identityOf(*memoFile);
             const bool sameMemoFile = memo && memo->device == note->device && memo->inode == note->inode &&
                                       memo->bornNs == note->bornNs;
-            std::vector<std::size_t> entries;
+            std::vector<std::string> sent;
             std::vector<std::pair<std::uint32_t, std::uint32_t>> unlinked;
             const auto& keys = hub.form1.List3.items();
             for (const SentLetter& l : note->letters) {
@@ -186,13 +181,12 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
                     continue;
                 }
                 // Sent: its memo, while the memo file is the one noted, is marked as the run would have.
-                const auto at = std::find(keys.begin(), keys.end(), l.memoKey);
-                if (sameMemoFile && at != keys.end())
-                    entries.push_back(static_cast<std::size_t>(at - keys.begin()));
+                if (sameMemoFile && std::find(keys.begin(), keys.end(), l.memoKey) != keys.end())
+                    sent.push_back(l.memoKey);
             }
             pfc.releaseUnlinkedEntries(unlinked);
-            if (!entries.empty()) {
-                summary.memosMarkedSent += side.markOutboxMemosSent(hub, entries);
+            if (!sent.empty()) {
+                summary.memosMarkedSent += side.markOutboxMemosSent(hub, sent);
                 side.readMemoIndex(hub);
                 side.buildOutboxList(hub);
             }

@@ -55,11 +55,11 @@ public:
     // byte of the letters is written. Throws FileError.
     void add(const Hub& hub, const PfcStore& pfc, std::span<const std::string> memoKeys,
              std::span<const pfc::AppendedMessage> where);
-    // What the writer calls before it writes the letters of these OutBox entries, in their order
-    // (see PfcStore::appendOutgoingMessages): add, when sent memos are marked; nothing otherwise
-    // (their memos stay in the OutBox by design).
-    std::function<void(std::span<const pfc::AppendedMessage>)> noting(
-        const Hub& hub, const PfcStore& pfc, const std::vector<std::size_t>& entries);
+    // What the writer calls before it writes the letters of the OutBox memos with these keys, in
+    // their order (see PfcStore::appendOutgoingMessages): add, when sent memos are marked;
+    // nothing otherwise (their memos stay in the OutBox by design).
+    std::function<void(std::span<const pfc::AppendedMessage>)> noting(const Hub& hub, const PfcStore& pfc,
+                                                                      std::vector<std::string> memoKeys);
     // The memos of the letters noted so far are marked sent: the note goes, for good. Throws
     // FileError.
     void confirmed();

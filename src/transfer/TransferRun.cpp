@@ -10,7 +10,6 @@
 #include "aolstore/PfcStore.h"
 #include "aolstore/format/PfcError.h"
 #include "pilot/MemoCategories.h"
-#include "pilot/MemoIndex.h"
 #include "pilot/PilotFiles.h"
 #include "pilot/PilotSide.h"
 #include "pilot/PilotUsers.h"
@@ -104,11 +103,12 @@ void TransferRun::showStatus(const char* text) {
     if (onStatus) onStatus(text);
 }
 
-void TransferRun::loadCategoriesKeepingSelection() {
+void TransferRun::loadCategoriesKeepingSelection(
+    const std::optional<std::vector<std::string>>& categoryNames) {
     // Within a run, the choice it started with: a reload that could not read the file must not
     // leave the later steps without their categories.
     const pilot::CategorySelection kept = runSelection_.value_or(pilot::CategorySelection(hub_));
-    pilot::loadCategories(hub_);
+    pilot::loadCategories(hub_, categoryNames);
     kept.restore(hub_);
     // A list left without a choice (its categories could not be read when the user was chosen)
     // takes the user's stored one, as choosing the user does: the run neither files the mail as
@@ -116,20 +116,30 @@ void TransferRun::loadCategoriesKeepingSelection() {
     pilot::selectStoredCategories(hub_, true);
 }
 
+std::vector<pilot::OutboxMemo> TransferRun::showMemos(const pilot::MemoReading* memos) {
+    const std::vector<std::string> index = memos ? memos->index() : std::vector<std::string>();
+    pilot::showMemoIndex(hub_, index);
+    std::vector<pilot::OutboxMemo> outbox;
+    if (memos) outbox = memos->outbox(index, hub_.form1.Combo3.listIndex());
+    pilot::showOutboxList(hub_, outbox);
+    loadCategoriesKeepingSelection(memos ? memos->categoryNames() : std::nullopt);
+    return outbox;
+}
+
 // The run works from the memo file as it reads now: its memo index, its OutBox and its
 // categories. One that is there but cannot be read would leave them empty, and the run would file
 // the new mail as Unfiled and send nothing while saying it went through; it does nothing instead,
-// and says why. Read here once, the bytes serve the steps that follow (the run's visit keeps them).
-bool TransferRun::readMemoFileForRun(TransferStep step) {
-    if (const pilot::PilotSide& side = pilot::pilotSide(hub_); side.kind() == pilot::PilotKind::JPilot) {
+// and says why.
+std::unique_ptr<pilot::MemoReading> TransferRun::readMemoFileForRun(TransferStep step) {
+    const pilot::PilotSide& side = pilot::pilotSide(hub_);
+    if (side.kind() == pilot::PilotKind::JPilot) {
         // A damaged database or change file, or a directory J-Pilot keeps in another character
         // set, is refused before anything is written.
         try {
-            side.checkReadable(hub_);
-            return true;
+            return side.readMemos(hub_);
         } catch (const FileError& e) {
             recordFailure(step, e, "the J-Pilot memos could not be read");
-            return false;
+            return nullptr;
         }
     }
     auto path = pilot::currentMemoFilePath(hub_);
@@ -146,15 +156,14 @@ bool TransferRun::readMemoFileForRun(TransferStep step) {
                 pilot::loadPilotUsers(hub_);
                 path = pilot::currentMemoFilePath(hub_);
             }
-            if (!path) return true;
         }
-        // A memo file that is not there is the steps' to report, as they always have.
-        if (fileExists(*path)) (void)hub_.memoFile.view(*path);
-        return true;
+        // A memo file that is not there, or is no memo file, is the steps' to report, as they
+        // always have.
+        return side.readMemos(hub_);
     } catch (const FileError& e) {
         recordFailure(step, e,
                       path ? "the memo file could not be read" : "the Pilot users file could not be read");
-        return false;
+        return nullptr;
     }
 }
 
@@ -258,10 +267,14 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     const auto damaged = hub_.state.AolDir.empty() ? std::nullopt : storeDamage(pfc_, host);
     if (damaged) summary_.failures.push_back(*damaged);
     if (!damaged) finishEarlierRun();
-    const bool memoFileRead = readMemoFileForRun(TransferStep::Start);
-    pilot::pilotSide(hub_).readMemoIndex(hub_);
-    pilot::pilotSide(hub_).buildOutboxList(hub_);
-    loadCategoriesKeepingSelection();
+    std::optional<std::vector<std::string>> categoryNames;
+    bool memoFileRead = false;
+    {
+        const auto memos = readMemoFileForRun(TransferStep::Start);
+        memoFileRead = memos != nullptr;
+        (void)showMemos(memos.get());
+        if (memos) categoryNames = memos->categoryNames();
+    }
     runSelection_.emplace(hub_);
     // A note a failed run of this program left open is settled from the disk, as any other.
     sentJournal_ = SentJournal();
@@ -271,7 +284,7 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     // A setting that could not be read left its default on the forms (the InBox category, an
     // option): the run does nothing rather than file the mail where the file does not say.
     const bool ready = memoFileRead && storeReadWhilePrepared && !damaged &&
-                       settings->readFailure().empty() && categoriesFit();
+                       settings->readFailure().empty() && categoriesFit(categoryNames);
     // Send Only and Receive Only count only when their box is checked.
     if (ready && f.Check3d2.value() != 1) incomingPart();
     if (ready && f.Check3d3.value() != 1) outgoingPart();
@@ -297,11 +310,10 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     host.setMousePointer(MousePointer::Default);
 }
 
-bool TransferRun::categoriesFit() {
+bool TransferRun::categoriesFit(const std::optional<std::vector<std::string>>& categoryNames) {
     // Without a memo file there is nothing to choose from; the steps say what is missing.
-    const pilot::PilotSide& side = pilot::pilotSide(hub_);
-    const auto categoryNames = side.categoryNames(hub_);
     if (!categoryNames) return true;
+    const pilot::PilotSide& side = pilot::pilotSide(hub_);
     const Form1& f = hub_.form1;
     const std::string memoFile = side.memoFilePath(hub_).value_or("").string();
     const std::string user = f.Combo2.text();
@@ -346,10 +358,15 @@ void TransferRun::incomingPart() {
     showStatus(kStatusReading);
     hub_.host.doEvents();
     // Each message once, where it first stands: a message queued twice would be carried twice.
+    // The render queue shows them.
+    std::vector<std::string> keys;
     std::set<std::string> queued;
-    for (const auto& key : f.List14.items())
-        if (queued.insert(key).second) f.List9.addItem(key);
-    showStatus(f.List9.empty() ? kStatusNoIncoming : kStatusIncoming);
+    for (const auto& key : f.List14.items()) {
+        if (!queued.insert(key).second) continue;
+        keys.push_back(key);
+        f.List9.addItem(key);
+    }
+    showStatus(keys.empty() ? kStatusNoIncoming : kStatusIncoming);
     hub_.host.doEvents();
     if (hub_.state.PurgeInboxOption != 0) {
         try {
@@ -359,9 +376,9 @@ void TransferRun::incomingPart() {
             recordFailure(TransferStep::Incoming, e, "the InBox category could not be purged");
         }
     }
-    writeIncomingMemos();
+    writeIncomingMemos(keys);
     hub_.host.doEvents();
-    loadCategoriesKeepingSelection();
+    loadCategoriesKeepingSelection(pilot::pilotSide(hub_).categoryNames(hub_));
 }
 
 void TransferRun::outgoingPart() {
@@ -371,14 +388,20 @@ void TransferRun::outgoingPart() {
     f.List1.clear();
     hub_.host.doEvents();
     hub_.host.setMousePointer(MousePointer::Hourglass);
-    // The incoming part has moved every record: the keys are read afresh, from one read of the
-    // file that the lists below share.
-    if (!readMemoFileForRun(TransferStep::Outgoing)) return;
-    pilot::pilotSide(hub_).readMemoIndex(hub_);
-    // The categories before the OutBox list, which takes the OutBox category from them.
-    loadCategoriesKeepingSelection();
-    pilot::pilotSide(hub_).buildOutboxList(hub_);
-    if (f.List4.empty()) {
+    // The incoming part has moved every record: the keys are read afresh, and the memo index,
+    // the categories (before the OutBox, which takes the OutBox category from them) and the
+    // OutBox come from that one reading.
+    std::vector<pilot::OutboxMemo> outbox;
+    {
+        const auto memos = readMemoFileForRun(TransferStep::Outgoing);
+        if (!memos) return;
+        const std::vector<std::string> index = memos->index();
+        pilot::showMemoIndex(hub_, index);
+        loadCategoriesKeepingSelection(memos->categoryNames());
+        outbox = memos->outbox(index, f.Combo3.listIndex());
+        pilot::showOutboxList(hub_, outbox);
+    }
+    if (outbox.empty()) {
         // An OutBox that cannot be read is not an empty one (said once: the incoming part may
         // have met the same file).
         try {
@@ -395,13 +418,11 @@ void TransferRun::outgoingPart() {
     showStatus(kStatusOutgoing);
     hub_.host.doEvents();
     ScopedFlag sending(hub_.SendingOutgoing, true);
-    sendOutbox();
+    sendOutbox(outbox);
 }
 
-void TransferRun::sendOutbox() {
+void TransferRun::sendOutbox(const std::vector<pilot::OutboxMemo>& outbox) {
     Form1& f = hub_.form1;
-    // The run reads each memo itself; the title list's click must not read it a second time.
-    auto click = std::exchange(f.List4.onClick, nullptr);
     const bool marking = hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0;
     try {
         requireAolDirectory();
@@ -418,44 +439,39 @@ void TransferRun::sendOutbox() {
                 "no letter goes twice");
         pfc_.loadIndex();
         pfc_.collectFlashMailFolder(pfc::FlashMailFolder::Outgoing);
-        // The letters of the step, made from their memos (the OutBox entries in from) first and
+        // The letters of the step, made from their memos (those with the keys in from) first and
         // then written together: the note of them, the store and the memo file each made durable
         // once for all of them.
         std::vector<pfc::OutgoingMessage> letters;
-        std::vector<std::size_t> from, done;
-        // A memo that cannot be read stops the step there: the letters of those before it still go.
-        std::exception_ptr stopped;
-        try {
-            const std::size_t total = f.List4.count();
-            for (std::size_t i = 0; i < total; ++i) {
-                if (onProgress) onProgress(TransferDirection::Outgoing, i + 1, total);
-                // A memo that gave no letter is neither deleted nor moved: its writer would take
-                // it for sent.
-                if (!sendMemo(i, letters)) continue;
-                from.push_back(i);
-            }
-        } catch (const FileError&) {
-            stopped = std::current_exception();
+        std::vector<std::string> from;
+        for (std::size_t i = 0; i < outbox.size(); ++i) {
+            if (onProgress) onProgress(TransferDirection::Outgoing, i + 1, outbox.size());
+            // The memo the run is on, as the OutBox lists show it.
+            hub_.host.doEvents();
+            f.List3.setListIndex(static_cast<int>(i));
+            f.Text7.setText(outbox[i].text);
+            // A memo that gave no letter is neither deleted nor moved: its writer would take it
+            // for sent.
+            if (sendMemo(outbox[i], letters)) from.push_back(outbox[i].key);
         }
+        std::vector<std::string> done;
+        std::exception_ptr refused;
         if (!letters.empty()) {
             const pfc::AppendedBatch batch =
                 pfc_.appendOutgoingMessages(letters, sentJournal_.noting(hub_, pfc_, from));
             done.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(batch.appended.size()));
             summary_.messagesSent += done.size();
-            // A letter the format cannot hold stops the step as a memo that cannot be read does
-            // (it comes before any memo not read).
-            if (batch.refused) stopped = batch.refused;
+            // A letter the format cannot hold stops the step there: the letters before it go.
+            refused = batch.refused;
         }
-        // The memo that failed, and those after it, stay in the OutBox for the next run; those
-        // whose letters were written are marked all the same, so that they do not go twice.
+        // The memo refused, and those after it, stay in the OutBox for the next run; those whose
+        // letters were written are marked all the same, so that they do not go twice.
         confirmSent(done);
-        if (stopped) std::rethrow_exception(stopped);
+        if (refused) std::rethrow_exception(refused);
     } catch (const FileError& e) {
         // A letter whose sync or marking failed is settled by the next run from the note.
-        for (TextBox* t : {&f.Text2, &f.Text3, &f.Text4, &f.Text6}) t->setText({});
         reportOutgoingFailure(e);
     }
-    f.List4.onClick = std::move(click);
     try {
         pfc_.loadIndex();
     } catch (const FileError&) {
@@ -463,42 +479,32 @@ void TransferRun::sendOutbox() {
     }
 }
 
-bool TransferRun::sendMemo(std::size_t index, std::vector<pfc::OutgoingMessage>& letters) {
-    Form1& f = hub_.form1;
-    f.List4.setListIndex(static_cast<int>(index));
-    // The memo is fetched first and marked deleted or moved only once its message is written
-    // (confirmSent), so a message that cannot be written does not cost the user the memo.
-    pilot::pilotSide(hub_).fetchOutboxMemo(hub_);
-    const OutgoingFields fields = parseOutboxMemo(f.Text7.text(), hub_.state.SignatureText);
-    bool written = false;
+bool TransferRun::sendMemo(const pilot::OutboxMemo& memo, std::vector<pfc::OutgoingMessage>& letters) {
+    const OutgoingFields fields = parseOutboxMemo(memo.text, hub_.state.SignatureText);
     if (fields.To.empty()) {
         // Named by its first line, which the Memo Pad shows as its title.
-        const std::string_view memo = f.Text7.text();
+        const std::string_view text = memo.text;
         const std::string_view title =
-            memo.substr(0, std::min(memo.find_first_of("\r\n"), kLeftMemoTitleLength));
+            text.substr(0, std::min(text.find_first_of("\r\n"), kLeftMemoTitleLength));
         summary_.memosLeftInOutbox.push_back(
-            {f.List3.item(index), std::string(title), std::string(noLetterReason(fields.noLetter))});
-    } else {
-        f.Text2.setText(fields.To);
-        f.Text3.setText(fields.Cc);
-        f.Text4.setText(fields.Subject.empty() ? kNoSubject : fields.Subject);
-        f.Text6.setText(fields.Body);
-        letters.push_back(pfc_.outgoingFields());
-        written = true;
+            {memo.key, std::string(title), std::string(noLetterReason(fields.noLetter))});
+        return false;
     }
-    for (TextBox* t : {&f.Text2, &f.Text3, &f.Text4, &f.Text6}) t->setText({});
-    return written;
+    // The letter carries the file stamp of the store's index, loaded just before.
+    letters.push_back({fields.To, fields.Cc, fields.Subject.empty() ? kNoSubject : fields.Subject,
+                       pfc_.fileStamp(), fields.Body});
+    return true;
 }
 
-void TransferRun::confirmSent(const std::vector<std::size_t>& entries) {
-    if (entries.empty()) return;
+void TransferRun::confirmSent(const std::vector<std::string>& memoKeys) {
+    if (memoKeys.empty()) return;
     // The messages reach the disk before the memos that became them are marked: a memo is
     // never marked sent for a message a crash could still take away. A sync that failed is not
     // tried again (a second fsync can succeed with the data lost): the note stays, and the next
     // run marks what it finds linked.
     pfc_.flushStore();
     if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0)
-        summary_.memosMarkedSent += pilot::pilotSide(hub_).markOutboxMemosSent(hub_, entries);
+        summary_.memosMarkedSent += pilot::pilotSide(hub_).markOutboxMemosSent(hub_, memoKeys);
     sentJournal_.confirmed();
 }
 

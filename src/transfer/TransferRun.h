@@ -13,6 +13,7 @@
 
 #include "aolstore/PfcStore.h"
 #include "pilot/MemoCategories.h"
+#include "pilot/PilotSide.h"
 #include "shell/settings/Settings.h"
 #include "transfer/SentLetters.h"
 
@@ -86,13 +87,13 @@ public:
     // start one, and the controls the run works from refuse the user meanwhile.
     bool running() const { return running_; }
 
-    // The incoming step: the render queue (List9) rendered, split into memos and merged into
-    // the memo file in the InBox category; then, with MarkOption, the messages marked read. Its
-    // errors are reported by number and end the step.
-    void writeIncomingMemos();
-    // The outgoing step: every memo of the OutBox list read, parsed and, when it names a
-    // recipient, written into the Outgoing FlashMail folder; then marked as sent.
-    void sendOutbox();
+    // The incoming step: the messages with these keys (each once) rendered, split into memos
+    // and merged into the memo file in the InBox category; then, with MarkOption, the messages
+    // marked read. Its errors are reported by number and end the step.
+    void writeIncomingMemos(const std::vector<std::string>& keys);
+    // The outgoing step: every memo of the OutBox parsed and, when it names a recipient, written
+    // into the Outgoing FlashMail folder; then marked as sent.
+    void sendOutbox(const std::vector<pilot::OutboxMemo>& outbox);
 
     // Marks read the messages that an earlier run carried into the memo file but was stopped
     // before it could mark (see CarriedJournal), when the memo file is still the one that holds
@@ -125,22 +126,32 @@ private:
     // A run reaches the mail store only when an AOL directory is set: FileError otherwise.
     void requireAolDirectory() const;
     void showStatus(const char* text);
-    void loadCategoriesKeepingSelection();
+    // The category lists refilled with these names, the run's selection kept.
+    void loadCategoriesKeepingSelection(const std::optional<std::vector<std::string>>& categoryNames);
     void incomingPart();
     void outgoingPart();
-    // Makes the letter of the memo at index of the OutBox list, for the step to write with the
-    // others; true when it gave one, else the memo is noted as left in the OutBox.
-    [[nodiscard]] bool sendMemo(std::size_t index, std::vector<pfc::OutgoingMessage>& letters);
-    // Makes the messages written durable, then marks their memos as sent.
-    void confirmSent(const std::vector<std::size_t>& entries);
+    // The memos read and shown: the memo index (List7), the OutBox (List3, List4) of the OutBox
+    // category as it is chosen now, then the category lists; the OutBox memos are returned.
+    std::vector<pilot::OutboxMemo> showMemos(const pilot::MemoReading* memos);
+    // The letter of the OutBox memo, for the step to write with the others; true when it gave
+    // one, else the memo is noted as left in the OutBox.
+    [[nodiscard]] bool sendMemo(const pilot::OutboxMemo& memo, std::vector<pfc::OutgoingMessage>& letters);
+    // Makes the messages written durable, then marks their memos (these keys) as sent.
+    void confirmSent(const std::vector<std::string>& memoKeys);
     void reportOutgoingFailure(const std::exception& error);
-    // Reads the memo file for the run, or for the step; false (and a failure of the step
+    // Reads the memo file for the run, or for the step; nothing (and a failure of the step
     // recorded) when it is there but cannot be read.
-    bool readMemoFileForRun(TransferStep step);
+    std::unique_ptr<pilot::MemoReading> readMemoFileForRun(TransferStep step);
+    // The parts of the incoming step (see IncomingMemos.cpp).
+    struct IncomingBatch;
+    void gatherIncoming(IncomingBatch& batch, const std::vector<std::string>& keys);
+    void markCarriedRead(IncomingBatch& batch);
+    void failIncoming(IncomingBatch& batch, const std::exception& error, const std::string& context = {});
     void recordFailure(TransferStep step, const std::exception& error, const std::string& context = {});
-    // The categories the run starts with neither make it send what it files nor write what a
-    // hand-held cannot hold; false (said, and recorded as a failure of the start) otherwise.
-    bool categoriesFit();
+    // The categories the run starts with (of the memo file's names) neither make it send what it
+    // files nor write what a hand-held cannot hold; false (said, and recorded as a failure of the
+    // start) otherwise.
+    bool categoriesFit(const std::optional<std::vector<std::string>>& categoryNames);
 
     Hub& hub_;
     PfcStore& pfc_;

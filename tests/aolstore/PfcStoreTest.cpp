@@ -229,17 +229,14 @@ TEST_F(PfcStoreTest, AccessMessageNamesTheUserAndEndsTheProgram) {
 TEST_F(PfcStoreTest, AppendsTheOutgoingFieldsAndChainsALaterBatch) {
     host.testClock().set({1999, 12, 31, 23, 0, 0});
     pfc.loadIndex();
-    form.Text2.setText("Bob");
-    form.Text3.setText("Carol");
-    form.Text4.setText("Report");
-    form.Text6.setText("Body\r\nline");
+    // The letter carries the stamp the index was loaded with, as Text5 shows it.
+    EXPECT_EQ(pfc.fileStamp(), form.Text5.text());
     pfc.collectFlashMailFolder(FlashMailFolder::Outgoing);
-    const pfc::OutgoingMessage report = pfc.outgoingFields();
+    const pfc::OutgoingMessage report{"Bob", "Carol", "Report", pfc.fileStamp(), "Body\r\nline"};
     const auto batch = pfc.appendOutgoingMessages(std::span(&report, 1));
     ASSERT_FALSE(batch.refused);
     ASSERT_EQ(batch.appended.size(), 1u);
-    form.Text4.setText("Second");
-    const pfc::OutgoingMessage second = pfc.outgoingFields();
+    const pfc::OutgoingMessage second{"Bob", "Carol", "Second", pfc.fileStamp(), "Body\r\nline"};
     const auto later = pfc.appendOutgoingMessages(std::span(&second, 1));  // not collected again
     ASSERT_FALSE(later.refused);
     ASSERT_EQ(later.appended.size(), 1u);
