@@ -273,10 +273,10 @@ bool showRendered(Hub& hub, std::uint32_t key, const RenderedMessage& r) {
 
 }  // namespace
 
-void PfcStore::renderMessages(std::span<const std::uint32_t> keys,
+void PfcStore::renderMessages(const StoreView& store, std::span<const std::uint32_t> keys,
                               const std::function<void(std::size_t, const RenderedText&)>& each) {
-    const StoreView store = view();
-    MessageRenderer(store.bytes(), index_).renderEach(keys, [&](std::size_t i, const RenderedMessage& r) {
+    const PfcBytes bytes = store.bytes();
+    MessageRenderer(bytes, index_).renderEach(keys, [&](std::size_t i, const RenderedMessage& r) {
         const bool whole = showRendered(hub_, keys[i], r);
         each(i, RenderedText{r.text, hub_.TitleLine, whole});
     });

@@ -91,8 +91,8 @@ public:
     // the views show what they could read and go on, the run must not.
     const std::optional<pfc::PfcError>& damage() const { return damage_; }
 
-    // The store's bytes kept between operations; a transfer run visits them (see
-    // KeptFile::Visit).
+    // The store's bytes kept between operations; the files of a run or of a window event visit
+    // them (see RunFiles).
     KeptFile& keptFile() { return kept_; }
 
     // Opens the file in the mode, with other writers kept out, and closes it again; false when
@@ -152,11 +152,10 @@ public:
     // The address the folder-check message names.
     std::string supportContact() const;
 
-    // The messages with these keys in turn, from one view of the store (0 for a line that is no
-    // key, which renders as no message would): each shown in the main window's Text1 and
-    // TitleLine, then handed to each with its place in the list. Never marks. Throws FileError
-    // when the store cannot be read, even with no keys.
-    void renderMessages(std::span<const std::uint32_t> keys,
+    // The messages with these keys in turn, from the one view of the store (0 for a line that is
+    // no key, which renders as no message would): each shown in the main window's Text1 and
+    // TitleLine, then handed to each with its place in the list. Never marks.
+    void renderMessages(const StoreView& store, std::span<const std::uint32_t> keys,
                         const std::function<void(std::size_t, const RenderedText&)>& each);
     // The current item of List9 rendered on a file of its own into Text1 and TitleLine, and
     // marked read when MarkOption is set (nothing is marked while another run holds the store).

@@ -67,7 +67,8 @@ public:
     // While a Visit lives (a transfer run, which holds the file against other writers of ours;
     // the operations of one event, run back to back), bytes our own writes left and bytes of a
     // file changed just before it was read are used again too, as long as the file keeps their
-    // identity; outside one they are read afresh at the next use.
+    // identity; outside one they are read afresh at the next use. The owners of a run's or an
+    // event's files (transfer/RunFiles.h) hold the visits.
     class Visit {
     public:
         explicit Visit(KeptFile& file) : file_(file) { ++file_.visits_; }

@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "transfer/CarriedJournal.h"
 #include "transfer/MemoSplitter.h"
+#include "transfer/RunFiles.h"
 #include "transfer/TransferErrors.h"
 #include "transfer/TransferRun.h"
 #include "ui/forms/Hub.h"
@@ -40,7 +41,8 @@ void TransferRun::failIncoming(IncomingBatch& batch, const std::exception& error
 }
 
 // Every message rendered from one view of the store and split into the memos it becomes.
-void TransferRun::gatherIncoming(IncomingBatch& batch, const std::vector<std::string>& keys) {
+void TransferRun::gatherIncoming(RunFiles& files, IncomingBatch& batch,
+                                 const std::vector<std::string>& keys) {
     // An installation without an AOL side has nothing to render and no store to read; the InBox
     // is still purged and merged.
     if (keys.empty() && hub_.state.AolDir.empty()) return;
@@ -49,7 +51,7 @@ void TransferRun::gatherIncoming(IncomingBatch& batch, const std::vector<std::st
     messageKeys.reserve(keys.size());
     // A line that is no key renders as no message would.
     for (const std::string& key : keys) messageKeys.push_back(pfc::parseMessageKey(key).value_or(0));
-    pfc_.renderMessages(messageKeys, [&](std::size_t i, const RenderedText& message) {
+    pfc_.renderMessages(files.store(), messageKeys, [&](std::size_t i, const RenderedText& message) {
         hub_.form1.List9.setListIndex(static_cast<int>(i));
         if (onProgress) onProgress(TransferDirection::Incoming, i + 1, keys.size());
         if (message.whole) batch.rendered.push_back(messageKeys[i]);
@@ -63,9 +65,9 @@ void TransferRun::gatherIncoming(IncomingBatch& batch, const std::vector<std::st
     });
 }
 
-void TransferRun::writeIncomingMemos(const std::vector<std::string>& keys) {
+void TransferRun::writeIncomingMemos(RunFiles& files, const std::vector<std::string>& keys) {
     hub_.host.setMousePointer(MousePointer::Hourglass);
-    const pilot::PilotSide& side = pilot::pilotSide(hub_);
+    const pilot::PilotSide& side = files.side();
     IncomingBatch batch;
     if (const auto memoFile = side.memoFilePath(hub_)) batch.journal = carriedJournalPath(*memoFile);
     try {
@@ -74,7 +76,7 @@ void TransferRun::writeIncomingMemos(const std::vector<std::string>& keys) {
         // A category list left without selection (its category is gone) files under Unfiled.
         const auto category = static_cast<std::uint8_t>(std::max(hub_.form1.Combo1.listIndex(), 0));
         batch.memos = side.newMemos(hub_, category);
-        gatherIncoming(batch, keys);
+        gatherIncoming(files, batch, keys);
         batch.memos->finish();
         // Once the new memos are complete, and before they take their place, the messages
         // still to be marked read are written down: a run stopped before it has marked them

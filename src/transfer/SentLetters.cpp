@@ -9,12 +9,12 @@
 #include "aolstore/PfcStore.h"
 #include "aolstore/format/FlashMailFolder.h"
 #include "aolstore/format/MessageKey.h"
-#include "pilot/MemoIndex.h"
 #include "pilot/PilotFiles.h"
 #include "pilot/PilotSide.h"
 #include "platform/FileSystem.h"
 #include "platform/SizeLimits.h"
 #include "transfer/CarriedJournal.h"
+#include "transfer/RunFiles.h"
 #include "transfer/TransferRun.h"
 #include "ui/forms/Hub.h"
 
@@ -67,6 +67,20 @@ std::optional<SentLetter> parseLetter(std::string_view line) {
     return l;
 }
 
+// The memos read from the run's files and shown (List7, List3, List4); the keys of the OutBox
+// memos. Throws FileError when they cannot be read.
+std::vector<std::string> outboxKeys(Hub& hub, const RunFiles& files) {
+    const auto memos = files.memos();
+    const std::vector<std::string> index = memos->index();
+    const std::vector<pilot::OutboxMemo> outbox = memos->outbox(index, hub.form1.Combo3.listIndex());
+    pilot::showMemoIndex(hub, index);
+    pilot::showOutboxList(hub, outbox);
+    std::vector<std::string> keys;
+    keys.reserve(outbox.size());
+    for (const pilot::OutboxMemo& memo : outbox) keys.push_back(memo.key);
+    return keys;
+}
+
 }  // namespace
 
 std::filesystem::path sentJournalPath(const std::filesystem::path& memoFile) {
@@ -100,12 +114,12 @@ std::optional<SentLetters> readSentJournal(const std::filesystem::path& path, st
     return note;
 }
 
-void SentJournal::add(const Hub& hub, const PfcStore& pfc, std::span<const std::string> memoKeys,
-                      std::span<const pfc::AppendedMessage> where) {
+void SentJournal::add(const Hub& hub, const pilot::PilotSide& side, const PfcStore& pfc,
+                      std::span<const std::string> memoKeys, std::span<const pfc::AppendedMessage> where) {
     std::string text;
     const bool made = !file_;
     if (made) {
-        const auto memoFile = pilot::pilotSide(hub).memoFilePath(hub).value();
+        const auto memoFile = side.memoFilePath(hub).value();
         const auto memo = BinaryFile::identityOf(memoFile);
         if (!memo)
             throw FileError(FileErrorKind::NotFound, memoFile.string(), std::nullopt,
@@ -127,11 +141,10 @@ void SentJournal::add(const Hub& hub, const PfcStore& pfc, std::span<const std::
 }
 
 std::function<void(std::span<const pfc::AppendedMessage>)> SentJournal::noting(
-    const Hub& hub, const PfcStore& pfc, std::vector<std::string> memoKeys) {
+    const Hub& hub, const pilot::PilotSide& side, const PfcStore& pfc, std::vector<std::string> memoKeys) {
     if (hub.state.DeleteSentOption == 0 && hub.state.MoveSentOption == 0) return {};
-    return [this, &hub, &pfc, keys = std::move(memoKeys)](std::span<const pfc::AppendedMessage> where) {
-        add(hub, pfc, keys, where);
-    };
+    return [this, &hub, &side, &pfc, keys = std::move(memoKeys)](
+               std::span<const pfc::AppendedMessage> where) { add(hub, side, pfc, keys, where); };
 }
 
 void SentJournal::confirmed() {
@@ -141,8 +154,8 @@ void SentJournal::confirmed() {
     syncDirectory(path_.parent_path());
 }
 
-void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
-    const pilot::PilotSide& side = pilot::pilotSide(hub);
+void finishEarlierSending(Hub& hub, PfcStore& pfc, const RunFiles& files, TransferSummary& summary) {
+    const pilot::PilotSide& side = files.side();
     const auto memoFile = side.memoFilePath(hub);
     if (!memoFile) return;
     const auto path = sentJournalPath(*memoFile);
@@ -151,8 +164,7 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
     if (!problem.empty()) hub.host.explain("the note of an earlier run's letters was set aside: " + problem);
     try {
         if (note && !hub.state.AolDir.empty() && note->store == pfc.pfcPath().string()) {
-            side.readMemoIndex(hub);
-            side.buildOutboxList(hub);
+            const std::vector<std::string> keys = outboxKeys(hub, files);
             pfc.loadIndex();
             // Linked anywhere: in the Outgoing FlashMail folder, or already moved on by AOL (sent,
             // filed). A letter found in no chain was never linked in.
@@ -172,7 +184,6 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
                                       memo->bornNs == note->bornNs;
             std::vector<std::string> sent;
             std::vector<std::pair<std::uint32_t, std::uint32_t>> unlinked;
-            const auto& keys = hub.form1.List3.items();
             for (const SentLetter& l : note->letters) {
                 if (!linked.count(l.where.summaryOffset)) {
                     // Never linked in: its entries go back, and its memo goes out as if never tried.
@@ -187,8 +198,7 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary) {
             pfc.releaseUnlinkedEntries(unlinked);
             if (!sent.empty()) {
                 summary.memosMarkedSent += side.markOutboxMemosSent(hub, sent);
-                side.readMemoIndex(hub);
-                side.buildOutboxList(hub);
+                (void)outboxKeys(hub, files);
             }
         }
         // No note, one of another store, or done with. What is no note of ours stays, for the

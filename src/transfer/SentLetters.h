@@ -23,6 +23,10 @@ namespace qb {
 struct Hub;
 class PfcStore;
 struct TransferSummary;
+class RunFiles;
+namespace pilot {
+class PilotSide;
+}
 
 // Temp3.jnl beside the memo file.
 std::filesystem::path sentJournalPath(const std::filesystem::path& memoFile);
@@ -53,12 +57,14 @@ public:
     // Adds the letters of the memos (memoKeys[i] became where[i]) to the note (made, and its name
     // made durable, on the first call), in one write, and makes it durable. Called before any
     // byte of the letters is written. Throws FileError.
-    void add(const Hub& hub, const PfcStore& pfc, std::span<const std::string> memoKeys,
-             std::span<const pfc::AppendedMessage> where);
+    void add(const Hub& hub, const pilot::PilotSide& side, const PfcStore& pfc,
+             std::span<const std::string> memoKeys, std::span<const pfc::AppendedMessage> where);
     // What the writer calls before it writes the letters of the OutBox memos with these keys, in
     // their order (see PfcStore::appendOutgoingMessages): add, when sent memos are marked;
     // nothing otherwise (their memos stay in the OutBox by design).
-    std::function<void(std::span<const pfc::AppendedMessage>)> noting(const Hub& hub, const PfcStore& pfc,
+    std::function<void(std::span<const pfc::AppendedMessage>)> noting(const Hub& hub,
+                                                                      const pilot::PilotSide& side,
+                                                                      const PfcStore& pfc,
                                                                       std::vector<std::string> memoKeys);
     // The memos of the letters noted so far are marked sent: the note goes, for good. Throws
     // FileError.
@@ -70,8 +76,9 @@ private:
 };
 
 // Finishes what a note of an earlier run left (see above), then removes the note. Called with
-// the installation held and the OutBox list built, before the run's own steps. Failures go to
-// the summary; the note then stays for the next run.
-void finishEarlierSending(Hub& hub, PfcStore& pfc, TransferSummary& summary);
+// the run's files (the installation held), before the run's own steps; the memos are read from
+// them. Failures (a memo file that cannot be read among them) go to the summary; the note then
+// stays for the next run.
+void finishEarlierSending(Hub& hub, PfcStore& pfc, const RunFiles& files, TransferSummary& summary);
 
 }  // namespace qb

@@ -17,8 +17,8 @@
 #include "platform/SizeLimits.h"
 #include "transfer/CarriedJournal.h"
 #include "transfer/InstallationLock.h"
-#include "transfer/MemoFileCheck.h"
 #include "transfer/OutboxMemoParser.h"
+#include "transfer/RunFiles.h"
 #include "transfer/SentLetters.h"
 #include "transfer/StoreDamage.h"
 #include "transfer/TransferErrors.h"
@@ -130,13 +130,13 @@ std::vector<pilot::OutboxMemo> TransferRun::showMemos(const pilot::MemoReading* 
 // categories. One that is there but cannot be read would leave them empty, and the run would file
 // the new mail as Unfiled and send nothing while saying it went through; it does nothing instead,
 // and says why.
-std::unique_ptr<pilot::MemoReading> TransferRun::readMemoFileForRun(TransferStep step) {
-    const pilot::PilotSide& side = pilot::pilotSide(hub_);
+std::unique_ptr<pilot::MemoReading> TransferRun::readMemoFileForRun(RunFiles& files, TransferStep step) {
+    const pilot::PilotSide& side = files.side();
     if (side.kind() == pilot::PilotKind::JPilot) {
         // A damaged database or change file, or a directory J-Pilot keeps in another character
         // set, is refused before anything is written.
         try {
-            return side.readMemos(hub_);
+            return files.memos();
         } catch (const FileError& e) {
             recordFailure(step, e, "the J-Pilot memos could not be read");
             return nullptr;
@@ -159,7 +159,7 @@ std::unique_ptr<pilot::MemoReading> TransferRun::readMemoFileForRun(TransferStep
         }
         // A memo file that is not there, or is no memo file, is the steps' to report, as they
         // always have.
-        return side.readMemos(hub_);
+        return files.memos();
     } catch (const FileError& e) {
         recordFailure(step, e,
                       path ? "the memo file could not be read" : "the Pilot users file could not be read");
@@ -242,27 +242,23 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     f.List9.clear();
     host.doEvents();
     host.setMousePointer(MousePointer::Hourglass);
-    // The whole run owns the installation; a second run of ours waits for its turn.
-    std::optional<InstallationLock> installation;
+    // The whole run owns the installation and works from its own reading of the files; a
+    // second run of ours waits for its turn.
+    std::optional<RunFiles> files;
     try {
-        installation.emplace(InstallationLock::acquire(hub_, pfc_));
+        files.emplace(hub_, pfc_);
     } catch (const FileError& e) {
         refuseBusy(e);
         host.setMousePointer(MousePointer::Default);
         return;
     }
     // J-Pilot reads and rewrites its change file as it works and syncs: the run leaves it alone.
-    if (const auto other = pilot::pilotSide(hub_).busyWith(hub_)) {
-        installation.reset();
+    if (const auto other = files->side().busyWith(hub_)) {
+        files.reset();
         refuseJPilotRunning(*other);
         host.setMousePointer(MousePointer::Default);
         return;
     }
-    // Holding the installation, the run uses again the bytes of the store and the memo file
-    // that its own writes left, for as long as each file keeps their identity.
-    std::optional<KeptFile::Visit> storeVisit, memoVisit;
-    storeVisit.emplace(pfc_.keptFile());
-    memoVisit.emplace(hub_.memoFile);
     // Nothing is marked, carried or sent over a damaged store.
     const auto damaged = hub_.state.AolDir.empty() ? std::nullopt : storeDamage(pfc_, host);
     if (damaged) summary_.failures.push_back(*damaged);
@@ -270,7 +266,7 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     std::optional<std::vector<std::string>> categoryNames;
     bool memoFileRead = false;
     {
-        const auto memos = readMemoFileForRun(TransferStep::Start);
+        const auto memos = readMemoFileForRun(*files, TransferStep::Start);
         memoFileRead = memos != nullptr;
         (void)showMemos(memos.get());
         if (memos) categoryNames = memos->categoryNames();
@@ -278,20 +274,18 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     runSelection_.emplace(hub_);
     // A note a failed run of this program left open is settled from the disk, as any other.
     sentJournal_ = SentJournal();
-    if (!damaged) finishEarlierSending(hub_, pfc_, summary_);
+    if (!damaged) finishEarlierSending(hub_, pfc_, *files, summary_);
     f.Timer1.setEnabled(false);
 
     // A setting that could not be read left its default on the forms (the InBox category, an
     // option): the run does nothing rather than file the mail where the file does not say.
     const bool ready = memoFileRead && storeReadWhilePrepared && !damaged &&
-                       settings->readFailure().empty() && categoriesFit(categoryNames);
+                       settings->readFailure().empty() && categoriesFit(*files, categoryNames);
     // Send Only and Receive Only count only when their box is checked.
-    if (ready && f.Check3d2.value() != 1) incomingPart();
-    if (ready && f.Check3d3.value() != 1) outgoingPart();
+    if (ready && f.Check3d2.value() != 1) incomingPart(*files);
+    if (ready && f.Check3d3.value() != 1) outgoingPart(*files);
     runSelection_.reset();
-    storeVisit.reset();
-    memoVisit.reset();
-    installation.reset();
+    files.reset();
 
     if (!settings->writeFailure().empty())
         summary_.failures.push_back({TransferStep::Settings, hub_.settings.file().string(),
@@ -310,10 +304,11 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     host.setMousePointer(MousePointer::Default);
 }
 
-bool TransferRun::categoriesFit(const std::optional<std::vector<std::string>>& categoryNames) {
+bool TransferRun::categoriesFit(const RunFiles& files,
+                                const std::optional<std::vector<std::string>>& categoryNames) {
     // Without a memo file there is nothing to choose from; the steps say what is missing.
     if (!categoryNames) return true;
-    const pilot::PilotSide& side = pilot::pilotSide(hub_);
+    const pilot::PilotSide& side = files.side();
     const Form1& f = hub_.form1;
     const std::string memoFile = side.memoFilePath(hub_).value_or("").string();
     const std::string user = f.Combo2.text();
@@ -353,7 +348,7 @@ bool TransferRun::categoriesFit(const std::optional<std::vector<std::string>>& c
     return true;
 }
 
-void TransferRun::incomingPart() {
+void TransferRun::incomingPart(RunFiles& files) {
     Form1& f = hub_.form1;
     showStatus(kStatusReading);
     hub_.host.doEvents();
@@ -370,18 +365,24 @@ void TransferRun::incomingPart() {
     hub_.host.doEvents();
     if (hub_.state.PurgeInboxOption != 0) {
         try {
-            pilot::pilotSide(hub_).purgeCategory(hub_);
+            files.side().purgeCategory(hub_);
         } catch (const FileError& e) {
             // The merge below meets the same file and reports it by number.
             recordFailure(TransferStep::Incoming, e, "the InBox category could not be purged");
         }
     }
-    writeIncomingMemos(keys);
+    writeIncomingMemos(files, keys);
     hub_.host.doEvents();
-    loadCategoriesKeepingSelection(pilot::pilotSide(hub_).categoryNames(hub_));
+    // The categories as the memo file now has them; one that cannot be read now is not taken
+    // for one without categories.
+    try {
+        loadCategoriesKeepingSelection(files.memos()->categoryNames());
+    } catch (const FileError& e) {
+        recordFailure(TransferStep::Incoming, e, "the memo file could not be read");
+    }
 }
 
-void TransferRun::outgoingPart() {
+void TransferRun::outgoingPart(RunFiles& files) {
     Form1& f = hub_.form1;
     f.List9.clear();
     f.List2.clear();
@@ -393,7 +394,7 @@ void TransferRun::outgoingPart() {
     // OutBox come from that one reading.
     std::vector<pilot::OutboxMemo> outbox;
     {
-        const auto memos = readMemoFileForRun(TransferStep::Outgoing);
+        const auto memos = readMemoFileForRun(files, TransferStep::Outgoing);
         if (!memos) return;
         const std::vector<std::string> index = memos->index();
         pilot::showMemoIndex(hub_, index);
@@ -405,7 +406,7 @@ void TransferRun::outgoingPart() {
         // An OutBox that cannot be read is not an empty one (said once: the incoming part may
         // have met the same file).
         try {
-            checkMemoFileReadable(hub_);
+            files.side().checkReadable(hub_);
         } catch (const FileError& e) {
             if (summary_.succeeded())
                 reportOutgoingFailure(e);
@@ -418,23 +419,22 @@ void TransferRun::outgoingPart() {
     showStatus(kStatusOutgoing);
     hub_.host.doEvents();
     ScopedFlag sending(hub_.SendingOutgoing, true);
-    sendOutbox(outbox);
+    sendOutbox(files, outbox);
 }
 
-void TransferRun::sendOutbox(const std::vector<pilot::OutboxMemo>& outbox) {
+void TransferRun::sendOutbox(RunFiles& files, const std::vector<pilot::OutboxMemo>& outbox) {
     Form1& f = hub_.form1;
     const bool marking = hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0;
     try {
         requireAolDirectory();
         // A memo is marked as sent only after its message is written: a memo file that cannot
         // be marked would have the same memos sent again on every run, so then none is sent.
-        if (marking) checkMemoFileWritable(hub_);
+        if (marking) files.side().checkWritable(hub_);
         // Moving sent memos needs the category to move them to: without one they would stay in
         // the OutBox and go out again on every run.
         if (hub_.state.MoveSentOption != 0 && hub_.state.DeleteSentOption == 0 && f.Combo4.listIndex() < 0)
             throw FileError(
-                FileErrorKind::Io, pilot::pilotSide(hub_).memoFilePath(hub_).value_or("").string(),
-                std::nullopt,
+                FileErrorKind::Io, files.side().memoFilePath(hub_).value_or("").string(), std::nullopt,
                 "Move sent mail is on but no SentMail category is chosen; nothing was sent, so that "
                 "no letter goes twice");
         pfc_.loadIndex();
@@ -458,7 +458,7 @@ void TransferRun::sendOutbox(const std::vector<pilot::OutboxMemo>& outbox) {
         std::exception_ptr refused;
         if (!letters.empty()) {
             const pfc::AppendedBatch batch =
-                pfc_.appendOutgoingMessages(letters, sentJournal_.noting(hub_, pfc_, from));
+                pfc_.appendOutgoingMessages(letters, sentJournal_.noting(hub_, files.side(), pfc_, from));
             done.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(batch.appended.size()));
             summary_.messagesSent += done.size();
             // A letter the format cannot hold stops the step there: the letters before it go.
@@ -466,7 +466,7 @@ void TransferRun::sendOutbox(const std::vector<pilot::OutboxMemo>& outbox) {
         }
         // The memo refused, and those after it, stay in the OutBox for the next run; those whose
         // letters were written are marked all the same, so that they do not go twice.
-        confirmSent(done);
+        confirmSent(files, done);
         if (refused) std::rethrow_exception(refused);
     } catch (const FileError& e) {
         // A letter whose sync or marking failed is settled by the next run from the note.
@@ -496,7 +496,7 @@ bool TransferRun::sendMemo(const pilot::OutboxMemo& memo, std::vector<pfc::Outgo
     return true;
 }
 
-void TransferRun::confirmSent(const std::vector<std::string>& memoKeys) {
+void TransferRun::confirmSent(RunFiles& files, const std::vector<std::string>& memoKeys) {
     if (memoKeys.empty()) return;
     // The messages reach the disk before the memos that became them are marked: a memo is
     // never marked sent for a message a crash could still take away. A sync that failed is not
@@ -504,7 +504,7 @@ void TransferRun::confirmSent(const std::vector<std::string>& memoKeys) {
     // run marks what it finds linked.
     pfc_.flushStore();
     if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0)
-        summary_.memosMarkedSent += pilot::pilotSide(hub_).markOutboxMemosSent(hub_, memoKeys);
+        summary_.memosMarkedSent += files.side().markOutboxMemosSent(hub_, memoKeys);
     sentJournal_.confirmed();
 }
 

@@ -21,6 +21,7 @@ namespace qb {
 
 struct Hub;
 class FileError;
+class RunFiles;
 
 inline constexpr const char* kStatusReading = "Reading AOL E-mail...";
 inline constexpr const char* kStatusNoIncoming = "No Incoming E-mail...";
@@ -34,7 +35,8 @@ inline constexpr const char* kNoSubject = "No subject";
 
 enum class TransferDirection { Incoming, Outgoing };
 
-// The steps of a run, as a failure names them.
+// The steps of a run, as a failure names them. Each step takes what it reads from the run's
+// files (RunFiles) and hands the next what it made as values.
 enum class TransferStep {
     Start,     // before either direction: the installation, the files, the categories, an earlier run
     Incoming,  // mail into memos
@@ -90,10 +92,10 @@ public:
     // The incoming step: the messages with these keys (each once) rendered, split into memos
     // and merged into the memo file in the InBox category; then, with MarkOption, the messages
     // marked read. Its errors are reported by number and end the step.
-    void writeIncomingMemos(const std::vector<std::string>& keys);
+    void writeIncomingMemos(RunFiles& files, const std::vector<std::string>& keys);
     // The outgoing step: every memo of the OutBox parsed and, when it names a recipient, written
     // into the Outgoing FlashMail folder; then marked as sent.
-    void sendOutbox(const std::vector<pilot::OutboxMemo>& outbox);
+    void sendOutbox(RunFiles& files, const std::vector<pilot::OutboxMemo>& outbox);
 
     // Marks read the messages that an earlier run carried into the memo file but was stopped
     // before it could mark (see CarriedJournal), when the memo file is still the one that holds
@@ -128,8 +130,8 @@ private:
     void showStatus(const char* text);
     // The category lists refilled with these names, the run's selection kept.
     void loadCategoriesKeepingSelection(const std::optional<std::vector<std::string>>& categoryNames);
-    void incomingPart();
-    void outgoingPart();
+    void incomingPart(RunFiles& files);
+    void outgoingPart(RunFiles& files);
     // The memos read and shown: the memo index (List7), the OutBox (List3, List4) of the OutBox
     // category as it is chosen now, then the category lists; the OutBox memos are returned.
     std::vector<pilot::OutboxMemo> showMemos(const pilot::MemoReading* memos);
@@ -137,21 +139,21 @@ private:
     // one, else the memo is noted as left in the OutBox.
     [[nodiscard]] bool sendMemo(const pilot::OutboxMemo& memo, std::vector<pfc::OutgoingMessage>& letters);
     // Makes the messages written durable, then marks their memos (these keys) as sent.
-    void confirmSent(const std::vector<std::string>& memoKeys);
+    void confirmSent(RunFiles& files, const std::vector<std::string>& memoKeys);
     void reportOutgoingFailure(const std::exception& error);
     // Reads the memo file for the run, or for the step; nothing (and a failure of the step
     // recorded) when it is there but cannot be read.
-    std::unique_ptr<pilot::MemoReading> readMemoFileForRun(TransferStep step);
+    std::unique_ptr<pilot::MemoReading> readMemoFileForRun(RunFiles& files, TransferStep step);
     // The parts of the incoming step (see IncomingMemos.cpp).
     struct IncomingBatch;
-    void gatherIncoming(IncomingBatch& batch, const std::vector<std::string>& keys);
+    void gatherIncoming(RunFiles& files, IncomingBatch& batch, const std::vector<std::string>& keys);
     void markCarriedRead(IncomingBatch& batch);
     void failIncoming(IncomingBatch& batch, const std::exception& error, const std::string& context = {});
     void recordFailure(TransferStep step, const std::exception& error, const std::string& context = {});
     // The categories the run starts with (of the memo file's names) neither make it send what it
     // files nor write what a hand-held cannot hold; false (said, and recorded as a failure of the
     // start) otherwise.
-    bool categoriesFit(const std::optional<std::vector<std::string>>& categoryNames);
+    bool categoriesFit(const RunFiles& files, const std::optional<std::vector<std::string>>& categoryNames);
 
     Hub& hub_;
     PfcStore& pfc_;

@@ -9,6 +9,7 @@
 #include "shell/Program.h"
 #include "shell/settings/SettingEncodings.h"
 #include "shell/settings/SettingKeys.h"
+#include "transfer/RunFiles.h"
 #include "ui/EventTables.h"
 
 namespace qb {
@@ -51,10 +52,10 @@ void bindMainWindowEvents(Program& program) {
     MailboxBrowser& browser = program.browser();
     TransferRun& transfer = program.transfer();
 
-    // The operations of one event read the mail store once between them (see KeptFile::Visit).
+    // The operations of one event read the mail store once between them (see EventFiles).
     const auto oneLook = [&pfc](std::function<void()> operations) {
         return [&pfc, operations = std::move(operations)] {
-            const KeptFile::Visit visit(pfc.keptFile());
+            const EventFiles files(pfc);
             operations();
         };
     };

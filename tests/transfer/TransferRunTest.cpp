@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
 #include "platform/BinaryFile.h"
+#include "platform/FaultInjection.h"
 #include "platform/FileSystem.h"
 #include "support/TransferFixture.h"
 #include "transfer/OutboxMemoParser.h"
+#include "transfer/SentLetters.h"
 #include "transfer/TransferRun.h"
 
 namespace qb::test {
@@ -38,6 +44,20 @@ std::string newRecord(const std::string& text, std::uint8_t category) {
 
 std::string rendered(const std::string& subject, const std::string& from, const std::string& body) {
     return subject + "\r\nFrom: " + from + "\r\nTo: jdoe\r\n\r\n" + body;
+}
+
+// A transfer installation of its own, for a test that starts many: laid out with the memos and
+// options, started, its statuses told to shown, and the first message of "Mail" queued.
+TransferStore startQueued(Running& run, const MemoPadBuilder& memos, const std::string& options,
+                          std::vector<std::string>& shown) {
+    TransferStore s = transferStore();
+    layOutTransfer(run.inst, s.builder, memos, options);
+    run.app.startUp();
+    run.app.transfer().onStatus = [&shown](const std::string& text) { shown.push_back(text); };
+    run.main().Outline1.userClick(0);
+    run.main().List11.setSelected(0, true);
+    run.main().command3d1.click();
+    return s;
 }
 
 class TransferRunTest : public ::testing::Test {
@@ -350,6 +370,61 @@ TEST_F(TransferRunTest, CategoriesThatWouldLoopOrOverflowAreRefusedBeforeAnyWrit
     }
 }
 
+// Once the incoming step has replaced the memo file, another program changes it, and one read
+// of it fails, each read in turn: the categories after the incoming step, the outgoing step's
+// memo index, OutBox and categories, the checks and the marking. Each failure fails the run by
+// the file's name: none may leave a list empty and let the run go on as if the OutBox were
+// empty, nor send from bytes that no longer stand for the file.
+TEST_F(TransferRunTest, AMemoFileThatCannotBeReadAtALaterStepFailsTheRun) {
+    for (long failing = 0;; ++failing) {
+        SCOPED_TRACE("failing read " + std::to_string(failing));
+        Running run;
+        std::vector<std::string> shown;
+        (void)startQueued(run, standardMemos(), "Delete Sent= 1\r\n", shown);
+
+        const std::string memoPath = run.inst.memoPadOf("JoDoe").string();
+        bool replaced = false, changed = false;
+        long reads = 0;
+        faults::armAt(std::numeric_limits<long>::max(), faults::Reach::WritesAndReads);
+        faults::observe([&](const char* operation, const std::string& path) {
+            const std::string_view op(operation);
+            if (!replaced) {
+                replaced = op == "rename" && path == memoPath;
+                return;
+            }
+            if (!changed) {
+                // Another program's change: the file keeps its size, not its time.
+                std::filesystem::last_write_time(memoPath, std::filesystem::file_time_type{});
+                changed = true;
+            }
+            if (path == memoPath && (op == "open" || op == "read") && reads++ == failing)
+                throw FileError(FileErrorKind::Io, path, std::nullopt, memoPath + ": the disk failed");
+        });
+        run.main().Command3d11.click();
+        faults::disarm();
+        ASSERT_TRUE(changed);
+
+        const TransferSummary& summary = run.app.transfer().summary();
+        if (reads <= failing) {
+            // Every read of the run has failed once: without a failure it goes through.
+            EXPECT_EQ(run.main().Label2.caption(), kStatusDone);
+            EXPECT_EQ(summary.messagesSent, 2u);
+            EXPECT_GT(failing, 0);
+            break;
+        }
+        EXPECT_EQ(run.main().Label2.caption(), kStatusFailed);
+        EXPECT_EQ(summary.memosWritten, 1u);
+        ASSERT_FALSE(summary.failures.empty());
+        for (const TransferFailure& f : summary.failures) EXPECT_EQ(f.file, memoPath);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), kStatusNoOutgoing), 0);
+        // A letter goes only with its memo marked, or noted for the next run to mark.
+        const auto letters = outgoingFolder(run.inst.aolDir() / "organize" / "jdoe");
+        if (summary.memosMarkedSent == 0 && !letters.empty()) {
+            EXPECT_TRUE(std::filesystem::exists(sentJournalPath(memoPath)));
+        }
+    }
+}
+
 // A run in which a step failed never ends saying it was accomplished.
 TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
     enum class Problem { Missing, Directory, Locked, NoStoredPath };
@@ -377,16 +452,10 @@ TEST_F(TransferRunTest, MemoFileProblemsAreReportedByNumberAndTheRunGoesOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.messages.front());
         Running fresh;
-        TransferStore s = transferStore();
-        layOutTransfer(fresh.inst, s.builder, standardMemos(), "Mark= 1\r\nDelete Sent= 1\r\n");
+        std::vector<std::string> seen;
+        const TransferStore s = startQueued(fresh, standardMemos(), "Mark= 1\r\nDelete Sent= 1\r\n", seen);
         const auto memo = fresh.inst.memoPadOf("JoDoe");
         const auto pfc = fresh.inst.aolDir() / "organize" / "jdoe";
-        fresh.app.startUp();
-        std::vector<std::string> seen;
-        fresh.app.transfer().onStatus = [&](const std::string& t) { seen.push_back(t); };
-        fresh.main().Outline1.userClick(0);
-        fresh.main().List11.setSelected(0, true);
-        fresh.main().command3d1.click();
 
         std::optional<BinaryFile> lock;
         if (c.problem == Problem::Missing || c.problem == Problem::Directory) std::filesystem::remove(memo);
