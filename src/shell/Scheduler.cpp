@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "pilot/PilotSide.h"
 #include "shell/Program.h"
 #include "transfer/InstallationLock.h"
 
@@ -40,7 +41,7 @@ void Scheduler::scheduledTransfer() {
     }
     program_.transfer().preparing();
     // What an earlier run carried but could not mark is marked before the unread mail is chosen.
-    program_.transfer().finishEarlierRun();
+    program_.transfer().finishEarlierRun(pilot::pilotSide(program_.hub()));
     program_.hub().form1.clearTransferList();
     // Each step that fills the lists the unread mail is chosen from says whether it read the
     // store; the first that could not fails the run.

@@ -31,7 +31,12 @@ std::vector<std::filesystem::path> directoriesOf(const std::optional<std::filesy
 }  // namespace
 
 InstallationLock InstallationLock::acquire(const Hub& hub, const PfcStore& pfc) {
-    const auto memoFile = pilot::pilotSide(hub).memoFilePath(hub);
+    return acquire(hub, pfc, pilot::pilotSide(hub));
+}
+
+InstallationLock InstallationLock::acquire(const Hub& hub, const PfcStore& pfc,
+                                           const pilot::PilotSide& side) {
+    const auto memoFile = side.memoFilePath(hub);
     const std::optional<std::filesystem::path> store =
         hub.state.AolDir.empty() ? std::nullopt : std::optional(pfc.pfcPath());
     auto busy = [&] {

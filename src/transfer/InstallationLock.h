@@ -12,6 +12,9 @@ namespace qb {
 
 struct Hub;
 class PfcStore;
+namespace pilot {
+class PilotSide;
+}
 
 class InstallationLock {
 public:
@@ -20,6 +23,8 @@ public:
     // the directory of the file it leads to as well. Throws FileError (AccessDenied) that
     // names both files when another run holds either, or when a directory cannot be opened.
     static InstallationLock acquire(const Hub& hub, const PfcStore& pfc);
+    // The same for the memo file of the Pilot side given (the one a run has chosen).
+    static InstallationLock acquire(const Hub& hub, const PfcStore& pfc, const pilot::PilotSide& side);
 
 private:
     InstallationLock() = default;

@@ -7,8 +7,8 @@ namespace qb {
 RunFiles::RunFiles(Hub& hub, PfcStore& pfc)
     : hub_(hub),
       pfc_(pfc),
-      installation_(InstallationLock::acquire(hub, pfc)),
       side_(pilot::pilotSide(hub)),
+      installation_(InstallationLock::acquire(hub, pfc, side_)),
       storeBytes_(pfc.keptFile()),
       memoBytes_(hub.memoFile) {}
 

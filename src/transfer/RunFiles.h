@@ -40,8 +40,8 @@ public:
 private:
     Hub& hub_;
     PfcStore& pfc_;
-    InstallationLock installation_;
     const pilot::PilotSide& side_;
+    InstallationLock installation_;
     KeptFile::Visit storeBytes_;
     KeptFile::Visit memoBytes_;
 };

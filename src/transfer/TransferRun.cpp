@@ -169,8 +169,8 @@ std::unique_ptr<pilot::MemoReading> TransferRun::readMemoFileForRun(RunFiles& fi
 
 void TransferRun::preparing() { preparedSettings_ = std::make_unique<Settings::Watch>(hub_.settings); }
 
-void TransferRun::finishEarlierRun() {
-    const auto memoFile = pilot::pilotSide(hub_).memoFilePath(hub_);
+void TransferRun::finishEarlierRun(const pilot::PilotSide& side) {
+    const auto memoFile = side.memoFilePath(hub_);
     if (!memoFile) return;
     const auto journal = carriedJournalPath(*memoFile);
     std::string problem;
@@ -211,9 +211,8 @@ void TransferRun::refuseBusy(const FileError& busy) {
         "finished.");
 }
 
-void TransferRun::refuseJPilotRunning(const std::string& cause) {
-    summary_.failures.push_back(
-        {TransferStep::Start, pilot::pilotSide(hub_).memoFilePath(hub_).value_or("").string(), cause});
+void TransferRun::refuseJPilotRunning(const pilot::PilotSide& side, const std::string& cause) {
+    summary_.failures.push_back({TransferStep::Start, side.memoFilePath(hub_).value_or("").string(), cause});
     summary_.busy = true;
     hub_.host.explain(cause);
     hub_.host.messageBox(
@@ -253,16 +252,16 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
         return;
     }
     // J-Pilot reads and rewrites its change file as it works and syncs: the run leaves it alone.
-    if (const auto other = files->side().busyWith(hub_)) {
+    if (const pilot::PilotSide& side = files->side(); const auto other = side.busyWith(hub_)) {
         files.reset();
-        refuseJPilotRunning(*other);
+        refuseJPilotRunning(side, *other);
         host.setMousePointer(MousePointer::Default);
         return;
     }
     // Nothing is marked, carried or sent over a damaged store.
     const auto damaged = hub_.state.AolDir.empty() ? std::nullopt : storeDamage(pfc_, host);
     if (damaged) summary_.failures.push_back(*damaged);
-    if (!damaged) finishEarlierRun();
+    if (!damaged) finishEarlierRun(files->side());
     std::optional<std::vector<std::string>> categoryNames;
     bool memoFileRead = false;
     {

@@ -101,7 +101,7 @@ public:
     // before it could mark (see CarriedJournal), when the memo file is still the one that holds
     // their memos; forgets the note otherwise. Called with the installation held, before the
     // unread messages are chosen.
-    void finishEarlierRun();
+    void finishEarlierRun(const pilot::PilotSide& side);
 
     // Called where a run's preparation starts (the schedule refreshes the lists and chooses the
     // unread mail before it runs): a setting that cannot be read from then on fails the next
@@ -113,7 +113,7 @@ public:
     // records the failure as the run's.
     void refuseBusy(const FileError& busy);
     // A run that cannot start because J-Pilot works on the memos (cause says how it was seen).
-    void refuseJPilotRunning(const std::string& cause);
+    void refuseJPilotRunning(const pilot::PilotSide& side, const std::string& cause);
 
     // What the last (or the current) run did and what failed in it.
     const TransferSummary& summary() const { return summary_; }
