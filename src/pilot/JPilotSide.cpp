@@ -355,24 +355,26 @@ void JPilotSide::readOutboxMemo(Hub& hub) const {
     const bool marking = hub.state.DeleteSentOption != 0 || hub.state.MoveSentOption != 0;
     if (!hub.SendingOutgoing || !marking || form.Text7.text().empty() || form.List3.listIndex() < 0) return;
     try {
-        if (markOutboxMemosSent(hub, {form.List3.text()}) == 0) form.Text7.setText({});
+        if (markOutboxMemosSent(hub, {form.List3.text()}, form.Combo4.listIndex()) == 0)
+            form.Text7.setText({});
     } catch (const FileError&) {
         form.Text7.setText({});  // a memo that cannot be marked is not handed on
     }
 }
 
-std::size_t JPilotSide::markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys) const {
+std::size_t JPilotSide::markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys,
+                                            int sentMail) const {
     const bool deleting = hub.state.DeleteSentOption != 0;
-    const bool moving = hub.state.MoveSentOption != 0 && hub.form1.Combo4.listIndex() >= 0;
+    const bool moving = hub.state.MoveSentOption != 0 && sentMail >= 0;
     if ((!deleting && !moving) || keys.empty()) return 0;
     checkWritable(hub);
     const JPilotStore store = readJPilotStore(jpilotDir(hub));
-    return markMemos(store, keys,
-                     {moving, static_cast<std::uint8_t>(std::max(hub.form1.Combo4.listIndex(), 0))});
+    return markMemos(store, keys, {moving, static_cast<std::uint8_t>(std::max(sentMail, 0))});
 }
 
-void JPilotSide::purgeCategory(Hub& hub) const {
-    const int inbox = hub.form1.Combo1.listIndex();
+// J-Pilot's memos are read afresh here: its store is one reading of the database and the change
+// file together, which the index of keys does not stand for.
+void JPilotSide::purgeCategory(Hub& hub, int inbox, const std::vector<std::string>& /*index*/) const {
     if (inbox < 0) return;
     checkWritable(hub);
     const JPilotStore store = readJPilotStore(jpilotDir(hub));

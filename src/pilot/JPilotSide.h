@@ -67,8 +67,9 @@ public:
     std::vector<PilotMemo> memos(const Hub& hub) const override;
     std::unique_ptr<MemoReading> readMemos(const Hub& hub) const override;
     void readOutboxMemo(Hub& hub) const override;
-    std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys) const override;
-    void purgeCategory(Hub& hub) const override;
+    std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys,
+                                    int sentMail) const override;
+    void purgeCategory(Hub& hub, int category, const std::vector<std::string>& index) const override;
     void checkWritable(const Hub& hub) const override;
     void checkReadable(const Hub& hub) const override;
     std::unique_ptr<NewMemos> newMemos(Hub& hub, std::uint8_t category) const override;

@@ -29,6 +29,12 @@ public:
     explicit CategorySelection(const Hub& hub);
     void restore(Hub& hub) const;
 
+    // The entries as they were taken: category numbers (0 is Unfiled), -1 for a list without
+    // selection.
+    int inbox() const { return inbox_; }
+    int outbox() const { return outbox_; }
+    int sentMail() const { return sentMail_; }
+
 private:
     int inbox_, outbox_, sentMail_;
 };

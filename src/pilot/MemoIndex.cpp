@@ -143,7 +143,12 @@ void readOutboxMemo(Hub& hub) {
 }
 
 std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys) {
-    const SentMarking how = sentMarkingOf(hub);
+    return markOutboxMemosSent(hub, keys, hub.form1.Combo4.listIndex());
+}
+
+std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys, int sentMail) {
+    SentMarking how = sentMarkingOf(hub);
+    how.sentMail = sentMail;
     if (!how.any() || keys.empty()) return 0;
     OpenMemoFile memo = OpenMemoFile::openForWriting(hub);
     std::size_t marked = 0;
@@ -158,11 +163,12 @@ std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys) 
     return marked;
 }
 
-void purgeCategory(Hub& hub) {
-    const int inbox = hub.form1.Combo1.listIndex();
+void purgeCategory(Hub& hub) { purgeCategory(hub, hub.form1.Combo1.listIndex(), hub.form1.List7.items()); }
+
+void purgeCategory(Hub& hub, int inbox, const std::vector<std::string>& index) {
     if (inbox < 0) return;
     OpenMemoFile memo = OpenMemoFile::openForWriting(hub);
-    for (const auto& key : hub.form1.List7.items()) {
+    for (const auto& key : index) {
         if (!inCategory(key, inbox)) continue;
         const auto record = memo.recordAt(parseMemoKey(key)->prefixOffset, static_cast<unsigned>(inbox));
         if (record) memo.writeByte(record->statusOffset(), kStatusDeleted);

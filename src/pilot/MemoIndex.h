@@ -43,11 +43,15 @@ void readOutboxMemo(Hub& hub);
 // readOutboxMemo marks them while SendingOutgoing is set (DeleteSentOption, MoveSentOption);
 // the file is flushed. A key that no longer starts a record of its category is skipped.
 // Returns how many were marked; throws FileError when the file cannot take the writes.
+// sentMail is the category a move takes them to (Combo4's when not given).
 [[nodiscard]] std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys);
+[[nodiscard]] std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys, int sentMail);
 
-// Marks every memo of List7 in the InBox category (Combo1) deleted and flushes the file.
-// Throws FileError when the memo file cannot take a write (see OpenMemoFile::openForWriting);
-// nothing is then written.
+// Marks every memo of index in the category deleted and flushes the file (nothing for a
+// category below 0); without them, those of List7 in the InBox category (Combo1). Throws
+// FileError when the memo file cannot take a write (see OpenMemoFile::openForWriting); nothing
+// is then written.
 void purgeCategory(Hub& hub);
+void purgeCategory(Hub& hub, int category, const std::vector<std::string>& index);
 
 }  // namespace qb::pilot

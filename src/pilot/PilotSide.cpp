@@ -111,10 +111,13 @@ public:
     }
     std::unique_ptr<MemoReading> readMemos(const Hub& hub) const override { return readDesktopMemos(hub); }
     void readOutboxMemo(Hub& hub) const override { pilot::readOutboxMemo(hub); }
-    std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys) const override {
-        return pilot::markOutboxMemosSent(hub, keys);
+    std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys,
+                                    int sentMail) const override {
+        return pilot::markOutboxMemosSent(hub, keys, sentMail);
     }
-    void purgeCategory(Hub& hub) const override { pilot::purgeCategory(hub); }
+    void purgeCategory(Hub& hub, int category, const std::vector<std::string>& index) const override {
+        pilot::purgeCategory(hub, category, index);
+    }
     void checkWritable(const Hub& hub) const override { OpenMemoFile::openForWriting(hub); }
     void checkReadable(const Hub& hub) const override {
         const auto memoFile = currentMemoFilePath(hub);

@@ -108,13 +108,16 @@ public:
     // List4's click: the memo of List3 at List4's index into Text7, and while SendingOutgoing
     // is set the memo marked sent.
     virtual void readOutboxMemo(Hub& hub) const = 0;
-    // The memos with these keys marked sent as DeleteSentOption and MoveSentOption say (the move
-    // wins when both are on), in one write of the memo store; a key that no longer names a memo
-    // of its category is skipped. Returns how many. Throws FileError.
-    [[nodiscard]] virtual std::size_t markOutboxMemosSent(Hub& hub,
-                                                          const std::vector<std::string>& keys) const = 0;
-    // Every memo of List7 in the InBox category (Combo1) marked deleted. Throws FileError.
-    virtual void purgeCategory(Hub& hub) const = 0;
+    // The memos with these keys marked sent as DeleteSentOption and MoveSentOption say (the move,
+    // into category sentMail, wins when both are on; no move for a sentMail below 0), in one
+    // write of the memo store; a key that no longer names a memo of its category is skipped.
+    // Returns how many. Throws FileError.
+    [[nodiscard]] virtual std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys,
+                                                          int sentMail) const = 0;
+    // Every memo of the category marked deleted (nothing for a category below 0); index is the
+    // memo index the caller read (the Pilot Desktop marks those of its keys in the category).
+    // Throws FileError.
+    virtual void purgeCategory(Hub& hub, int category, const std::vector<std::string>& index) const = 0;
     // Throws FileError saying why the memos cannot take a write, or cannot be read.
     virtual void checkWritable(const Hub& hub) const = 0;
     virtual void checkReadable(const Hub& hub) const = 0;

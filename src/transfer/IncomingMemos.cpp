@@ -74,7 +74,7 @@ void TransferRun::writeIncomingMemos(RunFiles& files, const std::vector<std::str
         // The memo file must take the memos before any work is done for them.
         side.checkWritable(hub_);
         // A category list left without selection (its category is gone) files under Unfiled.
-        const auto category = static_cast<std::uint8_t>(std::max(hub_.form1.Combo1.listIndex(), 0));
+        const auto category = static_cast<std::uint8_t>(std::max(categories().inbox(), 0));
         batch.memos = side.newMemos(hub_, category);
         gatherIncoming(files, batch, keys);
         batch.memos->finish();

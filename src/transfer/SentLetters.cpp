@@ -69,10 +69,11 @@ std::optional<SentLetter> parseLetter(std::string_view line) {
 
 // The memos read from the run's files and shown (List7, List3, List4); the keys of the OutBox
 // memos. Throws FileError when they cannot be read.
-std::vector<std::string> outboxKeys(Hub& hub, const RunFiles& files) {
+std::vector<std::string> outboxKeys(Hub& hub, const RunFiles& files,
+                                    const pilot::CategorySelection& categories) {
     const auto memos = files.memos();
     const std::vector<std::string> index = memos->index();
-    const std::vector<pilot::OutboxMemo> outbox = memos->outbox(index, hub.form1.Combo3.listIndex());
+    const std::vector<pilot::OutboxMemo> outbox = memos->outbox(index, categories.outbox());
     pilot::showMemoIndex(hub, index);
     pilot::showOutboxList(hub, outbox);
     std::vector<std::string> keys;
@@ -154,7 +155,8 @@ void SentJournal::confirmed() {
     syncDirectory(path_.parent_path());
 }
 
-void finishEarlierSending(Hub& hub, PfcStore& pfc, const RunFiles& files, TransferSummary& summary) {
+void finishEarlierSending(Hub& hub, PfcStore& pfc, const RunFiles& files,
+                          const pilot::CategorySelection& categories, TransferSummary& summary) {
     const pilot::PilotSide& side = files.side();
     const auto memoFile = side.memoFilePath(hub);
     if (!memoFile) return;
@@ -164,7 +166,7 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, const RunFiles& files, Transf
     if (!problem.empty()) hub.host.explain("the note of an earlier run's letters was set aside: " + problem);
     try {
         if (note && !hub.state.AolDir.empty() && note->store == pfc.pfcPath().string()) {
-            const std::vector<std::string> keys = outboxKeys(hub, files);
+            const std::vector<std::string> keys = outboxKeys(hub, files, categories);
             pfc.loadIndex();
             // Linked anywhere: in the Outgoing FlashMail folder, or already moved on by AOL (sent,
             // filed). A letter found in no chain was never linked in.
@@ -197,8 +199,8 @@ void finishEarlierSending(Hub& hub, PfcStore& pfc, const RunFiles& files, Transf
             }
             pfc.releaseUnlinkedEntries(unlinked);
             if (!sent.empty()) {
-                summary.memosMarkedSent += side.markOutboxMemosSent(hub, sent);
-                (void)outboxKeys(hub, files);
+                summary.memosMarkedSent += side.markOutboxMemosSent(hub, sent, categories.sentMail());
+                (void)outboxKeys(hub, files, categories);
             }
         }
         // No note, one of another store, or done with. What is no note of ours stays, for the

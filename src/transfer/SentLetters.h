@@ -25,8 +25,9 @@ class PfcStore;
 struct TransferSummary;
 class RunFiles;
 namespace pilot {
+class CategorySelection;
 class PilotSide;
-}
+}  // namespace pilot
 
 // Temp3.jnl beside the memo file.
 std::filesystem::path sentJournalPath(const std::filesystem::path& memoFile);
@@ -77,8 +78,9 @@ private:
 
 // Finishes what a note of an earlier run left (see above), then removes the note. Called with
 // the run's files (the installation held), before the run's own steps; the memos are read from
-// them. Failures (a memo file that cannot be read among them) go to the summary; the note then
-// stays for the next run.
-void finishEarlierSending(Hub& hub, PfcStore& pfc, const RunFiles& files, TransferSummary& summary);
+// them, and the OutBox and SentMail are the categories the run chose. Failures (a memo file that
+// cannot be read among them) go to the summary; the note then stays for the next run.
+void finishEarlierSending(Hub& hub, PfcStore& pfc, const RunFiles& files,
+                          const pilot::CategorySelection& categories, TransferSummary& summary);
 
 }  // namespace qb

@@ -273,7 +273,7 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     runSelection_.emplace(hub_);
     // A note a failed run of this program left open is settled from the disk, as any other.
     sentJournal_ = SentJournal();
-    if (!damaged) finishEarlierSending(hub_, pfc_, *files, summary_);
+    if (!damaged) finishEarlierSending(hub_, pfc_, *files, categories(), summary_);
     f.Timer1.setEnabled(false);
 
     // A setting that could not be read left its default on the forms (the InBox category, an
@@ -319,7 +319,7 @@ bool TransferRun::categoriesFit(const RunFiles& files,
     };
     // A category number has four bits on the hand-held: Unfiled and 15 more.
     const std::size_t names = categoryNames->size();
-    const int inbox = std::max(f.Combo1.listIndex(), 0);
+    const int inbox = std::max(categories().inbox(), 0);
     if (names > kPilotCategoryLimit - 1 || inbox >= static_cast<int>(kPilotCategoryLimit))
         return refuse("The memo file holds more categories than a Pilot can (16, with Unfiled).",
                       "the memo file holds " + std::to_string(names + 1) +
@@ -327,7 +327,7 @@ bool TransferRun::categoriesFit(const RunFiles& files,
     const auto nameOf = [&](int index) {
         return "\"" + f.Combo1.item(static_cast<std::size_t>(index)) + "\"";
     };
-    const int outbox = f.Combo3.listIndex();
+    const int outbox = categories().outbox();
     if (outbox == inbox)
         return refuse("The InBox and the OutBox are the same category (" + nameOf(inbox) +
                           "): the mail a transfer brings in would be sent out again. Choose other "
@@ -336,7 +336,7 @@ bool TransferRun::categoriesFit(const RunFiles& files,
                           "; choose others (quillbay-cli config set inbox NAME, config set outbox NAME)");
     // With Delete sent mail on too, the move is written last and wins.
     const bool moving = hub_.state.MoveSentOption != 0;
-    if (moving && outbox >= 0 && f.Combo4.listIndex() == outbox)
+    if (moving && outbox >= 0 && categories().sentMail() == outbox)
         return refuse("The SentMail and the OutBox are the same category (" + nameOf(outbox) +
                           ") while Move sent mail is on: a sent memo would go out again on every "
                           "transfer. Choose other categories on the Pilot Settings page.",
@@ -364,7 +364,7 @@ void TransferRun::incomingPart(RunFiles& files) {
     hub_.host.doEvents();
     if (hub_.state.PurgeInboxOption != 0) {
         try {
-            files.side().purgeCategory(hub_);
+            files.side().purgeCategory(hub_, categories().inbox(), files.memos()->index());
         } catch (const FileError& e) {
             // The merge below meets the same file and reports it by number.
             recordFailure(TransferStep::Incoming, e, "the InBox category could not be purged");
@@ -398,7 +398,7 @@ void TransferRun::outgoingPart(RunFiles& files) {
         const std::vector<std::string> index = memos->index();
         pilot::showMemoIndex(hub_, index);
         loadCategoriesKeepingSelection(memos->categoryNames());
-        outbox = memos->outbox(index, f.Combo3.listIndex());
+        outbox = memos->outbox(index, categories().outbox());
         pilot::showOutboxList(hub_, outbox);
     }
     if (outbox.empty()) {
@@ -431,7 +431,7 @@ void TransferRun::sendOutbox(RunFiles& files, const std::vector<pilot::OutboxMem
         if (marking) files.side().checkWritable(hub_);
         // Moving sent memos needs the category to move them to: without one they would stay in
         // the OutBox and go out again on every run.
-        if (hub_.state.MoveSentOption != 0 && hub_.state.DeleteSentOption == 0 && f.Combo4.listIndex() < 0)
+        if (hub_.state.MoveSentOption != 0 && hub_.state.DeleteSentOption == 0 && categories().sentMail() < 0)
             throw FileError(
                 FileErrorKind::Io, files.side().memoFilePath(hub_).value_or("").string(), std::nullopt,
                 "Move sent mail is on but no SentMail category is chosen; nothing was sent, so that "
@@ -503,7 +503,7 @@ void TransferRun::confirmSent(RunFiles& files, const std::vector<std::string>& m
     // run marks what it finds linked.
     pfc_.flushStore();
     if (hub_.state.DeleteSentOption != 0 || hub_.state.MoveSentOption != 0)
-        summary_.memosMarkedSent += files.side().markOutboxMemosSent(hub_, memoKeys);
+        summary_.memosMarkedSent += files.side().markOutboxMemosSent(hub_, memoKeys, categories().sentMail());
     sentJournal_.confirmed();
 }
 

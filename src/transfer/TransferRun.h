@@ -128,6 +128,8 @@ private:
     // A run reaches the mail store only when an AOL directory is set: FileError otherwise.
     void requireAolDirectory() const;
     void showStatus(const char* text);
+    // The categories the current run works with, chosen at its start (see runSelection_).
+    const pilot::CategorySelection& categories() const { return *runSelection_; }
     // The category lists refilled with these names, the run's selection kept.
     void loadCategoriesKeepingSelection(const std::optional<std::vector<std::string>>& categoryNames);
     void incomingPart(RunFiles& files);
