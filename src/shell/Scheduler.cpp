@@ -2,9 +2,7 @@
 
 #include <optional>
 
-#include "pilot/PilotSide.h"
 #include "shell/Program.h"
-#include "transfer/InstallationLock.h"
 
 namespace qb {
 
@@ -30,18 +28,15 @@ void Scheduler::checkSchedule() {
 }
 
 void Scheduler::scheduledTransfer() {
-    // Held from the choice of the unread messages to the end of the run: another run of ours
-    // cannot carry the same messages meanwhile.
-    std::optional<InstallationLock> lock;
+    // The run's files are held from the choice of the unread messages to the end of the run:
+    // another run of ours cannot carry the same messages meanwhile. What an earlier run carried
+    // but could not mark is marked before the unread mail is chosen.
     try {
-        lock.emplace(InstallationLock::acquire(program_.hub(), program_.pfc()));
+        program_.transfer().preparing();
     } catch (const FileError& e) {
         program_.transfer().refuseBusy(e);
         return;
     }
-    program_.transfer().preparing();
-    // What an earlier run carried but could not mark is marked before the unread mail is chosen.
-    program_.transfer().finishEarlierRun(pilot::pilotSide(program_.hub()));
     program_.hub().form1.clearTransferList();
     // Each step that fills the lists the unread mail is chosen from says whether it read the
     // store; the first that could not fails the run.

@@ -167,7 +167,11 @@ std::unique_ptr<pilot::MemoReading> TransferRun::readMemoFileForRun(RunFiles& fi
     }
 }
 
-void TransferRun::preparing() { preparedSettings_ = std::make_unique<Settings::Watch>(hub_.settings); }
+void TransferRun::preparing() {
+    preparedFiles_ = std::make_unique<RunFiles>(hub_, pfc_);
+    preparedSettings_ = std::make_unique<Settings::Watch>(hub_.settings);
+    finishEarlierRun(preparedFiles_->side());
+}
 
 void TransferRun::finishEarlierRun(const pilot::PilotSide& side) {
     const auto memoFile = side.memoFilePath(hub_);
@@ -221,6 +225,8 @@ void TransferRun::refuseJPilotRunning(const pilot::PilotSide& side, const std::s
 }
 
 void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
+    // The files a preparation took belong to this run, or are let go when none starts.
+    std::unique_ptr<RunFiles> files = std::move(preparedFiles_);
     if (running_) return;
     ScopedFlag running(running_, true);
     TransferLock lock(hub_);
@@ -241,11 +247,10 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     f.List9.clear();
     host.doEvents();
     host.setMousePointer(MousePointer::Hourglass);
-    // The whole run owns the installation and works from its own reading of the files; a
-    // second run of ours waits for its turn.
-    std::optional<RunFiles> files;
+    // The whole run owns the installation and works from its own reading of the files (those
+    // its preparation took, when it had one); a second run of ours waits for its turn.
     try {
-        files.emplace(hub_, pfc_);
+        if (!files) files = std::make_unique<RunFiles>(hub_, pfc_);
     } catch (const FileError& e) {
         refuseBusy(e);
         host.setMousePointer(MousePointer::Default);

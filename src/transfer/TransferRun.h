@@ -15,6 +15,7 @@
 #include "pilot/MemoCategories.h"
 #include "pilot/PilotSide.h"
 #include "shell/settings/Settings.h"
+#include "transfer/RunFiles.h"
 #include "transfer/SentLetters.h"
 
 namespace qb {
@@ -104,9 +105,13 @@ public:
     void finishEarlierRun(const pilot::PilotSide& side);
 
     // Called where a run's preparation starts (the schedule refreshes the lists and chooses the
-    // unread mail before it runs): a setting that cannot be read from then on fails the next
-    // run, which then does nothing, as a setting read during the run itself does; a setting
-    // that cannot be saved fails it too (the schedule saves what it chose).
+    // unread mail before it runs). The run's files are taken here (see RunFiles: the
+    // installation held and the bytes read once, from the choice of the unread messages to the
+    // end of the run that follows), and what an earlier run carried but could not mark is marked
+    // (finishEarlierRun). A setting that cannot be read from then on fails the next run, which
+    // then does nothing, as a setting read during the run itself does; a setting that cannot be
+    // saved fails it too (the schedule saves what it chose). Throws FileError as RunFiles does
+    // when another run holds the installation; nothing is prepared then.
     void preparing();
 
     // A run that cannot start because another run holds the installation: says so and
@@ -164,6 +169,8 @@ private:
     // The settings' failed reads and writes from the preparation on (see preparing()); no watch
     // when none began.
     std::unique_ptr<Settings::Watch> preparedSettings_;
+    // The files the preparation took, for the run that follows (see preparing()).
+    std::unique_ptr<RunFiles> preparedFiles_;
     // The note of the letters written and not yet marked sent (see SentJournal).
     SentJournal sentJournal_;
     // The categories the current run works with, chosen at its start.

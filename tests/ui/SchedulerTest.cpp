@@ -1,4 +1,8 @@
 // The daily automatic transfer, ticked by the check timer against a test clock.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -123,6 +127,40 @@ TEST(Scheduler, AStoreUnreadWhileTheUnreadMailIsChosenFailsTheRun) {
                 failure.cause.rfind("the unread messages could not be chosen: ", 0) == 0 &&
                 failure.cause.find("jdoe") != std::string::npos;
     EXPECT_TRUE(told);
+}
+
+// Whether another program could take the directory's lock now, as a second run would.
+bool lockableByAnother(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);  // and with it the lock
+    return taken;
+}
+
+// The schedule's run holds the installation from the choice of the unread mail to its end: with
+// another run holding it, the scheduled one does nothing and says why; once it is free, the next
+// day's run goes through and lets the installation go at its end.
+TEST(Scheduler, AScheduledRunTakesTheInstallationOrNothing) {
+    Running r;
+    startScheduled(r, "14:30");
+    const auto memoDir = r.inst.memoPadOf("JoDoe").parent_path();
+    const int held = ::open(memoDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    setTime(r, 10, 14, 30, 5);
+    r.main().Timer1.tick();
+    ::close(held);
+    EXPECT_TRUE(r.app.transfer().summary().busy);
+    EXPECT_EQ(memoCount(r), 0u);
+    EXPECT_TRUE(r.main().List13.empty());  // no unread mail was chosen
+
+    setTime(r, 11, 14, 30, 5);
+    r.main().Timer1.tick();
+    EXPECT_EQ(r.main().Label2.caption(), kStatusDone);
+    EXPECT_EQ(memoCount(r), 3u);
+    EXPECT_TRUE(lockableByAnother(memoDir));
+    EXPECT_TRUE(lockableByAnother(r.inst.aolDir() / "organize"));
 }
 
 TEST(Scheduler, NoScheduleWithoutATime) {
