@@ -1,6 +1,6 @@
 // export: every folder of the store written as one mbox file, as quillbay-cli export writes it
 // (without the closing flush to the disk, which the reference does not pay either, and its
-// batches rendered on up to four threads), against rendering every mail item on one thread as
+// batches rendered on up to eight threads), against rendering every mail item on one thread as
 // the viewer and the transfer render it. The memory the export
 // holds above what the program held before it is measured too, against the store's size.
 #include <algorithm>

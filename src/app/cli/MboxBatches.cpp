@@ -18,7 +18,10 @@ namespace qb::cli {
 
 namespace {
 
-constexpr unsigned kMostWorkers = 4;
+// Beyond eight the main thread, which lists the folders and writes the batches in order, is what
+// the others wait for, and each more worker holds its batches too (the large store: 33 ms with
+// four, 26 ms with eight, 28 ms with sixteen, 28, 32 and 40 MB).
+constexpr unsigned kMostWorkers = 8;
 
 // Renders batches one after another, keeping its room from one message to the next.
 class BatchWriter {

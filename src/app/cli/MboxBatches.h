@@ -1,6 +1,6 @@
 #pragma once
 // The export renders its messages in batches, each into text of its own, on as many processors
-// as the process may use (up to four), and writes the batches in their order: the file is the
+// as the process may use (up to eight), and writes the batches in their order: the file is the
 // same however many rendered it. The batches are a list's keys in turn, kMboxBatch at a time.
 
 #include <condition_variable>
