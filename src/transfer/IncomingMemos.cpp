@@ -36,6 +36,9 @@ void TransferRun::failIncoming(IncomingBatch& batch, const std::exception& error
     host.advise(failureAdvice(error));
     host.messageBox(transferErrorMessage(transferErrorNumber(error), !batch.madePiece));
     recordFailure(TransferStep::Incoming, error, context);
+    // The box says what failed in the step, the purge that met the same file among it.
+    for (TransferFailure& failure : summary_.failures)
+        if (failure.step == TransferStep::Incoming) failure.told = true;
     batch.memos.reset();  // what was gathered goes
     host.setMousePointer(MousePointer::Default);
 }

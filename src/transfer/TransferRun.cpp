@@ -91,6 +91,27 @@ void TransferRun::recordFailure(TransferStep step, const std::exception& error, 
                                  context.empty() ? error.what() : context + ": " + error.what()});
 }
 
+void TransferRun::toldLastFailure() {
+    if (!summary_.failures.empty()) summary_.failures.back().told = true;
+}
+
+void TransferRun::tellUntoldFailures() {
+    if (!boxesUntoldFailures) return;
+    std::string causes;
+    for (const TransferFailure& failure : summary_.failures) {
+        if (failure.told) continue;
+        if (!causes.empty()) causes += '\n';
+        causes += failure.cause;
+        // The file, where the cause does not name it already.
+        if (!failure.file.empty() && failure.cause.find(failure.file) == std::string::npos)
+            causes += " (" + failure.file + ")";
+    }
+    if (causes.empty()) return;
+    hub_.host.explain(causes);
+    hub_.host.messageBox(std::string(kStatusFailed));
+    for (TransferFailure& failure : summary_.failures) failure.told = true;
+}
+
 void TransferRun::requireAolDirectory() const {
     // Without one the store's path would lead into the current directory.
     if (hub_.state.AolDir.empty())
@@ -208,6 +229,7 @@ void TransferRun::finishEarlierRun(const pilot::PilotSide& side) {
 void TransferRun::refuseBusy(const FileError& busy) {
     if (!running_) summary_ = {};
     recordFailure(TransferStep::Start, busy);
+    toldLastFailure();
     summary_.busy = true;
     hub_.host.explain(busy.what());
     hub_.host.messageBox(
@@ -217,6 +239,7 @@ void TransferRun::refuseBusy(const FileError& busy) {
 
 void TransferRun::refuseJPilotRunning(const pilot::PilotSide& side, const std::string& cause) {
     summary_.failures.push_back({TransferStep::Start, side.memoFilePath(hub_).value_or("").string(), cause});
+    toldLastFailure();
     summary_.busy = true;
     hub_.host.explain(cause);
     hub_.host.messageBox(
@@ -265,7 +288,10 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     }
     // Nothing is marked, carried or sent over a damaged store.
     const auto damaged = hub_.state.AolDir.empty() ? std::nullopt : storeDamage(pfc_, host);
-    if (damaged) summary_.failures.push_back(*damaged);
+    if (damaged) {
+        summary_.failures.push_back(*damaged);
+        toldLastFailure();  // storeDamage said it
+    }
     if (!damaged) finishEarlierRun(files->side());
     std::optional<std::vector<std::string>> categoryNames;
     bool memoFileRead = false;
@@ -301,6 +327,7 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
             {TransferStep::Settings, hub_.settings.file().string(), settings->readFailure()});
     showStatus(summary_.succeeded() ? kStatusDone : kStatusFailed);
     host.doEvents();
+    tellUntoldFailures();
     f.Timer1.setEnabled(true);
     // The label timer is one shot: started afresh, it puts the schedule text back.
     f.Timer2.setEnabled(false);
@@ -318,6 +345,7 @@ bool TransferRun::categoriesFit(const RunFiles& files,
     const std::string user = f.Combo2.text();
     const auto refuse = [&](const std::string& shown, const std::string& cause) {
         summary_.failures.push_back({TransferStep::Start, memoFile, cause});
+        toldLastFailure();
         hub_.host.explain(cause);
         hub_.host.messageBox(shown + " Nothing was done.");
         return false;
@@ -412,10 +440,12 @@ void TransferRun::outgoingPart(RunFiles& files) {
         try {
             files.side().checkReadable(hub_);
         } catch (const FileError& e) {
-            if (summary_.succeeded())
+            if (summary_.succeeded()) {
                 reportOutgoingFailure(e);
-            else
+            } else {
                 recordFailure(TransferStep::Outgoing, e);
+                toldLastFailure();  // what failed before it met the same file
+            }
         }
         showStatus(kStatusNoOutgoing);
         return;
@@ -517,6 +547,7 @@ void TransferRun::reportOutgoingFailure(const std::exception& error) {
     if (const auto* pfcError = dynamic_cast<const pfc::PfcError*>(&error))
         text += " : " + pfcError->problem();
     recordFailure(TransferStep::Outgoing, error);
+    toldLastFailure();
     hub_.host.explain(error.what());
     hub_.host.advise(failureAdvice(error));
     hub_.host.messageBox(text);

@@ -52,6 +52,7 @@ struct TransferFailure {
     TransferStep step;
     std::string file;   // the file concerned, when one is known
     std::string cause;  // what went wrong, with the system's error text
+    bool told = false;  // said in a message box as it happened
 };
 
 // An OutBox memo that gave no letter: it stays in the OutBox for its writer to mend.
@@ -123,6 +124,11 @@ public:
     // What the last (or the current) run did and what failed in it.
     const TransferSummary& summary() const { return summary_; }
 
+    // When set, a run that failed in ways no message box of its own said ends with one box that
+    // names them, so that the person at the window learns every cause (the desktop). A caller
+    // that reports the summary itself clears it (quillbay-cli).
+    bool boxesUntoldFailures = true;
+
     // Told each status text as the run shows it.
     std::function<void(const std::string&)> onStatus;
     // Told before each message rendered (incoming) or memo read (outgoing): 1-based number,
@@ -157,6 +163,10 @@ private:
     void markCarriedRead(IncomingBatch& batch);
     void failIncoming(IncomingBatch& batch, const std::exception& error, const std::string& context = {});
     void recordFailure(TransferStep step, const std::exception& error, const std::string& context = {});
+    // The last failure recorded was said in a message box.
+    void toldLastFailure();
+    // The failures no message box said, in one box (see boxesUntoldFailures).
+    void tellUntoldFailures();
     // The categories the run starts with (of the memo file's names) neither make it send what it
     // files nor write what a hand-held cannot hold; false (said, and recorded as a failure of the
     // start) otherwise.

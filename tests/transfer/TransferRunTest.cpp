@@ -417,12 +417,40 @@ TEST_F(TransferRunTest, AMemoFileThatCannotBeReadAtALaterStepFailsTheRun) {
         ASSERT_FALSE(summary.failures.empty());
         for (const TransferFailure& f : summary.failures) EXPECT_EQ(f.file, memoPath);
         EXPECT_EQ(std::count(shown.begin(), shown.end(), kStatusNoOutgoing), 0);
+        // The person at the window is told why, in a box of its own or in the one that ends the run.
+        EXPECT_FALSE(run.host.messages.empty());
+        EXPECT_TRUE(std::any_of(run.host.causes.begin(), run.host.causes.end(), [](const std::string& c) {
+            return c.find("the disk failed") != std::string::npos;
+        }));
         // A letter goes only with its memo marked, or noted for the next run to mark.
         const auto letters = outgoingFolder(run.inst.aolDir() / "organize" / "jdoe");
         if (summary.memosMarkedSent == 0 && !letters.empty()) {
             EXPECT_TRUE(std::filesystem::exists(sentJournalPath(memoPath)));
         }
     }
+}
+
+// A failure that no message box of the run said (here the memo file unreadable when the run
+// reads it first) is told in one box at the end, with the file. (A refusal a box of its own
+// says gets no second one: see the categories' refusals above.)
+TEST_F(TransferRunTest, FailuresNoBoxSaidAreToldInOneAtTheEnd) {
+    start("Mark= 1\r\n");
+    queue({0});
+    const std::string memoBefore = readFile(memoFile());
+    // Another program's change since the start-up read it: the run reads it afresh, and cannot.
+    std::filesystem::last_write_time(memoFile(), std::filesystem::file_time_type{});
+    faults::armForPath("memopad.dat", faults::Reach::WritesAndReads);
+    run();
+    faults::disarm();
+    EXPECT_EQ(readFile(memoFile()), memoBefore);
+    EXPECT_EQ(r.main().Label2.caption(), kStatusFailed);
+    ASSERT_EQ(r.host.messages.size(), 1u);
+    EXPECT_EQ(r.host.messages[0], kStatusFailed);
+    ASSERT_FALSE(r.host.causes.empty());
+    const std::string& told = r.host.causes.back();
+    EXPECT_NE(told.find("the memo file could not be read"), std::string::npos) << told;
+    EXPECT_NE(told.find(memoFile().string()), std::string::npos) << told;
+    for (const TransferFailure& f : r.app.transfer().summary().failures) EXPECT_TRUE(f.told);
 }
 
 // A run in which a step failed never ends saying it was accomplished.

@@ -127,6 +127,12 @@ TEST(Scheduler, AStoreUnreadWhileTheUnreadMailIsChosenFailsTheRun) {
                 failure.cause.rfind("the unread messages could not be chosen: ", 0) == 0 &&
                 failure.cause.find("jdoe") != std::string::npos;
     EXPECT_TRUE(told);
+    // The run's own end says it too, after the mail store's box of the preparation.
+    ASSERT_FALSE(r.host.messages.empty());
+    EXPECT_EQ(r.host.messages.back(), kStatusFailed);
+    ASSERT_FALSE(r.host.causes.empty());
+    EXPECT_EQ(r.host.causes.back().rfind("the unread messages could not be chosen: ", 0), 0u)
+        << r.host.causes.back();
 }
 
 // Whether another program could take the directory's lock now, as a second run would.

@@ -137,6 +137,8 @@ public:
             (direction == TransferDirection::Incoming ? messages : outboxMemos) = total;
         };
         program_.transfer().onStatus = [&](const std::string& status) { lastStatus = status; };
+        // Every failure is printed from the summary at the end (report).
+        program_.transfer().boxesUntoldFailures = false;
         const std::size_t inboxBefore = memosIn(hub, f.Combo1.listIndex());
         const std::string folderName = f.Outline1.text();
         program_.scheduler().scheduledTransfer();

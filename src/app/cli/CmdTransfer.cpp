@@ -163,6 +163,8 @@ int transferWith(Invocation& inv, const TransferOptions& options, bool json) {
     if (options.receiveOnly) main.Check3d3.setValue(1);
 
     TransferRun& run = app.transfer();
+    // Every failure is printed from the summary at the end.
+    run.boxesUntoldFailures = false;
     std::vector<std::string> statuses;
     run.onStatus = [&](const std::string& status) {
         if (json) {
