@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::vector<std::string> keys;
                 for (const std::size_t e : entries)
                     keys.push_back(e < form.List3.count() ? form.List3.item(e) : std::string());
-                marked = markOutboxMemosSent(hub, keys);
+                marked = markOutboxMemosSent(hub, keys, form.Combo4.listIndex());
             } catch (const FileError&) {
                 QB_FUZZ_CHECK(fuzz::readWhole(memoFile) == atWrite);
                 QB_FUZZ_CHECK(!model.records && any && !entries.empty());

@@ -142,10 +142,6 @@ void readOutboxMemo(Hub& hub) {
     showFetched(hub, *fetched);
 }
 
-std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys) {
-    return markOutboxMemosSent(hub, keys, hub.form1.Combo4.listIndex());
-}
-
 std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys, int sentMail) {
     SentMarking how = sentMarkingOf(hub);
     how.sentMail = sentMail;

@@ -43,8 +43,7 @@ void readOutboxMemo(Hub& hub);
 // readOutboxMemo marks them while SendingOutgoing is set (DeleteSentOption, MoveSentOption);
 // the file is flushed. A key that no longer starts a record of its category is skipped.
 // Returns how many were marked; throws FileError when the file cannot take the writes.
-// sentMail is the category a move takes them to (Combo4's when not given).
-[[nodiscard]] std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys);
+// sentMail is the category a move takes them to.
 [[nodiscard]] std::size_t markOutboxMemosSent(Hub& hub, const std::vector<std::string>& keys, int sentMail);
 
 // Marks every memo of index in the category deleted and flushes the file (nothing for a

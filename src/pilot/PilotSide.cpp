@@ -173,6 +173,14 @@ void showOutboxList(Hub& hub, const std::vector<OutboxMemo>& outbox) {
     for (const OutboxMemo& memo : outbox) form.List4.addItem(memo.title);
 }
 
+std::vector<OutboxMemo> showMemos(Hub& hub, const MemoReading& memos, int outboxCategory) {
+    const std::vector<std::string> index = memos.index();
+    std::vector<OutboxMemo> outbox = memos.outbox(index, outboxCategory);
+    showMemoIndex(hub, index);
+    showOutboxList(hub, outbox);
+    return outbox;
+}
+
 bool isJPilotDirectory(const std::filesystem::path& dir) {
     if (dir.empty()) return false;
     // The directory without regard to letter case (the Setup dialog stores its choice in lower

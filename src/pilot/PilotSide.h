@@ -129,6 +129,9 @@ public:
 void showMemoIndex(Hub& hub, const std::vector<std::string>& keys);
 // The OutBox as List3 (keys) and List4 (titles) show it.
 void showOutboxList(Hub& hub, const std::vector<OutboxMemo>& outbox);
+// The memo index and the OutBox memos of the category, both of one reading, shown as above;
+// returns those OutBox memos.
+std::vector<OutboxMemo> showMemos(Hub& hub, const MemoReading& memos, int outboxCategory);
 
 // The side the Pilot directory setting names now.
 const PilotSide& pilotSide(const Hub& hub);

@@ -71,11 +71,7 @@ std::optional<SentLetter> parseLetter(std::string_view line) {
 // memos. Throws FileError when they cannot be read.
 std::vector<std::string> outboxKeys(Hub& hub, const RunFiles& files,
                                     const pilot::CategorySelection& categories) {
-    const auto memos = files.memos();
-    const std::vector<std::string> index = memos->index();
-    const std::vector<pilot::OutboxMemo> outbox = memos->outbox(index, categories.outbox());
-    pilot::showMemoIndex(hub, index);
-    pilot::showOutboxList(hub, outbox);
+    const std::vector<pilot::OutboxMemo> outbox = pilot::showMemos(hub, *files.memos(), categories.outbox());
     std::vector<std::string> keys;
     keys.reserve(outbox.size());
     for (const pilot::OutboxMemo& memo : outbox) keys.push_back(memo.key);

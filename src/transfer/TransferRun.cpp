@@ -137,14 +137,14 @@ void TransferRun::loadCategoriesKeepingSelection(
     pilot::selectStoredCategories(hub_, true);
 }
 
-std::vector<pilot::OutboxMemo> TransferRun::showMemos(const pilot::MemoReading* memos) {
-    const std::vector<std::string> index = memos ? memos->index() : std::vector<std::string>();
-    pilot::showMemoIndex(hub_, index);
-    std::vector<pilot::OutboxMemo> outbox;
-    if (memos) outbox = memos->outbox(index, hub_.form1.Combo3.listIndex());
-    pilot::showOutboxList(hub_, outbox);
+void TransferRun::showMemos(const pilot::MemoReading* memos) {
+    if (memos) {
+        (void)pilot::showMemos(hub_, *memos, hub_.form1.Combo3.listIndex());
+    } else {
+        pilot::showMemoIndex(hub_, {});
+        pilot::showOutboxList(hub_, {});
+    }
     loadCategoriesKeepingSelection(memos ? memos->categoryNames() : std::nullopt);
-    return outbox;
 }
 
 // The run works from the memo file as it reads now: its memo index, its OutBox and its
@@ -298,7 +298,7 @@ void TransferRun::runTransfer(const StoreReadFailure& unreadChoice) {
     {
         const auto memos = readMemoFileForRun(*files, TransferStep::Start);
         memoFileRead = memos != nullptr;
-        (void)showMemos(memos.get());
+        showMemos(memos.get());
         if (memos) categoryNames = memos->categoryNames();
     }
     runSelection_.emplace(hub_);
@@ -422,17 +422,13 @@ void TransferRun::outgoingPart(RunFiles& files) {
     hub_.host.doEvents();
     hub_.host.setMousePointer(MousePointer::Hourglass);
     // The incoming part has moved every record: the keys are read afresh, and the memo index,
-    // the categories (before the OutBox, which takes the OutBox category from them) and the
-    // OutBox come from that one reading.
+    // the OutBox of the run's OutBox category and the categories come from that one reading.
     std::vector<pilot::OutboxMemo> outbox;
     {
         const auto memos = readMemoFileForRun(files, TransferStep::Outgoing);
         if (!memos) return;
-        const std::vector<std::string> index = memos->index();
-        pilot::showMemoIndex(hub_, index);
+        outbox = pilot::showMemos(hub_, *memos, categories().outbox());
         loadCategoriesKeepingSelection(memos->categoryNames());
-        outbox = memos->outbox(index, categories().outbox());
-        pilot::showOutboxList(hub_, outbox);
     }
     if (outbox.empty()) {
         // An OutBox that cannot be read is not an empty one (said once: the incoming part may

@@ -145,9 +145,9 @@ private:
     void loadCategoriesKeepingSelection(const std::optional<std::vector<std::string>>& categoryNames);
     void incomingPart(RunFiles& files);
     void outgoingPart(RunFiles& files);
-    // The memos read and shown: the memo index (List7), the OutBox (List3, List4) of the OutBox
-    // category as it is chosen now, then the category lists; the OutBox memos are returned.
-    std::vector<pilot::OutboxMemo> showMemos(const pilot::MemoReading* memos);
+    // The memos read (none when they could not be) and shown: the memo index (List7), the OutBox
+    // (List3, List4) of the OutBox category as it is chosen now, then the category lists.
+    void showMemos(const pilot::MemoReading* memos);
     // The letter of the OutBox memo, for the step to write with the others; true when it gave
     // one, else the memo is noted as left in the OutBox.
     [[nodiscard]] bool sendMemo(const pilot::OutboxMemo& memo, std::vector<pfc::OutgoingMessage>& letters);
