@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "pilot/format/JPilotNextId.h"
@@ -314,10 +316,12 @@ public:
     std::vector<OutboxMemo> outbox(const std::vector<std::string>& index, int category) const override {
         std::vector<OutboxMemo> out;
         if (category < 0) return out;
+        // Looked up, not searched: an index of thousands against an OutBox of hundreds.
+        const std::unordered_set<std::string_view> listed(index.begin(), index.end());
         for (const JPilotMemo& m : store_.list.memos) {
             if (m.category() != static_cast<unsigned>(category)) continue;
             std::string key = jpilotMemoKey(m);
-            if (std::find(index.begin(), index.end(), key) == index.end()) continue;
+            if (!listed.contains(key)) continue;
             out.push_back({std::move(key), memoTitle(m.text), m.text});
         }
         return out;
